@@ -1,0 +1,14 @@
+// The ends of the program. None of them returns.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+[[noreturn]] void ExitProgram(uint8_t code);
+// Reports "Runtime error N at SSSS:OOOO." for the calling place and exits with code N.
+[[noreturn]] void FatalIoError(uint16_t code);
+// Jumps to the BIOS restart entry.
+[[noreturn]] void RestartMachine();
+
+}  // namespace platform

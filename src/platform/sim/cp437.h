@@ -1,0 +1,17 @@
+// Code page 437 characters as Unicode, for screen dumps, terminals and host file names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sim {
+
+char32_t Cp437ToUnicode(uint8_t ch);
+// The code page 437 character for a Unicode one; false when it has none.
+bool UnicodeToCp437(char32_t code, uint8_t* ch);
+std::string Cp437ToUtf8(const std::string& text);
+// Fails with std::invalid_argument on a character code page 437 lacks or on bad UTF-8.
+std::string Utf8ToCp437(const std::string& text);
+void AppendUtf8(std::string& out, char32_t code);
+
+}  // namespace sim

@@ -1,0 +1,110 @@
+// The simulated drives: DOS paths mapped onto host directories, with DOS names, DOS error
+// codes, diskette changes, free space and an error injector. A DOS path never reaches outside
+// the host directory of its drive: ".." at a drive's root stays at the root, as on DOS.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+
+namespace sim {
+
+// Makes a DOS file operation fail. operation is one of the names below, or empty for any;
+// pathContains is matched against the upper-cased full DOS path, empty for any. nth counts the
+// operations that match, from 1: only that one fails; 0 makes every one fail.
+// Operations: attributes findfirst mkdir chdir getcwd diskspace create open close read write
+// delete rename settime.
+struct Fault {
+    std::string operation;
+    std::string pathContains;
+    int nth = 0;
+    uint16_t code = platform::DosAccessDenied;
+    int matched = 0;
+};
+
+class Disks {
+public:
+    struct Drive {
+        std::filesystem::path root;  // the host directory of the medium in the drive
+        bool removable = false;
+        std::vector<std::filesystem::path> diskettes;
+        int inserted = 0;  // 1-based; 0 = no diskette
+        bool writeProtected = false;
+        int64_t freeBytes = 0;
+        std::vector<std::string> current;  // the current directory's components
+        uint64_t looks = 0;                // path operations on the drive
+    };
+
+    std::map<uint8_t, Drive> drives;  // by drive number, A = 1
+    uint8_t currentDrive = 3;
+    std::vector<Fault> faults;
+
+    void MapDrive(char letter, const std::filesystem::path& hostDirectory);
+    // A diskette drive holding one of the directories; the first is inserted.
+    void MapDiskettes(char letter, const std::vector<std::filesystem::path>& hostDirectories);
+    // Inserts diskette n (1-based) or none (0); the drive's current directory becomes its root.
+    void Insert(char letter, int n);
+    void SetFreeBytes(char letter, int64_t bytes);
+    Drive* Find(uint8_t number);
+    Drive& Get(char letter);
+
+    // The host path of an existing file or directory named by a full DOS path; empty when there
+    // is none.
+    std::optional<std::filesystem::path> HostPath(const std::string& dosPath);
+    // The current directory of the current drive in full form, as C:\WORK.
+    std::string CurrentDirectory();
+
+    uint16_t GetAttributes(const char* path, uint16_t* attributes);
+    uint16_t FindFirst(const char* pattern, uint16_t attributes, platform::DosFindData* found);
+    uint16_t MakeDirectory(const char* path);
+    uint16_t ChangeDirectory(const char* path);
+    uint16_t GetCurrentDirectory(uint8_t drive, char* path);
+    void SelectDrive(uint8_t drive);
+    void GetDiskSpace(uint8_t drive, platform::DosDiskSpace* space);
+    uint16_t Create(const char* path, uint16_t attributes, uint16_t* handle);
+    uint16_t Open(const char* path, uint8_t mode, uint16_t* handle);
+    uint16_t Close(uint16_t handle);
+    uint16_t Read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done);
+    uint16_t Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done);
+    uint16_t Delete(const char* path);
+    uint16_t Rename(const char* from, const char* to);
+    uint16_t SetFileTime(uint16_t handle, uint16_t time, uint16_t date);
+    size_t OpenHandles() const { return handles_.size(); }
+
+    ~Disks();
+
+private:
+    struct Resolved {
+        uint16_t error = 0;
+        uint8_t drive = 0;
+        std::vector<std::string> parts;  // upper-cased 8.3 components from the root
+        std::string full;                // the full DOS path, for the error injector
+    };
+    struct OpenFile {
+        int fd = -1;
+        std::string dosPath;
+        uint8_t drive = 0;
+        uint8_t mode = 0;
+    };
+
+    Resolved Resolve(const char* path, bool wildcardLast);
+    // The drive of a resolved path, ready for use; an error when it holds no diskette.
+    uint16_t Ready(const Resolved& resolved);
+    std::optional<std::filesystem::path> HostFind(uint8_t drive,
+                                                  const std::vector<std::string>& parts);
+    uint16_t Inject(const std::string& operation, const std::string& dosPath);
+    uint16_t HostParent(const Resolved& resolved, std::filesystem::path* parent);
+
+    std::map<uint16_t, OpenFile> handles_;
+};
+
+// A component of a DOS path in its stored form: upper-cased, name cut to 8 and extension to 3
+// characters, trailing blanks of both dropped. False for a name DOS refuses.
+bool NormalizeDosName(const std::string& raw, bool wildcards, std::string* name);
+
+}  // namespace sim

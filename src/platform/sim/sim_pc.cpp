@@ -1,0 +1,100 @@
+#include "platform/sim/sim_pc.h"
+
+#include "platform/machine.h"
+
+namespace sim {
+
+namespace {
+
+SimPc* current = nullptr;
+
+// A waiting program with nothing left to happen has used up its script. Virtual time is free,
+// so a program that only pauses gets a generous hour before it is judged stuck.
+constexpr uint64_t IdleRoundsLimit = 100000;
+constexpr uint64_t PauseLimitMs = 60ull * 60 * 1000;
+
+}  // namespace
+
+SimPc::SimPc() {
+    if (current != nullptr) {
+        throw std::logic_error("only one simulated PC at a time");
+    }
+    current = this;
+    // A mouse driver's reset leaves the pointer in the middle of the screen.
+    mouse.x = 320;
+    mouse.y = 100;
+}
+
+SimPc::~SimPc() { current = nullptr; }
+
+SimPc& Pc() {
+    if (current == nullptr) {
+        throw std::logic_error("no simulated PC");
+    }
+    return *current;
+}
+
+void SimPc::Log(const std::string& line) {
+    log.push_back(line);
+    if (onLog) {
+        onLog(line);
+    }
+}
+
+void SimPc::Keys(const std::string& text) { script.Append(text); }
+
+void SimPc::Idle(platform::WaitReason /*reason*/) {
+    if (script.OnWait(*this)) {
+        idleWithoutProgress_ = 0;
+        lastProgressTime_ = clock.now;
+        return;
+    }
+    // Real time passes while a program polls; scheduled events fall due.
+    clock.Advance(1);
+    if (clock.HasPendingEvents()) {
+        idleWithoutProgress_ = 0;
+        return;
+    }
+    if (script.Done() || ++idleWithoutProgress_ > IdleRoundsLimit) {
+        throw ScriptExhausted(script.Done() ? "the key script is used up"
+                                            : "the key script is stuck at " + script.Describe());
+    }
+}
+
+void SimPc::Pause(uint16_t milliseconds) {
+    script.OnPause(*this);
+    clock.Advance(milliseconds);
+    if (script.Done() && !clock.HasPendingEvents() &&
+        clock.now - lastProgressTime_ > PauseLimitMs) {
+        throw ScriptExhausted("the key script is used up while the program keeps pausing");
+    }
+}
+
+void SimPc::CheckBreak() {
+    if (!breakPending) {
+        return;
+    }
+    breakPending = false;
+    while (!keyboard.Empty()) {
+        keyboard.Drop();
+    }
+    for (uint8_t ch : {'^', 'C', '\r', '\n'}) {
+        screen.Put(ch);
+    }
+    platform::ExitProgram(255);
+}
+
+void SimPc::SpeakerOn(uint16_t hertz) {
+    speakerHertz_ = hertz;
+    speakerSince_ = clock.now;
+}
+
+void SimPc::SpeakerOff() {
+    if (speakerHertz_ != 0) {
+        Log("tone " + std::to_string(speakerHertz_) + " Hz " +
+            std::to_string(clock.now - speakerSince_) + " ms");
+    }
+    speakerHertz_ = 0;
+}
+
+}  // namespace sim

@@ -1,0 +1,85 @@
+// A whole PC in memory for tests and for authors: screen, keyboard, mouse, clock, drives and
+// the program's process. The platform functions act on the current SimPc.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/dos_process.h"
+#include "platform/sim/sim_clock.h"
+#include "platform/sim/sim_disks.h"
+#include "platform/sim/sim_keyboard.h"
+#include "platform/sim/sim_mouse.h"
+#include "platform/sim/sim_screen.h"
+#include "platform/sim/sim_script.h"
+#include "platform/timer.h"
+
+namespace sim {
+
+// How the simulated program ended; thrown from the platform's program ends and caught by
+// whoever runs the program. Portable code never catches it.
+struct ProgramEnded {
+    enum class Kind { Exit, FatalError, Restart };
+    Kind kind;
+    int code;
+};
+
+// The key script is used up (or stuck) while the program waits for the user.
+struct ScriptExhausted : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class SimPc {
+public:
+    SimPc();
+    ~SimPc();
+    SimPc(const SimPc&) = delete;
+    SimPc& operator=(const SimPc&) = delete;
+
+    Screen screen;
+    Keyboard keyboard;
+    Mouse mouse;
+    Clock clock;
+    Disks disks;
+    Script script;
+
+    platform::DosVersion version{5, 0};
+    std::map<std::string, std::string> environment;
+    std::string programName = "A:\\INSTALL.EXE";
+    char scriptDrive = 'A';  // the drive that disk= tokens change
+    bool breakPending = false;
+    uint8_t videoPage = 0;
+
+    // One line per event: tones, the restart, the exit code, and what later parts add.
+    std::vector<std::string> log;
+    std::function<void(const std::string&)> onLog;
+    // Called when the program is about to read a key, or a disk= token took effect.
+    std::function<void()> onInputRead;
+
+    void Log(const std::string& line);
+    // Types a script's tokens ahead of time, as a user would answer the screens.
+    void Keys(const std::string& script);
+
+    // The platform's idle call and delay.
+    void Idle(platform::WaitReason reason);
+    void Pause(uint16_t milliseconds);
+    // Ends the program on a pending Ctrl+Break, as the console does at a read or write.
+    void CheckBreak();
+    void SpeakerOn(uint16_t hertz);
+    void SpeakerOff();
+
+private:
+    uint16_t speakerHertz_ = 0;
+    uint64_t speakerSince_ = 0;
+    uint64_t idleWithoutProgress_ = 0;
+    uint64_t lastProgressTime_ = 0;
+};
+
+// The SimPc the platform functions act on; there is one at a time.
+SimPc& Pc();
+
+}  // namespace sim

@@ -1,0 +1,76 @@
+#include "toolkit/boxes.h"
+
+#include "toolkit/screen.h"
+#include "util/text.h"
+
+namespace {
+
+constexpr uint8_t ShadowSideColour = 0x08;
+constexpr uint8_t ShadowBottomColour = 0x01;
+constexpr int LongestRun = 78;
+
+struct FrameChars {
+    uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+};
+constexpr FrameChars SingleFrame = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+constexpr FrameChars NoFrame = {' ', ' ', ' ', ' ', ' ', ' '};
+
+// A top or bottom row: the horizontal part comes from a run of at most 78 characters.
+Text EdgeRow(uint8_t first, uint8_t line, uint8_t last, uint8_t width) {
+    int runLength = width - 2;
+    if (runLength > LongestRun) {
+        runLength = LongestRun;
+    }
+    Text row;
+    row.Append(first);
+    row.Append(RepeatChar(runLength, line));
+    row.Append(last);
+    return row;
+}
+
+}  // namespace
+
+void DrawBox(uint8_t attr, uint8_t left, uint8_t top, uint8_t width, uint8_t height, bool framed,
+             bool shadow) {
+    const FrameChars& frame = framed ? SingleFrame : NoFrame;
+    WriteAt(EdgeRow(frame.topLeft, frame.horizontal, frame.topRight, width), attr, left, top);
+    Text middle = PadText(RepeatChar(1, frame.vertical), width - 1, true);
+    middle.Append(frame.vertical);
+    const uint8_t middleRows = static_cast<uint8_t>(height - 2);
+    for (int i = 1; i <= middleRows; ++i) {
+        WriteAt(middle, attr, left, static_cast<uint8_t>(top + i));
+        if (shadow) {
+            WriteAt(" ", ShadowSideColour, static_cast<uint8_t>(left + width),
+                    static_cast<uint8_t>(top + i));
+        }
+    }
+    const uint8_t bottom = static_cast<uint8_t>(top + height - 1);
+    WriteAt(EdgeRow(frame.bottomLeft, frame.horizontal, frame.bottomRight, width), attr, left,
+            bottom);
+    if (shadow) {
+        WriteAt(" ", ShadowSideColour, static_cast<uint8_t>(left + width), bottom);
+        WriteAt(RepeatChar(width, Blank), ShadowBottomColour, static_cast<uint8_t>(left + 1),
+                static_cast<uint8_t>(top + height));
+    }
+}
+
+void ClearBlock(uint8_t attr, uint8_t left, uint8_t top, uint8_t width, uint8_t height) {
+    const uint8_t rows = static_cast<uint8_t>(height + 1);
+    const Text blanks = PadText(Text(), width + 1, true);
+    for (int i = 1; i <= rows; ++i) {
+        WriteAt(blanks, attr, left, static_cast<uint8_t>(top + i - 1));
+    }
+}
+
+void DrawWindow(WindowRecord window, bool framed, bool shadow) {
+    DrawBox(window.attr, window.left, window.top, window.width, window.height, framed, shadow);
+}
+
+void ClearWindow(WindowRecord window, uint8_t attr) {
+    ClearBlock(attr, window.left, window.top, window.width, window.height);
+}
+
+void WriteInWindow(WindowRecord window, const Text& text, uint8_t attr, uint8_t dx, uint8_t dy) {
+    WriteAt(text, attr == 0 ? window.attr : attr, static_cast<uint8_t>(window.left + dx),
+            static_cast<uint8_t>(window.top + dy));
+}

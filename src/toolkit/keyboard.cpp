@@ -1,0 +1,103 @@
+#include "toolkit/keyboard.h"
+
+#include "platform/keyboard.h"
+#include "platform/timer.h"
+#include "toolkit/mouse.h"
+
+bool ExtendedKey = false;
+bool EnhancedKeyboard = false;
+
+namespace {
+
+bool KeyboardKeyWaiting() {
+    uint16_t key = 0;
+    return EnhancedKeyboard ? platform::BiosEnhancedKeyWaiting(&key)
+                            : platform::BiosKeyWaiting(&key);
+}
+
+bool MouseWantsAttention() {
+    const MouseReading reading = ReadMouse();
+    return reading.buttons != 0 || reading.column != MouseRestColumn ||
+           reading.row != MouseRestRow;
+}
+
+// Two buttons pressed within 50 ms of each other count as pressed together; the key comes when
+// all of them are released. Returns the key word, or 0 when the mouse gave no key.
+uint16_t MouseKey() {
+    MouseReading reading = ReadMouse();
+    if (reading.buttons != 0) {
+        const uint8_t first = reading.buttons;
+        platform::DelayMilliseconds(50);
+        reading = ReadMouse();
+        if (reading.buttons == 0) {
+            reading.buttons = first;
+        }
+        const uint16_t word = MouseButtonKey(reading.buttons);
+        while (ReadMouse().buttons != 0) {
+            platform::IdleWait(platform::WaitReason::Key);
+        }
+        return word;
+    }
+    return MouseMotionKey(reading);
+}
+
+uint8_t KeyboardKey() {
+    if (EnhancedKeyboard) {
+        const uint16_t word = platform::BiosReadEnhancedKey();
+        const uint8_t ch = word & 0xFF;
+        if (ch == 0 || ch == 0xE0) {
+            ExtendedKey = true;
+            return static_cast<uint8_t>((word >> 8) | 0x80);
+        }
+        return ch;
+    }
+    const uint16_t word = platform::BiosReadKey();
+    if ((word & 0xFF) == 0) {
+        // The scan code of an extended key is in the same word the BIOS returns.
+        ExtendedKey = true;
+        return static_cast<uint8_t>((word >> 8) | 0x80);
+    }
+    return word & 0xFF;
+}
+
+}  // namespace
+
+bool KeyReady() {
+    if (MousePresent && MouseWantsAttention()) {
+        return true;
+    }
+    return KeyboardKeyWaiting();
+}
+
+uint8_t GetKey() {
+    while (!KeyReady()) {
+        platform::IdleWait(platform::WaitReason::Key);
+    }
+    ExtendedKey = false;
+    if (MousePresent) {
+        uint16_t word = 0;
+        // A mouse key wins over a key typed at the same time; that one stays in the buffer.
+        while ((word = MouseKey()) == 0 && !KeyboardKeyWaiting()) {
+            platform::IdleWait(platform::WaitReason::Key);
+        }
+        if (word != 0) {
+            PlaceMouse(MouseRestColumn, MouseRestRow);
+            ExtendedKey = (word >> 8) != 0;
+            LastMouseKey = word & 0xFF;
+            return LastMouseKey;
+        }
+    }
+    return KeyboardKey();
+}
+
+void FlushKeys() {
+    uint16_t key = 0;
+    while (platform::BiosKeyWaiting(&key)) {
+        GetKey();
+    }
+}
+
+bool DetectEnhancedKeyboard() {
+    const uint8_t flags = platform::BiosShiftFlags();
+    return platform::BiosExtendedShiftFlags(flags ^ 0xFF) == flags;
+}

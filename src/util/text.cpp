@@ -1,0 +1,70 @@
+#include "util/text.h"
+
+#include "toolkit/keyboard.h"
+#include "util/case_tables.h"
+
+uint8_t UpperKey(uint8_t code) { return ExtendedKey ? code : UpperCaseTable[code]; }
+
+uint8_t LowerKey(uint8_t code) { return ExtendedKey ? code : LowerCaseTable[code]; }
+
+Text UpperText(const Text& text) {
+    ExtendedKey = false;
+    Text result = text;
+    for (int i = 0; i < result.Length(); ++i) {
+        result.Put(i, UpperKey(result.At(i)));
+    }
+    return result;
+}
+
+Text TrimLeft(const Text& text) {
+    int start = 0;
+    while (start < text.Length() && text.At(start) == Blank) {
+        ++start;
+    }
+    return SubText(text, start, text.Length() - start);
+}
+
+Text TrimRight(const Text& text) {
+    Text result = text;
+    int length = result.Length();
+    while (length > 0 && result.At(length - 1) == Blank) {
+        --length;
+    }
+    result.Truncate(length);
+    return result;
+}
+
+Text StripBlanks(const Text& text) {
+    Text result;
+    for (int i = 0; i < text.Length(); ++i) {
+        if (text.At(i) != Blank) {
+            result.Append(text.At(i));
+        }
+    }
+    return result;
+}
+
+bool IsBlank(const Text& text) {
+    for (int i = 0; i < text.Length(); ++i) {
+        if (text.At(i) != Blank) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Text CenterText(const Text& text, int16_t width) {
+    if (text.Length() >= width) {
+        return text;
+    }
+    const int difference = width - text.Length();
+    Text result;
+    for (int i = 0; i < difference / 2; ++i) {
+        result.Append(Blank);
+    }
+    result.Append(text);
+    for (int i = 0; i < difference - difference / 2; ++i) {
+        result.Append(Blank);
+    }
+    return result;
+}

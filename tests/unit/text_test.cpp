@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "toolkit/keyboard.h"
+#include "util/case_tables.h"
+#include "util/number_text.h"
+#include "util/text.h"
+
+namespace {
+
+std::string S(const Text& text) { return std::string(reinterpret_cast<const char*>(text.chars), text.Length()); }
+
+TEST(TextToInt, ReadsWholeTextsWithoutBlanksOrGivesZero) {
+    const struct {
+        const char* input;
+        int32_t expected;
+    } cases[] = {
+        {" 3500000", 3500000}, {"    0", 0},         {"", 0},           {"   ", 0},
+        {"3 500 000", 3500000}, {"- 5", -5},         {"-5", -5},        {"+12", 12},
+        {"30;", 0},            {"20,", 0},           {"-", 0},          {"$", 0},
+        {"$1F", 31},           {"$1f", 31},          {"2147483647", 2147483647},
+        {"2147483648", 0},     {"-2147483648", INT32_MIN}, {"-2147483649", 0},
+        {"$7FFFFFFF", 2147483647}, {"$FFFFFFFF", 0}, {"12a", 0},        {"abc", 0},
+        {"\t5", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextToInt(c.input), c.expected) << "input '" << c.input << "'";
+    }
+}
+
+TEST(TextToReal, ReadsDecimalNumbersOnly) {
+    const struct {
+        const char* input;
+        double expected;
+    } cases[] = {{"12.50", 12.5}, {" - 3.25", -3.25}, {"7", 7.0}, {"7.", 7.0}, {"", 0.0},
+                 {".5", 0.0},     {"1e3", 0.0},       {"1.2.3", 0.0}, {"x", 0.0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(TextToReal(c.input), c.expected) << "input '" << c.input << "'";
+    }
+}
+
+TEST(IntToText, PadsOnTheLeftAndNeverCuts) {
+    EXPECT_EQ(S(IntToText(5, 3)), "  5");
+    EXPECT_EQ(S(IntToText(12345, 3)), "12345");
+    EXPECT_EQ(S(IntToText(-7, 1)), "-7");
+    EXPECT_EQ(S(IntToText(-7, 4)), "  -7");
+    EXPECT_EQ(S(IntToText(INT32_MIN, 0)), "-2147483648");
+    EXPECT_EQ(S(IntToText(0, 0)), "0");
+}
+
+TEST(RealToText, RoundsToItsDecimalsAndPadsOnTheLeft) {
+    const struct {
+        double value;
+        int width, decimals;
+        const char* expected;
+    } cases[] = {
+        {12.5, 8, 2, "   12.50"}, {0.0, 8, 2, "    0.00"}, {-3.0, 0, 0, "-3"},
+        {2.675, 0, 1, "2.7"},      {0.004, 0, 2, "0.00"},   {-0.004, 0, 2, "-0.00"},
+        {123456789012.0, 0, 0, "123456789012"}, {9.999, 5, 2, "10.00"},
+        {1.5, 1, 0, "2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(S(RealToText(c.value, c.width, c.decimals)), c.expected)
+            << c.value << " in " << c.width << " with " << c.decimals;
+    }
+}
+
+TEST(RealToText, HugeValuesComeOutTooLongForAnyField) {
+    EXPECT_EQ(RealToText(1e300, 8, 200).Length(), 255);
+}
+
+TEST(Blanks, OnlyTheSpaceIsABlank) {
+    EXPECT_TRUE(IsBlank(""));
+    EXPECT_TRUE(IsBlank("    "));
+    EXPECT_FALSE(IsBlank("0"));
+    EXPECT_FALSE(IsBlank("\t"));
+    EXPECT_EQ(S(StripBlanks("C:\\ DOS")), "C:\\DOS");
+    EXPECT_EQ(S(TrimLeft("  a b  ")), "a b  ");
+    EXPECT_EQ(S(TrimRight("  a b  ")), "  a b");
+    EXPECT_EQ(S(TrimRight("\t ")), "\t");
+}
+
+TEST(CenterText, PutsTheOddBlankOnTheRight) {
+    EXPECT_EQ(S(CenterText("ab", 7)), "  ab   ");
+    EXPECT_EQ(S(CenterText("ab", 2)), "ab");
+    EXPECT_EQ(S(CenterText("abc", 1)), "abc");
+    EXPECT_EQ(S(CenterText("", 3)), "   ");
+}
+
+TEST(CaseFolding, FollowsTheCodePageTables) {
+    ExtendedKey = false;
+    EXPECT_EQ(S(UpperText("\x82\x83z")), "\x90" "AZ");  // é to É, â to a plain A
+    EXPECT_EQ(LowerKey('A'), 'a');
+    EXPECT_EQ(LowerKey(0x90), 0x82);
+    EXPECT_EQ(LowerKey('E'), 'e');
+    EXPECT_EQ(UpperKey(0x82), 0x90);
+    ExtendedKey = true;
+    EXPECT_EQ(UpperKey(0x82), 0x82);
+    EXPECT_EQ(LowerKey('A'), 'A');
+    // UpperText clears the flag so that its table applies, and leaves it clear.
+    EXPECT_EQ(S(UpperText("a")), "A");
+    EXPECT_FALSE(ExtendedKey);
+}
+
+TEST(CaseFolding, TablesChangeOnlyLettersAndTheirAccentedForms) {
+    int upperChanges = 0;
+    int lowerChanges = 0;
+    for (int i = 0; i < 256; ++i) {
+        upperChanges += UpperCaseTable[i] != i;
+        lowerChanges += LowerCaseTable[i] != i;
+    }
+    EXPECT_EQ(upperChanges, 26 + 25);
+    EXPECT_EQ(lowerChanges, 26 + 8);
+    EXPECT_EQ(UpperCaseTable[0xA4], 0xA5);  // ñ to Ñ
+    EXPECT_EQ(LowerCaseTable[0xA5], 0xA4);
+    EXPECT_EQ(LowerCaseTable[0x41 + 4], 'e');
+}
+
+}  // namespace
