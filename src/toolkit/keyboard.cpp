@@ -6,6 +6,7 @@
 
 bool ExtendedKey = false;
 bool EnhancedKeyboard = false;
+uint8_t LastExitKey = 0;
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 // The key last returned by GetKey was an extended key.
 extern bool ExtendedKey;
+// The key that ended the last edit field or choice bar; 0 when none did.
+extern uint8_t LastExitKey;
 // The BIOS offers the enhanced keyboard functions.
 extern bool EnhancedKeyboard;
 

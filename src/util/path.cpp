@@ -1,0 +1,206 @@
+#include "util/path.h"
+
+#include "platform/dos_files.h"
+#include "platform/machine.h"
+#include "util/text.h"
+
+constinit const CountedString<11> ForbiddenNameChars("=\"/+*:;<>|?");
+
+namespace {
+
+constexpr int DosPathLength = 79;
+constexpr uint8_t Backslash = '\\';
+constexpr uint8_t Colon = ':';
+
+// A path as DOS takes it: zero-terminated, at most 79 characters.
+struct DosPath {
+    char text[DosPathLength + 1];
+    explicit DosPath(const Text& path) { path.CopyTo(text, sizeof text); }
+};
+
+uint8_t DriveNumber(uint8_t letter) { return static_cast<uint8_t>(letter - 64); }
+
+bool HasDriveLetter(const Text& path) { return path.At(1) == Colon; }
+
+// Removes the first of the first pair of adjacent backslashes.
+void RemoveDoubledBackslash(Text& path) {
+    for (int i = 0; i + 1 < path.Length(); ++i) {
+        if (path.At(i) == Backslash && path.At(i + 1) == Backslash) {
+            path.DeleteAt(i);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+Text CurrentDirectoryOf(uint8_t drive) {
+    const uint8_t number = drive == 0 ? platform::DosCurrentDrive() : drive;
+    char directory[64] = {};
+    Text result;
+    result.Append(static_cast<uint8_t>(number + 64));
+    result.Append(":\\");
+    if (platform::DosGetCurrentDirectory(number, directory) == platform::DosOk) {
+        result.Append(directory);
+    }
+    return result;
+}
+
+bool FileExists(const Text& name) {
+    if (StripBlanks(name).IsEmpty()) {
+        return false;
+    }
+    uint16_t attributes = 0;
+    if (platform::DosGetFileAttributes(DosPath(name).text, &attributes) != platform::DosOk) {
+        return false;
+    }
+    return (attributes & (platform::AttrDirectory | platform::AttrVolumeLabel)) == 0;
+}
+
+bool DirectoryExists(const Text& path) {
+    Text pattern = path;
+    pattern.Append(path.Last() == Backslash ? "*.*" : "\\*.*");
+    platform::DosFindData found;
+    const platform::DosError error =
+        platform::DosFindFirst(DosPath(pattern).text, platform::AttrDirectory, &found);
+    return error == platform::DosOk || error == platform::DosNoMoreFiles;
+}
+
+void MakeFullPath(Text& path) {
+    const Text current = CurrentDirectoryOf(0);
+    if (path.At(1) == Colon && path.At(2) == Backslash) {
+        return;
+    }
+    if (path.At(0) == Backslash) {
+        Text full;
+        full.Append(current.At(0));
+        full.Append(Colon);
+        full.Append(path);
+        path = full;
+        return;
+    }
+    if (HasDriveLetter(path)) {
+        path.InsertAt(2, Backslash);
+        if (path.Length() == 3) {
+            path = CurrentDirectoryOf(DriveNumber(path.At(0)));
+            return;
+        }
+        // A directory of that name in the drive's root wins over one below its current
+        // directory.
+        if (DirectoryExists(path)) {
+            return;
+        }
+        Text full = CurrentDirectoryOf(DriveNumber(path.At(0)));
+        if (full.Last() == Backslash) {
+            full.Truncate(full.Length() - 1);
+        }
+        full.Append(SubText(path, 2, path.Length() - 2));
+        path = full;
+        return;
+    }
+    Text full = current;
+    full.Append(Backslash);
+    full.Append(path);
+    RemoveDoubledBackslash(full);
+    path = full;
+}
+
+void ChangeToDirectory(const Text& path) {
+    const uint8_t drive = DriveNumber(path.At(0));
+    platform::DosSelectDrive(drive);
+    if (platform::DosCurrentDrive() != drive) {
+        platform::FatalIoError(platform::DosInvalidDrive);
+    }
+    if (path.Length() > 2) {
+        const platform::DosError error = platform::DosChangeDirectory(DosPath(path).text);
+        if (error != platform::DosOk) {
+            platform::FatalIoError(error);
+        }
+    }
+}
+
+bool DriveAccessible(const Text& path) {
+    if (StripBlanks(path).IsEmpty()) {
+        return false;
+    }
+    if (!HasDriveLetter(path)) {
+        return true;
+    }
+    const uint8_t startDrive = platform::DosCurrentDrive();
+    const Text start = CurrentDirectoryOf(0);
+    const uint8_t drive = DriveNumber(path.At(0));
+    const Text there = CurrentDirectoryOf(drive);
+    platform::DosSelectDrive(drive);
+    bool ok = platform::DosCurrentDrive() == drive;
+    if (ok) {
+        ok = platform::DosChangeDirectory(DosPath(there).text) == platform::DosOk;
+    }
+    // Whatever happened, the user's drive and directory are put back as they were.
+    if (ok || platform::DosCurrentDrive() != startDrive) {
+        ChangeToDirectory(start);
+    }
+    return ok;
+}
+
+bool ValidPathNames(const Text& path) {
+    if (StripBlanks(path).IsEmpty()) {
+        return false;
+    }
+    Text rest = TrimRight(TrimLeft(path));
+    rest.Append(Backslash);
+    rest.DeleteAt(0, rest.Find(Backslash) + 1);
+    while (!rest.IsEmpty()) {
+        const int end = rest.Find(Backslash);
+        const Text component = SubText(rest, 0, end);
+        rest.DeleteAt(0, end + 1);
+        if (component.Length() >= 12) {
+            return false;
+        }
+        for (int i = 0; i < component.Length(); ++i) {
+            if (ForbiddenNameChars.Find(component.At(i)) >= 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void MakeDirectories(Text& path) {
+    Text pending;
+    path = StripBlanks(path);
+    MakeFullPath(path);
+    if (path.Last() == Backslash) {
+        path.Truncate(path.Length() - 1);
+    }
+    platform::DosError result = platform::DosMakeDirectory(DosPath(path).text);
+    bool climbed = false;
+    // Climb towards the root until a parent can be created; the drive part itself is never
+    // tried, so the climb always ends.
+    while (result == platform::DosPathNotFound) {
+        const int cut = path.FindLast(Backslash);
+        if (cut <= 2) {
+            break;
+        }
+        Text moved = SubText(path, cut + 1, path.Length() - cut - 1);
+        moved.Append(Backslash);
+        moved.Append(pending);
+        pending = moved;
+        path.Truncate(cut);
+        climbed = true;
+        result = platform::DosMakeDirectory(DosPath(path).text);
+    }
+    if (climbed) {
+        path.Append(Backslash);
+        while (!pending.IsEmpty() && result == platform::DosOk) {
+            const int end = pending.Find(Backslash);
+            Text next = path;
+            next.Append(SubText(pending, 0, end));
+            result = platform::DosMakeDirectory(DosPath(next).text);
+            path.Append(SubText(pending, 0, end + 1));
+            pending.DeleteAt(0, end + 1);
+        }
+    }
+    if (path.Last() == Backslash) {
+        path.Truncate(path.Length() - 1);
+    }
+}

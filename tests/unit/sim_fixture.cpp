@@ -1,0 +1,69 @@
+#include "sim_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/install_definition.h"
+#include "toolkit/cursor.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
+
+namespace {
+
+// The definition as the program file holds it, taken before any test changes it.
+const InstallDefinition StoredDefinition = Definition;
+
+}  // namespace
+
+SimFixture::SimFixture() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = std::filesystem::temp_directory_path() /
+           ("setup86-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+            info->name());
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    Definition = StoredDefinition;
+    ExtendedKey = false;
+    EnhancedKeyboard = true;
+    MousePresent = false;
+    LastMouseKey = 0;
+    LastExitKey = 0;
+    InsertMode = false;
+    StartCursor = NormalCursor = {6, 7, 1, 1};
+    InsertCursor = {0, 7, 1, 1};
+    HiddenCursor = {0x36, 7, 1, 1};
+}
+
+SimFixture::~SimFixture() { std::filesystem::remove_all(root); }
+
+std::filesystem::path SimFixture::Dir(const std::string& name) {
+    const auto path = root / name;
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+void SimFixture::WriteFile(const std::filesystem::path& path, const std::string& content) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string SimFixture::ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::vector<std::string> SimFixture::Tones() const {
+    std::vector<std::string> tones;
+    for (const std::string& line : pc.log) {
+        if (line.rfind("tone ", 0) == 0) {
+            tones.push_back(line);
+        }
+    }
+    return tones;
+}
+
+std::string Str(const Text& text) {
+    return std::string(reinterpret_cast<const char*>(text.chars), text.Length());
+}

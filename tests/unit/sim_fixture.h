@@ -1,0 +1,44 @@
+// A fresh simulated PC for each test, with host directories for its drives and the toolkit's
+// and definition's state as the program has them at load time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_pc.h"
+#include "util/counted_string.h"
+
+class SimFixture : public ::testing::Test {
+protected:
+    SimFixture();
+    ~SimFixture() override;
+
+    // A directory below the test's own temporary directory, created when missing.
+    std::filesystem::path Dir(const std::string& name);
+    void WriteFile(const std::filesystem::path& path, const std::string& content);
+    std::string ReadFile(const std::filesystem::path& path);
+    // Runs the code as the program would, returning how it ended (Exit with code -1 when it
+    // returned normally).
+    template <typename Body>
+    sim::ProgramEnded RunProgram(Body body) {
+        try {
+            body();
+        } catch (const sim::ProgramEnded& end) {
+            return end;
+        }
+        return {sim::ProgramEnded::Kind::Exit, -1};
+    }
+    // Screen row 1..25 as text, its attributes as hex pairs.
+    std::string Row(int row) const { return pc.screen.RowText(row); }
+    std::string Attrs(int row) const { return pc.screen.RowAttributes(row); }
+    std::vector<std::string> Tones() const;
+
+    sim::SimPc pc;
+    std::filesystem::path root;
+};
+
+// A text as a host string, for comparisons.
+std::string Str(const Text& text);
