@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 template <int N>
 struct CountedString {
@@ -12,20 +13,23 @@ struct CountedString {
     uint8_t count;
     uint8_t chars[N];
 
-    // The bytes behind the count are never read, so they need no initial value.
-    constexpr CountedString() : count(0) {}
+    // The bytes behind the count are never read, so they get a value only where the compiler
+    // needs one: in constants and statically initialised data.
+    constexpr CountedString() : count(0) { ZeroRestAtCompileTime(); }
 
     constexpr CountedString(const char* text) : count(0) {
         while (count < N && text[count] != 0) {
             chars[count] = static_cast<uint8_t>(text[count]);
             ++count;
         }
+        ZeroRestAtCompileTime();
     }
 
     // Taking a text of another capacity keeps what fits.
     template <int M>
     constexpr CountedString(const CountedString<M>& other) : count(0) {
         Assign(other.chars, other.Length());
+        ZeroRestAtCompileTime();
     }
 
     // A count above the capacity (a damaged or hand-patched block) reads as a full text, so
@@ -155,6 +159,14 @@ struct CountedString {
             }
         }
         return true;
+    }
+
+    constexpr void ZeroRestAtCompileTime() {
+        if (std::is_constant_evaluated()) {
+            for (int i = count; i < N; ++i) {
+                chars[i] = 0;
+            }
+        }
     }
 
     // Writes the text as a zero-terminated string of at most size - 1 characters, the form DOS

@@ -1,0 +1,15 @@
+#!/bin/bash
+# Builds setup86 twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer), runs
+# the freestanding guard that proves the portable code builds for DOS, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+cmake --build build --target freestanding_guard
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSETUP86_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

@@ -1,0 +1,14 @@
+// The toolkit's start-up and where the program's own file lives.
+#pragma once
+
+#include "util/counted_string.h"
+
+// The program file's full path, or the current directory with "UNKNOWN.EXE" before DOS 3.
+extern CountedString<79> ProgramPath;
+// ProgramPath up to and including its last backslash or colon, as A:\ or C:\SETUP\.
+extern CountedString<67> ProgramDirectory;
+
+void LocateProgram();
+// Runs once before anything else of the toolkit: program location, keyboard, cursor shapes
+// and mouse.
+void ToolkitStartup();
