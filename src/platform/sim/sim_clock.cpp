@@ -6,8 +6,9 @@ void Clock::At(uint64_t when, std::function<void()> event) {
     events_.emplace(when, std::move(event));
 }
 
-void Clock::Advance(uint64_t milliseconds) {
+int Clock::Advance(uint64_t milliseconds) {
     const uint64_t end = now + milliseconds;
+    int ran = 0;
     while (!events_.empty() && events_.begin()->first <= end) {
         auto first = events_.begin();
         if (first->first > now) {
@@ -16,8 +17,10 @@ void Clock::Advance(uint64_t milliseconds) {
         auto event = std::move(first->second);
         events_.erase(first);
         event();
+        ++ran;
     }
     now = end;
+    return ran;
 }
 
 }  // namespace sim

@@ -12,8 +12,8 @@ public:
     uint64_t now = 0;  // milliseconds since the start
 
     void At(uint64_t when, std::function<void()> event);
-    // Moves time on, running the events that fall due on the way.
-    void Advance(uint64_t milliseconds);
+    // Moves time on, running the events that fall due on the way; returns how many ran.
+    int Advance(uint64_t milliseconds);
     bool HasPendingEvents() const { return !events_.empty(); }
 
 private:

@@ -50,8 +50,7 @@ void SimPc::Idle(platform::WaitReason /*reason*/) {
         return;
     }
     // Real time passes while a program polls; scheduled events fall due.
-    clock.Advance(1);
-    if (clock.HasPendingEvents()) {
+    if (clock.Advance(1) > 0 || clock.HasPendingEvents()) {
         idleWithoutProgress_ = 0;
         return;
     }
