@@ -123,7 +123,8 @@ void WordRight(Field& f) {
         while (IsLiteral(f, firstEditable) && firstEditable < f.n) {
             ++firstEditable;
         }
-        while (CharAt(f, f.position) == Blank && f.position > firstEditable) {
+        // Back over the blanks that end the field: the cursor stops just after the text.
+        while (f.position > firstEditable && CharAt(f, f.position - 1) == Blank) {
             MoveFieldCursor(f, Back);
         }
     }
