@@ -10,8 +10,20 @@ rm -f "$out"/*.o
 flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -nostdlib
        -fno-pie -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics
        -Wall -Wextra -Werror -I"$include")
-objects=()
+# Only allocation-free standard headers; anything else (<string>, <vector>, <iostream>, an OS
+# header) may compile to nothing undefined yet still needs a hosted library.
+allowed_headers='^(cstdint|cstddef|type_traits|array|utility|limits)$'
 status=0
+for file in "$@" $(ls "$include"/platform/*.h) $(for s in "$@"; do ls "$(dirname "$s")"/*.h 2>/dev/null; done | sort -u); do
+  for header in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file"); do
+    if ! [[ "$header" =~ $allowed_headers ]]; then
+      echo "freestanding guard: $file includes <$header>, which DOS does not have" >&2
+      status=1
+    fi
+  done
+done
+[ $status -eq 0 ] || exit 1
+objects=()
 for source in "$@"; do
   object="$out/$(echo "${source#"$include"/}" | tr '/' '_').o"
   if ! g++ "${flags[@]}" -c "$source" -o "$object"; then
