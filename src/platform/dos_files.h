@@ -52,24 +52,24 @@ struct DosDiskSpace {
     uint16_t totalClusters;
 };
 
-DosError DosGetFileAttributes(const char* path, uint16_t* attributes);             // 4300h
+DosError DosGetFileAttributes(const char* path, uint16_t* attributes);                // 4300h
 DosError DosFindFirst(const char* pattern, uint16_t attributes, DosFindData* found);  // 4Eh
-DosError DosMakeDirectory(const char* path);                                         // 39h
-DosError DosChangeDirectory(const char* path);                                       // 3Bh
+DosError DosMakeDirectory(const char* path);                                          // 39h
+DosError DosChangeDirectory(const char* path);                                        // 3Bh
 // Function 47h for drive (0 = the current one): the path without drive and leading backslash,
 // at most 64 bytes with its terminating zero.
 DosError DosGetCurrentDirectory(uint8_t drive, char* path);
-uint8_t DosCurrentDrive();            // 19h, A = 1
-void DosSelectDrive(uint8_t drive);   // 0Eh, A = 1; an unknown drive leaves the current one
+uint8_t DosCurrentDrive();           // 19h, A = 1
+void DosSelectDrive(uint8_t drive);  // 0Eh, A = 1; an unknown drive leaves the current one
 void DosGetDiskSpace(uint8_t drive, DosDiskSpace* space);  // 36h, 0 = the current drive
 
-DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle);  // 3Ch
-DosError DosOpen(const char* path, uint8_t mode, uint16_t* handle);           // 3Dh
-DosError DosClose(uint16_t handle);                                           // 3Eh
+DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle);             // 3Ch
+DosError DosOpen(const char* path, uint8_t mode, uint16_t* handle);                      // 3Dh
+DosError DosClose(uint16_t handle);                                                      // 3Eh
 DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* done);         // 3Fh
 DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done);  // 40h
-DosError DosDelete(const char* path);                                         // 41h
-DosError DosRename(const char* from, const char* to);                         // 56h
-DosError DosSetFileTime(uint16_t handle, uint16_t time, uint16_t date);       // 5701h
+DosError DosDelete(const char* path);                                                    // 41h
+DosError DosRename(const char* from, const char* to);                                    // 56h
+DosError DosSetFileTime(uint16_t handle, uint16_t time, uint16_t date);                  // 5701h
 
 }  // namespace platform

@@ -8,8 +8,8 @@ namespace platform {
 // The offset word of the INT 33h entry of the vector table (0000:00CC); 0 means no driver.
 uint16_t MouseVectorOffset();
 uint16_t MouseReset();  // 00h: the status word, 0 when no mouse answered
-void MouseGetState(uint16_t* buttons, uint16_t* x, uint16_t* y);  // 03h
-void MouseSetPosition(uint16_t x, uint16_t y);                    // 04h
+void MouseGetState(uint16_t* buttons, uint16_t* x, uint16_t* y);   // 03h
+void MouseSetPosition(uint16_t x, uint16_t y);                     // 04h
 void MouseSetMickeyRatio(uint16_t horizontal, uint16_t vertical);  // 0Fh: mickeys per 8 pixels
 
 }  // namespace platform

@@ -7,8 +7,8 @@ namespace platform {
 
 // What a polling loop waits for.
 enum class WaitReason : uint8_t {
-    Key,                // the key reader found no key
-    DiskettePresence,   // the restart waits for the diskette to leave its drive
+    Key,               // the key reader found no key
+    DiskettePresence,  // the restart waits for the diskette to leave its drive
 };
 
 void DelayMilliseconds(uint16_t milliseconds);

@@ -14,7 +14,9 @@ constexpr uint8_t Bar = '|';
 constexpr int MostVisibleItems = 23;
 
 // Boxes of texts longer than the layouts allow still start on the screen.
-uint8_t OnScreen(int value) { return static_cast<uint8_t>(value < 1 ? 1 : value); }
+uint8_t OnScreen(int value) {
+    return static_cast<uint8_t>(value < 1 ? 1 : value);
+}
 
 Text WithoutLeadingBar(const Text& list) {
     return list.At(0) == Bar ? SubText(list, 1, list.Length() - 1) : list;
@@ -133,6 +135,7 @@ void ErrorBox(const Text& message, const Text& area) {
     DrawBox(ErrorBoxColour, x, 19, static_cast<uint8_t>(length + 2), 3, true, true);
     WriteAt(message, ErrorBoxColour, static_cast<uint8_t>(x + 1), 20);
     GetKey();
-    const uint8_t colour = UpperText(area).Equals("TARGET") ? Definition.MainColour : BackdropColour;
+    const uint8_t colour =
+        UpperText(area).Equals("TARGET") ? Definition.MainColour : BackdropColour;
     ClearBlock(colour, x, 19, static_cast<uint8_t>(length + 2), 3);
 }

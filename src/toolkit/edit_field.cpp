@@ -338,11 +338,17 @@ bool IsLiteral(const Field& f, int position) {
     return !IsPictureLetter(f.picture.At(position - 1));
 }
 
-uint8_t CharAt(const Field& f, int position) { return f.buffer.At(position - 1); }
+uint8_t CharAt(const Field& f, int position) {
+    return f.buffer.At(position - 1);
+}
 
-void SetChar(Field& f, int position, uint8_t ch) { f.buffer.Put(position - 1, ch); }
+void SetChar(Field& f, int position, uint8_t ch) {
+    f.buffer.Put(position - 1, ch);
+}
 
-void RefusedTone() { PlayTone(1000, 100); }
+void RefusedTone() {
+    PlayTone(1000, 100);
+}
 
 void PlaceCursor(const Field& f) {
     platform::ConsoleGotoXY(static_cast<uint8_t>(f.column), f.y);

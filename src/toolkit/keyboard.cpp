@@ -18,8 +18,7 @@ bool KeyboardKeyWaiting() {
 
 bool MouseWantsAttention() {
     const MouseReading reading = ReadMouse();
-    return reading.buttons != 0 || reading.column != MouseRestColumn ||
-           reading.row != MouseRestRow;
+    return reading.buttons != 0 || reading.column != MouseRestColumn || reading.row != MouseRestRow;
 }
 
 // Two buttons pressed within 50 ms of each other count as pressed together; the key comes when

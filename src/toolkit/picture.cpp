@@ -6,9 +6,15 @@ namespace {
 
 constexpr int MaxRepeat = 255;
 
-bool IsDigit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
-bool IsLetter(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
-bool IsAccented(uint8_t ch) { return ch >= 0x80 && ch <= 0xA7; }
+bool IsDigit(uint8_t ch) {
+    return ch >= '0' && ch <= '9';
+}
+bool IsLetter(uint8_t ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+bool IsAccented(uint8_t ch) {
+    return ch >= 0x80 && ch <= 0xA7;
+}
 bool IsOneOf(uint8_t ch, const char* set) {
     for (int i = 0; set[i] != 0; ++i) {
         if (static_cast<uint8_t>(set[i]) == ch) {
@@ -20,11 +26,21 @@ bool IsOneOf(uint8_t ch, const char* set) {
 
 }  // namespace
 
-bool IsPictureLetter(uint8_t ch) { return IsOneOf(ch, "#ABLSUXZ"); }
-bool IsNumericChar(uint8_t ch) { return IsOneOf(ch, " -.") || IsDigit(ch); }
-bool IsLetterChar(uint8_t ch) { return IsOneOf(ch, " .") || IsLetter(ch) || IsAccented(ch); }
-bool IsWordChar(uint8_t ch) { return IsDigit(ch) || IsLetter(ch) || IsAccented(ch); }
-bool IsWordSeparator(uint8_t ch) { return IsOneOf(ch, " $()*,-./:[\\]"); }
+bool IsPictureLetter(uint8_t ch) {
+    return IsOneOf(ch, "#ABLSUXZ");
+}
+bool IsNumericChar(uint8_t ch) {
+    return IsOneOf(ch, " -.") || IsDigit(ch);
+}
+bool IsLetterChar(uint8_t ch) {
+    return IsOneOf(ch, " .") || IsLetter(ch) || IsAccented(ch);
+}
+bool IsWordChar(uint8_t ch) {
+    return IsDigit(ch) || IsLetter(ch) || IsAccented(ch);
+}
+bool IsWordSeparator(uint8_t ch) {
+    return IsOneOf(ch, " $()*,-./:[\\]");
+}
 
 bool IsExitKey(uint8_t code) {
     return code == 0x84 || (code >= 0xBB && code <= 0xBE) || (code >= 0xC0 && code <= 0xC4) ||

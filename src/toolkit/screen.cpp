@@ -41,4 +41,6 @@ void ShowMessageLine(const Text& text, uint8_t attr) {
     WriteAt(CenterText(TrimRight(TrimLeft(text)), 78), attr, 2, 25);
 }
 
-uint8_t SmallerByte(uint8_t a, uint8_t b) { return a < b ? a : b; }
+uint8_t SmallerByte(uint8_t a, uint8_t b) {
+    return a < b ? a : b;
+}

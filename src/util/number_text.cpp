@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsDigit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
+bool IsDigit(uint8_t ch) {
+    return ch >= '0' && ch <= '9';
+}
 
 int HexValue(uint8_t ch) {
     if (IsDigit(ch)) {
@@ -19,7 +21,9 @@ int HexValue(uint8_t ch) {
     return -1;
 }
 
-bool IsFinite(double value) { return value == value && value - value == 0.0; }
+bool IsFinite(double value) {
+    return value == value && value - value == 0.0;
+}
 
 // floor() for values >= 0 without the C library; the largest doubles are whole numbers anyway.
 double FloorOf(double value) {
@@ -129,7 +133,8 @@ double TextToReal(const Text& text) {
 Text IntToText(int32_t value, int16_t width) {
     uint8_t digits[10];
     int count = 0;
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    uint32_t magnitude =
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     do {
         digits[count++] = static_cast<uint8_t>('0' + magnitude % 10);
         magnitude /= 10;

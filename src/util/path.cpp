@@ -18,9 +18,13 @@ struct DosPath {
     explicit DosPath(const Text& path) { path.CopyTo(text, sizeof text); }
 };
 
-uint8_t DriveNumber(uint8_t letter) { return static_cast<uint8_t>(letter - 64); }
+uint8_t DriveNumber(uint8_t letter) {
+    return static_cast<uint8_t>(letter - 64);
+}
 
-bool HasDriveLetter(const Text& path) { return path.At(1) == Colon; }
+bool HasDriveLetter(const Text& path) {
+    return path.At(1) == Colon;
+}
 
 // Removes the first of the first pair of adjacent backslashes.
 void RemoveDoubledBackslash(Text& path) {

@@ -3,9 +3,13 @@
 #include "toolkit/keyboard.h"
 #include "util/case_tables.h"
 
-uint8_t UpperKey(uint8_t code) { return ExtendedKey ? code : UpperCaseTable[code]; }
+uint8_t UpperKey(uint8_t code) {
+    return ExtendedKey ? code : UpperCaseTable[code];
+}
 
-uint8_t LowerKey(uint8_t code) { return ExtendedKey ? code : LowerCaseTable[code]; }
+uint8_t LowerKey(uint8_t code) {
+    return ExtendedKey ? code : LowerCaseTable[code];
+}
 
 Text UpperText(const Text& text) {
     ExtendedKey = false;

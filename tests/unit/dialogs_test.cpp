@@ -3,16 +3,16 @@
 #include "core/install_definition.h"
 #include "platform/console.h"
 #include "sim_fixture.h"
+#include "toolkit/cursor.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
-#include "toolkit/cursor.h"
 #include "toolkit/startup.h"
 
 namespace {
 
 class DialogTest : public SimFixture {
-protected:
+  protected:
     DialogTest() { ClearScreen(0x1F); }
     bool Ask(const char* keys, uint8_t defaultAnswer = 'Y') {
         pc.Keys(keys);
@@ -36,10 +36,11 @@ TEST_F(DialogTest, YesNoAnswers) {
         uint8_t defaultAnswer;
         bool yes;
     } cases[] = {
-        {"Enter", 'Y', true}, {"Esc", 'Y', false},       {"'n'", 'Y', false},
-        {"'N'", 'Y', false},  {"Down Enter", 'Y', false}, {"Enter", 'N', false},
-        {"Esc", 'N', false},  {"'y'", 'N', true},         {"Down Enter", 'n', true},
-        {"'q' ' ' Up Enter", 'Y', true},
+        {"Enter", 'Y', true},       {"Esc", 'Y', false},
+        {"'n'", 'Y', false},        {"'N'", 'Y', false},
+        {"Down Enter", 'Y', false}, {"Enter", 'N', false},
+        {"Esc", 'N', false},        {"'y'", 'N', true},
+        {"Down Enter", 'n', true},  {"'q' ' ' Up Enter", 'Y', true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Ask(c.keys, c.defaultAnswer), c.yes) << c.keys << " default " << c.defaultAnswer;
@@ -56,21 +57,27 @@ TEST_F(DialogTest, QuestionBoxAndChoiceBarLayout) {
     Ask("Enter");
     const std::string h25 = [] {
         std::string line;
-        for (int i = 0; i < 25; ++i) line += "─";
+        for (int i = 0; i < 25; ++i)
+            line += "─";
         return line;
     }();
-    EXPECT_EQ(screens.at(0),
-              std::string(22, ' ') + "┌" + h25 + "┐  ┌───┐" + std::string(24, ' ') + "\n" +
-                  std::string(22, ' ') + "│ Update your CONFIG.SYS? │  │Yes│" +
-                  std::string(24, ' ') + "\n" + std::string(22, ' ') + "└" + h25 +
-                  "┘  │No │" + std::string(24, ' ') + "\n" + std::string(51, ' ') + "└───┘" +
-                  std::string(24, ' ') + "\n");
+    EXPECT_EQ(screens.at(0), std::string(22, ' ') + "┌" + h25 + "┐  ┌───┐" + std::string(24, ' ') +
+                                 "\n" + std::string(22, ' ') +
+                                 "│ Update your CONFIG.SYS? │  │Yes│" + std::string(24, ' ') +
+                                 "\n" + std::string(22, ' ') + "└" + h25 + "┘  │No │" +
+                                 std::string(24, ' ') + "\n" + std::string(51, ' ') + "└───┘" +
+                                 std::string(24, ' ') + "\n");
     EXPECT_EQ(attrs.substr(21 * 2, 2), "1F");
-    EXPECT_EQ(attrs.substr(22 * 2, 54), std::string(27, '7').replace(0, 27, [] {
-        std::string s;
-        for (int i = 0; i < 27; ++i) s += "70";
-        return s;
-    }()).substr(0, 54)) << "columns 23 to 49";
+    EXPECT_EQ(attrs.substr(22 * 2, 54), std::string(27, '7')
+                                            .replace(0, 27,
+                                                     [] {
+                                                         std::string s;
+                                                         for (int i = 0; i < 27; ++i)
+                                                             s += "70";
+                                                         return s;
+                                                     }())
+                                            .substr(0, 54))
+        << "columns 23 to 49";
     EXPECT_EQ(attrs.substr(49 * 2, 2), "08") << "the shadow";
     EXPECT_EQ(attrs.substr(52 * 2, 6), "0F0F0F") << "Yes selected";
     for (int row = 10; row <= 14; ++row) {
@@ -126,10 +133,10 @@ TEST_F(DialogTest, ChoiceBarPlacementStaysOnTheScreen) {
         int cx, cy;
         int left, top;
     } cases[] = {
-        {10, 5, 13, 4},   // to the right, first item in the cursor's row
-        {72, 5, 67, 4},   // no room on the right: to the left
-        {10, 24, 13, 21}, // no room below: above, bottom border in the cursor's row
-        {10, 1, 13, 1},   // the top border would be row 0
+        {10, 5, 13, 4},    // to the right, first item in the cursor's row
+        {72, 5, 67, 4},    // no room on the right: to the left
+        {10, 24, 13, 21},  // no room below: above, bottom border in the cursor's row
+        {10, 1, 13, 1},    // the top border would be row 0
     };
     for (const auto& c : cases) {
         ClearScreen(0x1F);
@@ -205,16 +212,14 @@ TEST_P(LocateTest, FindsTheProgramDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocateTest,
-    ::testing::Values(Location{5, "A:\\INSTALL.EXE", "C:\\", "A:\\INSTALL.EXE", "A:\\"},
-                      Location{5, "B:\\SETUP\\INSTALL.EXE", "C:\\", "B:\\SETUP\\INSTALL.EXE",
-                               "B:\\SETUP\\"},
-                      Location{5, "c:\\setup\\install.exe", "C:\\", "C:\\SETUP\\INSTALL.EXE",
-                               "C:\\SETUP\\"},
-                      Location{5, "INSTALL.EXE", "C:\\WORK", "C:\\WORK\\INSTALL.EXE", "C:\\WORK\\"},
-                      Location{5, "C:\\WORK\\..\\.\\X\\I.EXE", "C:\\", "C:\\X\\I.EXE", "C:\\X\\"},
-                      Location{2, "A:\\INSTALL.EXE", "C:\\", "C:\\UNKNOWN.EXE", "C:\\"},
-                      Location{2, "A:\\INSTALL.EXE", "C:\\WORK", "C:\\WORK\\UNKNOWN.EXE",
-                               "C:\\WORK\\"}));
+    ::testing::Values(
+        Location{5, "A:\\INSTALL.EXE", "C:\\", "A:\\INSTALL.EXE", "A:\\"},
+        Location{5, "B:\\SETUP\\INSTALL.EXE", "C:\\", "B:\\SETUP\\INSTALL.EXE", "B:\\SETUP\\"},
+        Location{5, "c:\\setup\\install.exe", "C:\\", "C:\\SETUP\\INSTALL.EXE", "C:\\SETUP\\"},
+        Location{5, "INSTALL.EXE", "C:\\WORK", "C:\\WORK\\INSTALL.EXE", "C:\\WORK\\"},
+        Location{5, "C:\\WORK\\..\\.\\X\\I.EXE", "C:\\", "C:\\X\\I.EXE", "C:\\X\\"},
+        Location{2, "A:\\INSTALL.EXE", "C:\\", "C:\\UNKNOWN.EXE", "C:\\"},
+        Location{2, "A:\\INSTALL.EXE", "C:\\WORK", "C:\\WORK\\UNKNOWN.EXE", "C:\\WORK\\"}));
 
 TEST_F(DialogTest, StartupDerivesTheCursorShapes) {
     pc.screen.cursorStart = 6;

@@ -11,7 +11,7 @@
 namespace {
 
 class EditFieldTest : public SimFixture {
-protected:
+  protected:
     // Edits text in a field at column 10 of row 5 with the keys of a script; the cursor
     // column at each key read is kept.
     std::string Edit(const std::string& text, const char* picture, const std::string& keys,
@@ -45,9 +45,15 @@ TEST_F(EditFieldTest, ExpandPicture) {
         const char* picture;
         std::string expected;
     } cases[] = {
-        {"40U", std::string(40, 'U')}, {"3#.2#", "###.##"}, {"2A0X-", "AA-"},
-        {"300X", "BAD PIC"},           {"3X  ", "XXX"},     {"255X", std::string(255, 'X')},
-        {"2", "BAD PIC"},              {"", "BAD PIC"},     {"--", "BAD PIC"},
+        {"40U", std::string(40, 'U')},
+        {"3#.2#", "###.##"},
+        {"2A0X-", "AA-"},
+        {"300X", "BAD PIC"},
+        {"3X  ", "XXX"},
+        {"255X", std::string(255, 'X')},
+        {"2", "BAD PIC"},
+        {"", "BAD PIC"},
+        {"--", "BAD PIC"},
         {"2#/2#", "##/##"},
     };
     for (const auto& c : cases) {
@@ -76,8 +82,8 @@ TEST_F(EditFieldTest, PlaceholdersConvertAndRefuse) {
     for (const auto& c : cases) {
         pc.log.clear();
         const std::string text(std::string(Str(ExpandPicture(c.picture))).size(), ' ');
-        EXPECT_EQ(Edit(text, c.picture, c.keys), std::string(c.expected).append(
-                      text.size() - std::string(c.expected).size(), ' '))
+        EXPECT_EQ(Edit(text, c.picture, c.keys),
+                  std::string(c.expected).append(text.size() - std::string(c.expected).size(), ' '))
             << c.picture << " " << c.keys;
         EXPECT_EQ(Refusals(), c.refusals) << c.picture << " " << c.keys;
         EXPECT_EQ(LastExitKey, Key::Enter);
@@ -137,7 +143,7 @@ TEST_F(EditFieldTest, F5ClearsToTheEndAndGoesHome) {
 
 TEST_F(EditFieldTest, TabMovesSixPositions) {
     EXPECT_EQ(Edit(std::string(20, ' '), "20X", "Tab 'a' ShiftTab 'b' Enter"),
-               " b    a" + std::string(13, ' '));
+              " b    a" + std::string(13, ' '));
 }
 
 TEST_F(EditFieldTest, ScrollsOnePositionAtATime) {
@@ -188,9 +194,9 @@ TEST_F(EditFieldTest, TheMouseEndsOrMovesTheField) {
         const char* expected;
         uint8_t exitKey;
     } cases[] = {
-        {"mouse=left", "  ", Key::Enter},       {"mouse=right", "  ", Key::Esc},
-        {"mouse=both", "  ", Key::F1},          {"mouse=up", "  ", Key::Up},
-        {"mouse=down", "  ", Key::Down},        {"'a' mouse=moveleft 'b' Enter", "b ", Key::Enter},
+        {"mouse=left", "  ", Key::Enter}, {"mouse=right", "  ", Key::Esc},
+        {"mouse=both", "  ", Key::F1},    {"mouse=up", "  ", Key::Up},
+        {"mouse=down", "  ", Key::Down},  {"'a' mouse=moveleft 'b' Enter", "b ", Key::Enter},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Edit("  ", "2X", c.keys), c.expected) << c.keys;

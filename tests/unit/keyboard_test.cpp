@@ -9,7 +9,7 @@
 namespace {
 
 class KeyboardTest : public SimFixture {
-protected:
+  protected:
     // The mouse as start-up leaves it: driver found, pointer on its rest cell.
     void WithMouse() {
         MousePresent = true;
@@ -31,13 +31,13 @@ TEST_F(KeyboardTest, KeysAsCodesWithExtendedFlag) {
         uint8_t key;
         bool extended;
     } cases[] = {
-        {"'a'", 'a', false},     {"Enter", 13, false},   {"Esc", 27, false},
-        {"BkSp", 8, false},      {"Tab", 9, false},      {"ShiftTab", 0x8F, true},
-        {"F1", 0xBB, true},      {"F5", 0xBF, true},     {"F10", 0xC4, true},
-        {"Up", 0xC8, true},      {"Down", 0xD0, true},   {"Left", 0xCB, true},
-        {"Right", 0xCD, true},   {"Home", 0xC7, true},   {"End", 0xCF, true},
-        {"PgUp", 0xC9, true},    {"PgDn", 0xD1, true},   {"Ins", 0xD2, true},
-        {"Del", 0xD3, true},     {"CtrlLeft", 0xF3, true}, {"CtrlRight", 0xF4, true},
+        {"'a'", 'a', false},         {"Enter", 13, false},     {"Esc", 27, false},
+        {"BkSp", 8, false},          {"Tab", 9, false},        {"ShiftTab", 0x8F, true},
+        {"F1", 0xBB, true},          {"F5", 0xBF, true},       {"F10", 0xC4, true},
+        {"Up", 0xC8, true},          {"Down", 0xD0, true},     {"Left", 0xCB, true},
+        {"Right", 0xCD, true},       {"Home", 0xC7, true},     {"End", 0xCF, true},
+        {"PgUp", 0xC9, true},        {"PgDn", 0xD1, true},     {"Ins", 0xD2, true},
+        {"Del", 0xD3, true},         {"CtrlLeft", 0xF3, true}, {"CtrlRight", 0xF4, true},
         {"'\xC3\xA9'", 0x82, false},  // é
     };
     for (bool enhanced : {true, false}) {
@@ -97,11 +97,11 @@ TEST_F(KeyboardTest, DiagonalMovesKeepTheLastDirection) {
         int dx, dy;
         uint8_t expected;
     } steps[] = {
-        {1, 1, Key::Down},   // before any mouse key: vertical first
-        {-1, 0, Key::Left},  //
-        {1, -1, Key::Right}, // after a sideways key: horizontal first
-        {0, 1, Key::Down},   //
-        {-1, -1, Key::Up},   // after a vertical key: vertical first
+        {1, 1, Key::Down},    // before any mouse key: vertical first
+        {-1, 0, Key::Left},   //
+        {1, -1, Key::Right},  // after a sideways key: horizontal first
+        {0, 1, Key::Down},    //
+        {-1, -1, Key::Up},    // after a vertical key: vertical first
     };
     for (const auto& step : steps) {
         pc.mouse.MoveCells(step.dx, step.dy);

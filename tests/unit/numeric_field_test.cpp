@@ -8,7 +8,7 @@
 namespace {
 
 class NumericFieldTest : public SimFixture {
-protected:
+  protected:
     std::string Edit(const std::string& text, const std::string& keys,
                      const char* picture = "5#.2#") {
         pc.Keys(keys);

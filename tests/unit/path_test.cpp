@@ -7,7 +7,7 @@
 namespace {
 
 class PathTest : public SimFixture {
-protected:
+  protected:
     PathTest() {
         pc.disks.MapDrive('C', Dir("c"));
         pc.disks.MapDrive('D', Dir("d"));
@@ -50,8 +50,12 @@ TEST_F(PathTest, MakeFullPathCompletesEachForm) {
         const char* input;
         const char* expected;
     } cases[] = {
-        {"WORK2", "C:\\WORK\\WORK2"}, {"\\APPS", "C:\\APPS"},     {"C:\\QX650250", "C:\\QX650250"},
-        {"D:", "D:\\SUB"},            {"D:WORK", "D:\\SUB\\WORK"}, {"D:ROOTDIR", "D:\\ROOTDIR"},
+        {"WORK2", "C:\\WORK\\WORK2"},
+        {"\\APPS", "C:\\APPS"},
+        {"C:\\QX650250", "C:\\QX650250"},
+        {"D:", "D:\\SUB"},
+        {"D:WORK", "D:\\SUB\\WORK"},
+        {"D:ROOTDIR", "D:\\ROOTDIR"},
         {"", "C:\\WORK\\"},
     };
     for (const auto& c : cases) {
@@ -77,7 +81,7 @@ TEST_F(PathTest, DriveAccessibleLeavesTheCurrentDirectoryAlone) {
         const char* path;
         bool expected;
     } cases[] = {
-        {"D:\\ANY", true}, {"C:", true},  {"Q:\\X", false}, {"", false},
+        {"D:\\ANY", true}, {"C:", true},   {"Q:\\X", false}, {"", false},
         {"   ", false},    {"APPS", true}, {"A:\\", true},
     };
     for (const auto& c : cases) {
@@ -104,11 +108,21 @@ TEST_F(PathTest, ValidPathNames) {
         const char* path;
         bool expected;
     } cases[] = {
-        {"C:\\QX650250\\DRIVERS", true}, {"C:\\ABCDEFGH.EXT", false}, {"C:\\ABCDEFGH.EX", true},
-        {"C:\\A+B", false},              {"C:\\A;B", false},          {"C:\\A B", true},
-        {"C:\\A\\\\B", true},            {"", false},                 {"  ", false},
-        {"APPS\\A=B", false},            {"X=Y\\OK", true},           {"C:\\A.B.C", true},
-        {"  C:\\APPS  ", true},          {"C:\\A?", false},           {"C:\\A\"B", false},
+        {"C:\\QX650250\\DRIVERS", true},
+        {"C:\\ABCDEFGH.EXT", false},
+        {"C:\\ABCDEFGH.EX", true},
+        {"C:\\A+B", false},
+        {"C:\\A;B", false},
+        {"C:\\A B", true},
+        {"C:\\A\\\\B", true},
+        {"", false},
+        {"  ", false},
+        {"APPS\\A=B", false},
+        {"X=Y\\OK", true},
+        {"C:\\A.B.C", true},
+        {"  C:\\APPS  ", true},
+        {"C:\\A?", false},
+        {"C:\\A\"B", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ValidPathNames(c.path), c.expected) << "path '" << c.path << "'";

@@ -85,7 +85,9 @@ TEST_F(ScreenTest, FramedBoxWithShadow) {
     EXPECT_EQ(Attrs(2).substr(0, 20), "1F1F7070707070701F1F") << "the top row has no shadow";
     EXPECT_EQ(Attrs(3).substr(0, 20), "1F1F707070707070081F");
     EXPECT_EQ(Attrs(5).substr(0, 20), "1F1F707070707070081F");
-    EXPECT_EQ(Attrs(6).substr(0, 20), "1F1F1F010101010101" "1F");
+    EXPECT_EQ(Attrs(6).substr(0, 20),
+              "1F1F1F010101010101"
+              "1F");
     EXPECT_EQ(platform::ConsoleGetAttribute(), 0x01);
 }
 
@@ -100,11 +102,13 @@ TEST_F(ScreenTest, BoxEdgeCases) {
     EXPECT_EQ(Attrs(11).substr(18, 12), "707070707008") << "but beside the bottom row";
     EXPECT_EQ(Attrs(12).substr(18, 12), "070101010101");
     DrawBox(0x70, 1, 20, 80, 3, true, false);
-    EXPECT_EQ(Cells(Row(20), 1, 80), "┌" + [] {
-        std::string line;
-        for (int i = 0; i < 78; ++i) line += "─";
-        return line;
-    }() + "┐");
+    EXPECT_EQ(
+        Cells(Row(20), 1, 80), "┌" + [] {
+            std::string line;
+            for (int i = 0; i < 78; ++i)
+                line += "─";
+            return line;
+        }() + "┐");
 }
 
 TEST_F(ScreenTest, ClearWindowCoversTheBoxAndItsShadow) {
@@ -143,7 +147,8 @@ TEST_F(ScreenTest, ClearScreenFillsInTheAttribute) {
     ClearScreen(0x1F);
     EXPECT_EQ(Attrs(13), std::string(160, 'F').replace(0, 160, [] {
         std::string s;
-        for (int i = 0; i < 80; ++i) s += "1F";
+        for (int i = 0; i < 80; ++i)
+            s += "1F";
         return s;
     }()));
     EXPECT_EQ(platform::ConsoleWhereX(), 1);

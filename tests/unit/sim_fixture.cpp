@@ -17,9 +17,8 @@ const InstallDefinition StoredDefinition = Definition;
 
 SimFixture::SimFixture() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = std::filesystem::temp_directory_path() /
-           ("setup86-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-            info->name());
+    root = std::filesystem::temp_directory_path() / ("setup86-" + std::to_string(::getpid()) + "-" +
+                                                     info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     Definition = StoredDefinition;
@@ -34,7 +33,9 @@ SimFixture::SimFixture() {
     HiddenCursor = {0x36, 7, 1, 1};
 }
 
-SimFixture::~SimFixture() { std::filesystem::remove_all(root); }
+SimFixture::~SimFixture() {
+    std::filesystem::remove_all(root);
+}
 
 std::filesystem::path SimFixture::Dir(const std::string& name) {
     const auto path = root / name;

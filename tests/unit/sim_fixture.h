@@ -12,7 +12,7 @@
 #include "util/counted_string.h"
 
 class SimFixture : public ::testing::Test {
-protected:
+  protected:
     SimFixture();
     ~SimFixture() override;
 

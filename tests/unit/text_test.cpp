@@ -9,19 +9,37 @@
 
 namespace {
 
-std::string S(const Text& text) { return std::string(reinterpret_cast<const char*>(text.chars), text.Length()); }
+std::string S(const Text& text) {
+    return std::string(reinterpret_cast<const char*>(text.chars), text.Length());
+}
 
 TEST(TextToInt, ReadsWholeTextsWithoutBlanksOrGivesZero) {
     const struct {
         const char* input;
         int32_t expected;
     } cases[] = {
-        {" 3500000", 3500000}, {"    0", 0},         {"", 0},           {"   ", 0},
-        {"3 500 000", 3500000}, {"- 5", -5},         {"-5", -5},        {"+12", 12},
-        {"30;", 0},            {"20,", 0},           {"-", 0},          {"$", 0},
-        {"$1F", 31},           {"$1f", 31},          {"2147483647", 2147483647},
-        {"2147483648", 0},     {"-2147483648", INT32_MIN}, {"-2147483649", 0},
-        {"$7FFFFFFF", 2147483647}, {"$FFFFFFFF", 0}, {"12a", 0},        {"abc", 0},
+        {" 3500000", 3500000},
+        {"    0", 0},
+        {"", 0},
+        {"   ", 0},
+        {"3 500 000", 3500000},
+        {"- 5", -5},
+        {"-5", -5},
+        {"+12", 12},
+        {"30;", 0},
+        {"20,", 0},
+        {"-", 0},
+        {"$", 0},
+        {"$1F", 31},
+        {"$1f", 31},
+        {"2147483647", 2147483647},
+        {"2147483648", 0},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", 0},
+        {"$7FFFFFFF", 2147483647},
+        {"$FFFFFFFF", 0},
+        {"12a", 0},
+        {"abc", 0},
         {"\t5", 0},
     };
     for (const auto& c : cases) {
@@ -33,7 +51,7 @@ TEST(TextToReal, ReadsDecimalNumbersOnly) {
     const struct {
         const char* input;
         double expected;
-    } cases[] = {{"12.50", 12.5}, {" - 3.25", -3.25}, {"7", 7.0}, {"7.", 7.0}, {"", 0.0},
+    } cases[] = {{"12.50", 12.5}, {" - 3.25", -3.25}, {"7", 7.0},     {"7.", 7.0}, {"", 0.0},
                  {".5", 0.0},     {"1e3", 0.0},       {"1.2.3", 0.0}, {"x", 0.0}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(TextToReal(c.input), c.expected) << "input '" << c.input << "'";
@@ -55,9 +73,14 @@ TEST(RealToText, RoundsToItsDecimalsAndPadsOnTheLeft) {
         int width, decimals;
         const char* expected;
     } cases[] = {
-        {12.5, 8, 2, "   12.50"}, {0.0, 8, 2, "    0.00"}, {-3.0, 0, 0, "-3"},
-        {2.675, 0, 1, "2.7"},      {0.004, 0, 2, "0.00"},   {-0.004, 0, 2, "-0.00"},
-        {123456789012.0, 0, 0, "123456789012"}, {9.999, 5, 2, "10.00"},
+        {12.5, 8, 2, "   12.50"},
+        {0.0, 8, 2, "    0.00"},
+        {-3.0, 0, 0, "-3"},
+        {2.675, 0, 1, "2.7"},
+        {0.004, 0, 2, "0.00"},
+        {-0.004, 0, 2, "-0.00"},
+        {123456789012.0, 0, 0, "123456789012"},
+        {9.999, 5, 2, "10.00"},
         {1.5, 1, 0, "2"},
     };
     for (const auto& c : cases) {
@@ -90,7 +113,9 @@ TEST(CenterText, PutsTheOddBlankOnTheRight) {
 
 TEST(CaseFolding, FollowsTheCodePageTables) {
     ExtendedKey = false;
-    EXPECT_EQ(S(UpperText("\x82\x83z")), "\x90" "AZ");  // é to É, â to a plain A
+    EXPECT_EQ(S(UpperText("\x82\x83z")),
+              "\x90"
+              "AZ");  // é to É, â to a plain A
     EXPECT_EQ(LowerKey('A'), 'a');
     EXPECT_EQ(LowerKey(0x90), 0x82);
     EXPECT_EQ(LowerKey('E'), 'e');

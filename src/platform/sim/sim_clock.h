@@ -8,7 +8,7 @@
 namespace sim {
 
 class Clock {
-public:
+  public:
     uint64_t now = 0;  // milliseconds since the start
 
     void At(uint64_t when, std::function<void()> event);
@@ -16,7 +16,7 @@ public:
     int Advance(uint64_t milliseconds);
     bool HasPendingEvents() const { return !events_.empty(); }
 
-private:
+  private:
     std::multimap<uint64_t, std::function<void()>> events_;
 };
 

@@ -156,7 +156,9 @@ void Disks::Insert(char letter, int n) {
     drive.current.clear();
 }
 
-void Disks::SetFreeBytes(char letter, int64_t bytes) { Get(letter).freeBytes = bytes; }
+void Disks::SetFreeBytes(char letter, int64_t bytes) {
+    Get(letter).freeBytes = bytes;
+}
 
 Disks::Drive* Disks::Find(uint8_t number) {
     auto found = drives.find(number);
@@ -251,7 +253,8 @@ uint16_t Disks::Ready(const Resolved& resolved) {
     return 0;
 }
 
-std::optional<fs::path> Disks::HostFind(uint8_t driveNumber, const std::vector<std::string>& parts) {
+std::optional<fs::path> Disks::HostFind(uint8_t driveNumber,
+                                        const std::vector<std::string>& parts) {
     Drive* drive = Find(driveNumber);
     if (drive == nullptr || drive->root.empty()) {
         return std::nullopt;
@@ -450,8 +453,8 @@ uint16_t Disks::GetCurrentDirectory(uint8_t driveNumber, char* path) {
     for (size_t k = 0; k < drive->current.size(); ++k) {
         text += (k ? "\\" : "") + drive->current[k];
     }
-    if (uint16_t error = Inject("getcwd", std::string(1, static_cast<char>('A' + number - 1)) +
-                                              ":\\" + text)) {
+    if (uint16_t error =
+            Inject("getcwd", std::string(1, static_cast<char>('A' + number - 1)) + ":\\" + text)) {
         return error;
     }
     std::strncpy(path, text.c_str(), 63);

@@ -28,7 +28,7 @@ struct Fault {
 };
 
 class Disks {
-public:
+  public:
     struct Drive {
         std::filesystem::path root;  // the host directory of the medium in the drive
         bool removable = false;
@@ -78,7 +78,7 @@ public:
 
     ~Disks();
 
-private:
+  private:
     struct Resolved {
         uint16_t error = 0;
         uint8_t drive = 0;

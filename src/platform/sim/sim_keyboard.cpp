@@ -17,7 +17,9 @@ uint16_t Keyboard::Take() {
     return word;
 }
 
-void Keyboard::Drop() { keys_.pop_front(); }
+void Keyboard::Drop() {
+    keys_.pop_front();
+}
 
 bool Keyboard::Holds(uint64_t serial) const {
     for (const Entry& entry : keys_) {

@@ -8,7 +8,7 @@
 namespace sim {
 
 class Keyboard {
-public:
+  public:
     // The BIOS ring of 16 words holds 15 keystrokes.
     static constexpr size_t Capacity = 15;
 
@@ -28,7 +28,7 @@ public:
     uint64_t LastSerial() const { return nextSerial_ - 1; }
     uint64_t keysRead = 0;
 
-private:
+  private:
     struct Entry {
         uint16_t word;
         uint64_t serial;

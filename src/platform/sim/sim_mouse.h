@@ -6,7 +6,7 @@
 namespace sim {
 
 class Mouse {
-public:
+  public:
     bool driverInstalled = true;  // the INT 33h vector is set and the reset answers
     uint16_t x = 0;
     uint16_t y = 0;
@@ -25,7 +25,7 @@ public:
     // What function 3 reports; advances a click.
     void Read(uint16_t* outButtons, uint16_t* outX, uint16_t* outY);
 
-private:
+  private:
     int clickReadsLeft_ = 0;
 };
 

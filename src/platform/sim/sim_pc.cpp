@@ -25,7 +25,9 @@ SimPc::SimPc() {
     mouse.y = 100;
 }
 
-SimPc::~SimPc() { current = nullptr; }
+SimPc::~SimPc() {
+    current = nullptr;
+}
 
 SimPc& Pc() {
     if (current == nullptr) {
@@ -41,7 +43,9 @@ void SimPc::Log(const std::string& line) {
     }
 }
 
-void SimPc::Keys(const std::string& text) { script.Append(text); }
+void SimPc::Keys(const std::string& text) {
+    script.Append(text);
+}
 
 void SimPc::Idle(platform::WaitReason /*reason*/) {
     if (script.OnWait(*this)) {

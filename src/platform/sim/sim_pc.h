@@ -34,7 +34,7 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 class SimPc {
-public:
+  public:
     SimPc();
     ~SimPc();
     SimPc(const SimPc&) = delete;
@@ -72,7 +72,7 @@ public:
     void SpeakerOn(uint16_t hertz);
     void SpeakerOff();
 
-private:
+  private:
     uint16_t speakerHertz_ = 0;
     uint64_t speakerSince_ = 0;
     uint64_t idleWithoutProgress_ = 0;

@@ -17,16 +17,24 @@ using sim::Pc;
 namespace platform {
 
 // Console.
-void ConsoleSetAttribute(uint8_t attribute) { Pc().screen.attribute = attribute; }
-uint8_t ConsoleGetAttribute() { return Pc().screen.attribute; }
+void ConsoleSetAttribute(uint8_t attribute) {
+    Pc().screen.attribute = attribute;
+}
+uint8_t ConsoleGetAttribute() {
+    return Pc().screen.attribute;
+}
 void ConsoleGotoXY(uint8_t column, uint8_t row) {
     if (column >= 1 && column <= ScreenColumns && row >= 1 && row <= ScreenRows) {
         Pc().screen.column = column;
         Pc().screen.row = row;
     }
 }
-uint8_t ConsoleWhereX() { return Pc().screen.column; }
-uint8_t ConsoleWhereY() { return Pc().screen.row > ScreenRows ? ScreenRows : Pc().screen.row; }
+uint8_t ConsoleWhereX() {
+    return Pc().screen.column;
+}
+uint8_t ConsoleWhereY() {
+    return Pc().screen.row > ScreenRows ? ScreenRows : Pc().screen.row;
+}
 void ConsoleWrite(const uint8_t* chars, uint16_t length) {
     Pc().CheckBreak();
     for (uint16_t i = 0; i < length; ++i) {
@@ -37,10 +45,14 @@ void ConsoleClearScreen() {
     Pc().CheckBreak();
     Pc().screen.Clear();
 }
-void ConsoleClearToEndOfLine() { Pc().screen.ClearToEndOfLine(); }
+void ConsoleClearToEndOfLine() {
+    Pc().screen.ClearToEndOfLine();
+}
 
 // BIOS video.
-uint8_t VideoGetActivePage() { return Pc().videoPage; }
+uint8_t VideoGetActivePage() {
+    return Pc().videoPage;
+}
 void VideoSetCursorShape(uint8_t startLine, uint8_t endLine) {
     Pc().screen.cursorStart = startLine;
     Pc().screen.cursorEnd = endLine;
@@ -55,7 +67,9 @@ void VideoGetCursor(uint8_t /*page*/, uint8_t* startLine, uint8_t* endLine, uint
 
 // BIOS keyboard. A plain BIOS gives the cursor block's keys without their 0xE0.
 namespace {
-uint16_t PlainForm(uint16_t word) { return (word & 0xFF) == 0xE0 && (word >> 8) != 0 ? word & 0xFF00 : word; }
+uint16_t PlainForm(uint16_t word) {
+    return (word & 0xFF) == 0xE0 && (word >> 8) != 0 ? word & 0xFF00 : word;
+}
 
 uint16_t ReadKeystroke() {
     sim::SimPc& pc = Pc();
@@ -81,7 +95,9 @@ bool PeekKeystroke(uint16_t* key) {
 }
 }  // namespace
 
-uint16_t BiosReadKey() { return PlainForm(ReadKeystroke()); }
+uint16_t BiosReadKey() {
+    return PlainForm(ReadKeystroke());
+}
 bool BiosKeyWaiting(uint16_t* key) {
     if (!PeekKeystroke(key)) {
         return false;
@@ -89,15 +105,23 @@ bool BiosKeyWaiting(uint16_t* key) {
     *key = PlainForm(*key);
     return true;
 }
-uint8_t BiosShiftFlags() { return Pc().keyboard.shiftFlags; }
-uint16_t BiosReadEnhancedKey() { return ReadKeystroke(); }
-bool BiosEnhancedKeyWaiting(uint16_t* key) { return PeekKeystroke(key); }
+uint8_t BiosShiftFlags() {
+    return Pc().keyboard.shiftFlags;
+}
+uint16_t BiosReadEnhancedKey() {
+    return ReadKeystroke();
+}
+bool BiosEnhancedKeyWaiting(uint16_t* key) {
+    return PeekKeystroke(key);
+}
 uint8_t BiosExtendedShiftFlags(uint8_t preload) {
     return Pc().keyboard.enhancedBios ? Pc().keyboard.shiftFlags : preload;
 }
 
 // Mouse driver.
-uint16_t MouseVectorOffset() { return Pc().mouse.driverInstalled ? 0x0100 : 0; }
+uint16_t MouseVectorOffset() {
+    return Pc().mouse.driverInstalled ? 0x0100 : 0;
+}
 uint16_t MouseReset() {
     sim::Mouse& mouse = Pc().mouse;
     if (!mouse.driverInstalled) {
@@ -122,10 +146,18 @@ void MouseSetMickeyRatio(uint16_t horizontal, uint16_t vertical) {
 }
 
 // Timer and speaker.
-void DelayMilliseconds(uint16_t milliseconds) { Pc().Pause(milliseconds); }
-void SpeakerOn(uint16_t hertz) { Pc().SpeakerOn(hertz); }
-void SpeakerOff() { Pc().SpeakerOff(); }
-void IdleWait(WaitReason reason) { Pc().Idle(reason); }
+void DelayMilliseconds(uint16_t milliseconds) {
+    Pc().Pause(milliseconds);
+}
+void SpeakerOn(uint16_t hertz) {
+    Pc().SpeakerOn(hertz);
+}
+void SpeakerOff() {
+    Pc().SpeakerOff();
+}
+void IdleWait(WaitReason reason) {
+    Pc().Idle(reason);
+}
 
 // DOS files, directories and drives.
 DosError DosGetFileAttributes(const char* path, uint16_t* attributes) {
@@ -134,35 +166,53 @@ DosError DosGetFileAttributes(const char* path, uint16_t* attributes) {
 DosError DosFindFirst(const char* pattern, uint16_t attributes, DosFindData* found) {
     return Pc().disks.FindFirst(pattern, attributes, found);
 }
-DosError DosMakeDirectory(const char* path) { return Pc().disks.MakeDirectory(path); }
-DosError DosChangeDirectory(const char* path) { return Pc().disks.ChangeDirectory(path); }
+DosError DosMakeDirectory(const char* path) {
+    return Pc().disks.MakeDirectory(path);
+}
+DosError DosChangeDirectory(const char* path) {
+    return Pc().disks.ChangeDirectory(path);
+}
 DosError DosGetCurrentDirectory(uint8_t drive, char* path) {
     return Pc().disks.GetCurrentDirectory(drive, path);
 }
-uint8_t DosCurrentDrive() { return Pc().disks.currentDrive; }
-void DosSelectDrive(uint8_t drive) { Pc().disks.SelectDrive(drive); }
-void DosGetDiskSpace(uint8_t drive, DosDiskSpace* space) { Pc().disks.GetDiskSpace(drive, space); }
+uint8_t DosCurrentDrive() {
+    return Pc().disks.currentDrive;
+}
+void DosSelectDrive(uint8_t drive) {
+    Pc().disks.SelectDrive(drive);
+}
+void DosGetDiskSpace(uint8_t drive, DosDiskSpace* space) {
+    Pc().disks.GetDiskSpace(drive, space);
+}
 DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle) {
     return Pc().disks.Create(path, attributes, handle);
 }
 DosError DosOpen(const char* path, uint8_t mode, uint16_t* handle) {
     return Pc().disks.Open(path, mode, handle);
 }
-DosError DosClose(uint16_t handle) { return Pc().disks.Close(handle); }
+DosError DosClose(uint16_t handle) {
+    return Pc().disks.Close(handle);
+}
 DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* done) {
     return Pc().disks.Read(handle, buffer, count, done);
 }
 DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done) {
     return Pc().disks.Write(handle, buffer, count, done);
 }
-DosError DosDelete(const char* path) { return Pc().disks.Delete(path); }
-DosError DosRename(const char* from, const char* to) { return Pc().disks.Rename(from, to); }
+DosError DosDelete(const char* path) {
+    return Pc().disks.Delete(path);
+}
+DosError DosRename(const char* from, const char* to) {
+    return Pc().disks.Rename(from, to);
+}
 DosError DosSetFileTime(uint16_t handle, uint16_t time, uint16_t date) {
     return Pc().disks.SetFileTime(handle, time, date);
 }
 
 // DOS process.
-DosVersion DosGetVersion() { return Pc().version; }
+DosVersion DosGetVersion() {
+    return Pc().version;
+}
 bool DosGetEnvironment(const char* name, char* value, uint16_t size) {
     auto found = Pc().environment.find(name);
     if (found == Pc().environment.end() || size == 0) {

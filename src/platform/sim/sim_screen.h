@@ -13,7 +13,7 @@ struct Cell {
 };
 
 class Screen {
-public:
+  public:
     Cell cells[25][80];
     uint8_t column = 1;  // 1..80
     uint8_t row = 1;     // 1..25; 26 while a wrap past the bottom-right cell is pending

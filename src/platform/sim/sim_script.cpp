@@ -20,7 +20,7 @@ ScriptToken MouseToken(const std::string& what, const std::string& text) {
     const std::map<std::string, uint16_t> buttons = {
         {"left", 1}, {"right", 2}, {"both", 3}, {"middle", 4}};
     const std::map<std::string, std::pair<int, int>> motions = {
-        {"up", {0, -1}},     {"down", {0, 1}},      {"moveup", {0, -1}},
+        {"up", {0, -1}},      {"down", {0, 1}},      {"moveup", {0, -1}},
         {"movedown", {0, 1}}, {"moveleft", {-1, 0}}, {"moveright", {1, 0}}};
     if (auto button = buttons.find(what); button != buttons.end()) {
         token.word = button->second;

@@ -23,14 +23,14 @@ struct ScriptToken {
     int disk = 0;
     int dx = 0;
     int dy = 0;
-    std::string text;   // the token as written, for messages
+    std::string text;  // the token as written, for messages
 };
 
 // Throws std::invalid_argument naming the token it cannot read.
 std::vector<ScriptToken> ParseScript(const std::string& script);
 
 class Script {
-public:
+  public:
     void Load(const std::vector<ScriptToken>& tokens);
     void Append(const std::string& script);
     bool Done() const { return tokens_.empty() && blocked_ == Blocked::None; }
@@ -42,7 +42,7 @@ public:
     void OnPause(SimPc& pc);
     std::string Describe() const;
 
-private:
+  private:
     enum class Blocked { None, KeyRead, DiskLook, MouseSeen };
     bool Unblocked(SimPc& pc);
     void Start(SimPc& pc, const ScriptToken& token);

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "platform/dos_files.h"
+#include "platform/dos_process.h"
+#include "sim_fixture.h"
+
+namespace {
+
+class SimDisksTest : public SimFixture {
+protected:
+    SimDisksTest() {
+        pc.disks.MapDrive('C', Dir("c"));
+        pc.disks.MapDiskettes('A', {Dir("disk1"), Dir("disk2")});
+        WriteFile(root / "disk1" / "files.exe", "one");
+        WriteFile(root / "disk2" / "DATA.P01", "two");
+        WriteFile(root / "outside.txt", "secret");
+    }
+    uint16_t Attr(const char* path) {
+        uint16_t attributes = 0;
+        return platform::DosGetFileAttributes(path, &attributes);
+    }
+    uint16_t Create(const char* path, const std::string& content) {
+        uint16_t handle = 0;
+        if (uint16_t error = platform::DosCreate(path, 0, &handle)) {
+            return error;
+        }
+        uint16_t done = 0;
+        platform::DosWrite(handle, content.data(), static_cast<uint16_t>(content.size()), &done);
+        return platform::DosClose(handle);
+    }
+};
+
+TEST_F(SimDisksTest, DosErrorCodes) {
+    ASSERT_EQ(platform::DosMakeDirectory("C:\\DIR"), 0);
+    const struct {
+        const char* path;
+        uint16_t error;
+    } cases[] = {
+        {"A:\\FILES.EXE", 0}, {"a:\\Files.Exe", 0},  {"A:\\MISSING", 2},  {"C:\\NO\\FILE", 3},
+        {"Q:\\FILE", 3},      {"C:\\DIR", 0},        {"C:\\A+B", 2},      {"C:\\A+B\\C", 3},
+        {"C:\\DIR\\\\X", 3},  {"C:\\..\\..\\DIR", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Attr(c.path), c.error) << c.path;
+    }
+    EXPECT_EQ(platform::DosMakeDirectory("C:\\DIR"), platform::DosAccessDenied);
+    EXPECT_EQ(platform::DosDelete("C:\\DIR"), platform::DosAccessDenied);
+    EXPECT_EQ(platform::DosDelete("C:\\NONE.TXT"), platform::DosFileNotFound);
+    EXPECT_EQ(platform::DosChangeDirectory("C:\\NONE"), platform::DosPathNotFound);
+    char cwd[64];
+    EXPECT_EQ(platform::DosGetCurrentDirectory(17, cwd), platform::DosInvalidDrive);
+    platform::DosFindData found;
+    EXPECT_EQ(platform::DosFindFirst("C:\\*.*", platform::AttrDirectory, &found), 0);
+    EXPECT_EQ(platform::DosFindFirst("C:\\DIR\\*.*", 0, &found), platform::DosNoMoreFiles);
+    EXPECT_EQ(platform::DosFindFirst("C:\\DIR\\*.*", platform::AttrDirectory, &found), 0);
+    EXPECT_STREQ(found.name, ".");
+}
+
+TEST_F(SimDisksTest, PathsNeverLeaveTheirDrive) {
+    for (const char* path : {"C:\\..\\OUTSIDE.TXT", "C:..\\..\\OUTSIDE.TXT",
+                             "C:\\..\\..\\..\\OUTSIDE.TXT", "C:/../OUTSIDE.TXT"}) {
+        EXPECT_EQ(Attr(path), platform::DosFileNotFound) << path;
+    }
+    ASSERT_EQ(Create("C:\\..\\ESCAPE.TXT", "x"), 0);
+    EXPECT_TRUE(std::filesystem::exists(root / "c" / "ESCAPE.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(root / "ESCAPE.TXT"));
+}
+
+TEST_F(SimDisksTest, NamesAreUpperCasedAndCutTo8Dot3) {
+    ASSERT_EQ(Create("C:\\longfilename.text", "abc"), 0);
+    EXPECT_TRUE(std::filesystem::exists(root / "c" / "LONGFILE.TEX"));
+    EXPECT_EQ(Attr("C:\\LONGFILENAMES.TEXT"), 0);
+    EXPECT_EQ(Attr("C:\\LONGFILE.TEX   "), 0) << "trailing blanks do not count";
+}
+
+TEST_F(SimDisksTest, DiskettesComeAndGo) {
+    EXPECT_EQ(Attr("A:\\DATA.P01"), platform::DosFileNotFound);
+    pc.disks.Insert('A', 2);
+    EXPECT_EQ(Attr("A:\\DATA.P01"), 0);
+    pc.disks.Insert('A', 0);
+    EXPECT_EQ(Attr("A:\\DATA.P01"), platform::DosDriveNotReady);
+    platform::DosDiskSpace space;
+    platform::DosGetDiskSpace(1, &space);
+    EXPECT_EQ(space.sectorsPerCluster, 0xFFFF);
+    pc.disks.Insert('A', 1);
+    pc.disks.Get('A').writeProtected = true;
+    EXPECT_EQ(Create("A:\\NEW.TXT", "x"), platform::DosWriteProtected);
+    EXPECT_EQ(platform::DosDelete("A:\\FILES.EXE"), platform::DosWriteProtected);
+}
+
+TEST_F(SimDisksTest, FreeSpaceShrinksAndAFullDiskWritesWhatFits) {
+    pc.disks.SetFreeBytes('C', 1000);
+    platform::DosDiskSpace space;
+    platform::DosGetDiskSpace(3, &space);
+    EXPECT_EQ(uint32_t(space.sectorsPerCluster) * space.bytesPerSector * space.freeClusters, 512u);
+    uint16_t handle = 0;
+    ASSERT_EQ(platform::DosCreate("C:\\BIG.DAT", 0, &handle), 0);
+    const std::string data(1500, 'x');
+    uint16_t done = 0;
+    EXPECT_EQ(platform::DosWrite(handle, data.data(), 1500, &done), 0);
+    EXPECT_EQ(done, 1000) << "DOS reports a full disk through the count";
+    EXPECT_EQ(platform::DosClose(handle), 0);
+    EXPECT_EQ(std::filesystem::file_size(root / "c" / "BIG.DAT"), 1000u);
+    EXPECT_EQ(platform::DosDelete("C:\\BIG.DAT"), 0);
+    EXPECT_EQ(pc.disks.Get('C').freeBytes, 1000);
+    platform::DosGetDiskSpace(17, &space);
+    EXPECT_EQ(space.sectorsPerCluster, 0xFFFF) << "a drive that does not exist";
+}
+
+TEST_F(SimDisksTest, TheErrorInjectorFailsTheNthMatchingOperation) {
+    pc.disks.faults.push_back({"create", "REPORT", 2, platform::DosAccessDenied});
+    EXPECT_EQ(Create("C:\\REPORT.1", "a"), 0);
+    EXPECT_EQ(Create("C:\\OTHER", "a"), 0);
+    EXPECT_EQ(Create("C:\\REPORT.2", "a"), platform::DosAccessDenied);
+    EXPECT_EQ(Create("C:\\REPORT.3", "a"), 0);
+    pc.disks.faults = {{"", "", 0, 29}};
+    EXPECT_EQ(Attr("C:\\OTHER"), 29) << "every operation";
+}
+
+TEST_F(SimDisksTest, ReadsWritesRenamesAndTimes) {
+    ASSERT_EQ(Create("C:\\A.TXT", "hello"), 0);
+    EXPECT_EQ(platform::DosRename("C:\\A.TXT", "C:\\B.TXT"), 0);
+    EXPECT_EQ(platform::DosRename("C:\\B.TXT", "A:\\B.TXT"), platform::DosNotSameDevice);
+    ASSERT_EQ(Create("C:\\C.TXT", "x"), 0);
+    EXPECT_EQ(platform::DosRename("C:\\B.TXT", "C:\\C.TXT"), platform::DosAccessDenied);
+    uint16_t handle = 0;
+    ASSERT_EQ(platform::DosOpen("C:\\B.TXT", platform::OpenRead, &handle), 0);
+    char buffer[16] = {};
+    uint16_t done = 0;
+    EXPECT_EQ(platform::DosRead(handle, buffer, sizeof buffer, &done), 0);
+    EXPECT_EQ(std::string(buffer, done), "hello");
+    EXPECT_EQ(platform::DosWrite(handle, "x", 1, &done), platform::DosAccessDenied);
+    const uint16_t time = (13 << 11) | (45 << 5) | 10;
+    const uint16_t date = ((1994 - 1980) << 9) | (6 << 5) | 21;
+    EXPECT_EQ(platform::DosSetFileTime(handle, time, date), 0);
+    EXPECT_EQ(platform::DosClose(handle), 0);
+    EXPECT_EQ(platform::DosClose(handle), platform::DosInvalidHandle);
+    platform::DosFindData found;
+    ASSERT_EQ(platform::DosFindFirst("C:\\B.*", 0, &found), 0);
+    EXPECT_EQ(found.time, time);
+    EXPECT_EQ(found.date, date);
+    EXPECT_EQ(found.size, 5u);
+}
+
+TEST_F(SimDisksTest, EachDriveKeepsItsCurrentDirectory) {
+    ASSERT_EQ(platform::DosMakeDirectory("C:\\WORK"), 0);
+    ASSERT_EQ(platform::DosChangeDirectory("C:\\WORK"), 0);
+    platform::DosSelectDrive(1);
+    EXPECT_EQ(platform::DosCurrentDrive(), 1);
+    platform::DosSelectDrive(20);
+    EXPECT_EQ(platform::DosCurrentDrive(), 1) << "an unknown drive leaves the current one";
+    char cwd[64];
+    ASSERT_EQ(platform::DosGetCurrentDirectory(3, cwd), 0);
+    EXPECT_STREQ(cwd, "WORK");
+    ASSERT_EQ(Create("C:NOTE.TXT", "n"), 0);
+    EXPECT_TRUE(std::filesystem::exists(root / "c" / "WORK" / "NOTE.TXT"));
+}
+
+TEST_F(SimDisksTest, EnvironmentAndProgramName) {
+    pc.environment["COMSPEC"] = "C:\\COMMAND.COM";
+    char value[80];
+    EXPECT_TRUE(platform::DosGetEnvironment("COMSPEC", value, sizeof value));
+    EXPECT_STREQ(value, "C:\\COMMAND.COM");
+    EXPECT_FALSE(platform::DosGetEnvironment("PATH", value, sizeof value));
+    EXPECT_TRUE(platform::DosGetProgramName(value, sizeof value));
+    pc.version = {2, 11};
+    EXPECT_FALSE(platform::DosGetProgramName(value, sizeof value));
+}
+
+}  // namespace
