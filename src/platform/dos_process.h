@@ -20,4 +20,10 @@ bool DosGetEnvironment(const char* name, char* value, uint16_t size);
 // false before).
 bool DosGetProgramName(char* name, uint16_t size);
 
+// Function 4B00h: runs the program with the command tail (at most 126 characters) and this
+// program's environment. The result is the error of the start; 0 when the child ran.
+uint16_t DosExecute(const char* path, const char* commandTail);
+// Function 4Dh: the last child's return code (low byte its exit code, high byte how it ended).
+uint16_t DosChildReturnCode();
+
 }  // namespace platform

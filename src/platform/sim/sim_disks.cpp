@@ -293,6 +293,11 @@ std::optional<fs::path> Disks::HostPath(const std::string& dosPath) {
     return HostFind(resolved.drive, resolved.parts);
 }
 
+std::string Disks::CanonicalPath(const std::string& dosPath) {
+    const Resolved resolved = Resolve(dosPath.c_str(), false);
+    return resolved.error != 0 ? "" : resolved.full;
+}
+
 std::string Disks::CurrentDirectory() {
     std::string full = std::string(1, static_cast<char>('A' + currentDrive - 1)) + ":\\";
     Drive* drive = Find(currentDrive);

@@ -56,6 +56,8 @@ class Disks {
     // The host path of an existing file or directory named by a full DOS path; empty when there
     // is none.
     std::optional<std::filesystem::path> HostPath(const std::string& dosPath);
+    // The full DOS path a path names, upper-cased and completed; empty when it names none.
+    std::string CanonicalPath(const std::string& dosPath);
     // The current directory of the current drive in full form, as C:\WORK.
     std::string CurrentDirectory();
 

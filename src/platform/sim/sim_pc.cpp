@@ -1,6 +1,8 @@
 #include "platform/sim/sim_pc.h"
 
+#include "platform/dos_files.h"
 #include "platform/machine.h"
+#include "platform/sim/command_interpreter.h"
 
 namespace sim {
 
@@ -48,6 +50,11 @@ void SimPc::Keys(const std::string& text) {
 }
 
 void SimPc::Idle(platform::WaitReason /*reason*/) {
+    if (person) {
+        person(0);
+        clock.Advance(1);
+        return;
+    }
     if (script.OnWait(*this)) {
         idleWithoutProgress_ = 0;
         lastProgressTime_ = clock.now;
@@ -65,6 +72,11 @@ void SimPc::Idle(platform::WaitReason /*reason*/) {
 }
 
 void SimPc::Pause(uint16_t milliseconds) {
+    if (person) {
+        person(milliseconds);
+        clock.Advance(milliseconds);
+        return;
+    }
     script.OnPause(*this);
     clock.Advance(milliseconds);
     if (script.Done() && !clock.HasPendingEvents() &&
@@ -85,6 +97,28 @@ void SimPc::CheckBreak() {
         screen.Put(ch);
     }
     platform::ExitProgram(255);
+}
+
+uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
+    const std::string program = disks.CanonicalPath(path);
+    if (!program.empty() && program == disks.CanonicalPath(commandInterpreter)) {
+        Log("command " + tail);
+        childReturnCode = RunCommandInterpreter(*this, tail);
+        return 0;
+    }
+    Log("run " + path + (tail.empty() ? "" : " " + tail));
+    uint16_t attributes = 0;
+    uint16_t error = program.empty() ? platform::DosFileNotFound
+                                     : disks.GetAttributes(program.c_str(), &attributes);
+    if (error == 0 && (attributes & platform::AttrDirectory) != 0) {
+        error = platform::DosAccessDenied;
+    }
+    if (error == 0) {
+        // A file that is no program the simulated PC knows cannot be loaded, as on DOS.
+        error = 11;
+    }
+    Log("start error " + std::to_string(error));
+    return error;
 }
 
 void SimPc::SpeakerOn(uint16_t hertz) {

@@ -51,6 +51,9 @@ class SimPc {
     std::map<std::string, std::string> environment;
     std::string programName = "A:\\INSTALL.EXE";
     char scriptDrive = 'A';  // the drive that disk= tokens change
+    // The command interpreter is a program the simulated PC knows by its path.
+    std::string commandInterpreter = "C:\\COMMAND.COM";
+    uint16_t childReturnCode = 0;
     bool breakPending = false;
     uint8_t videoPage = 0;
 
@@ -59,6 +62,10 @@ class SimPc {
     std::function<void(const std::string&)> onLog;
     // Called when the program is about to read a key, or a disk= token took effect.
     std::function<void()> onInputRead;
+
+    // A person at the keyboard instead of a key script: called at each wait (milliseconds 0)
+    // and before each pause.
+    std::function<void(uint16_t milliseconds)> person;
 
     void Log(const std::string& line);
     // Types a script's tokens ahead of time, as a user would answer the screens.
@@ -69,6 +76,8 @@ class SimPc {
     void Pause(uint16_t milliseconds);
     // Ends the program on a pending Ctrl+Break, as the console does at a read or write.
     void CheckBreak();
+    // DOS function 4B00h: the error of the start, 0 when the child ran.
+    uint16_t Execute(const std::string& path, const std::string& tail);
     void SpeakerOn(uint16_t hertz);
     void SpeakerOff();
 

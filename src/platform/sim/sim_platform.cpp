@@ -229,6 +229,11 @@ bool DosGetProgramName(char* name, uint16_t size) {
     return true;
 }
 
+uint16_t DosExecute(const char* path, const char* commandTail) {
+    return Pc().Execute(path, commandTail);
+}
+uint16_t DosChildReturnCode() { return Pc().childReturnCode; }
+
 // Program ends.
 void ExitProgram(uint8_t code) {
     Pc().Log("exit " + std::to_string(code));

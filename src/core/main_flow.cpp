@@ -1,0 +1,193 @@
+#include "core/main_flow.h"
+
+#include "core/install_definition.h"
+#include "core/macros.h"
+#include "core/target_directory.h"
+#include "install/installation_run.h"
+#include "platform/dos_files.h"
+#include "platform/dos_process.h"
+#include "platform/machine.h"
+#include "sysfiles/system_offers.h"
+#include "toolkit/cursor.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/screen.h"
+#include "toolkit/startup.h"
+#include "toolkit/tones.h"
+#include "util/number_text.h"
+#include "util/path.h"
+#include "util/text.h"
+
+constinit CountedString<1> SourceDrive;
+constinit Text TargetDirectory;
+constinit Text StartDirectory;
+constinit Text ComSpecPath;
+constinit Text TitleLine;
+int32_t FreeBytes = 0;
+bool OverwriteWithoutAsking = false;
+WindowRecord StatusWindow = {0x00, 16, 6, 50, 3};
+WindowRecord RestartWindow = {0x00, 25, 15, 30, 3};
+
+namespace {
+
+constexpr uint8_t HorizontalLine = 0xC4;
+
+// Free bytes of a drive as DOS reports them; -1 for a drive that does not exist.
+int32_t FreeSpaceOf(uint8_t drive) {
+    platform::DosDiskSpace space;
+    platform::DosGetDiskSpace(drive, &space);
+    if (space.sectorsPerCluster == 0xFFFF) {
+        return -1;
+    }
+    const uint32_t clusterBytes =
+        static_cast<uint32_t>(space.sectorsPerCluster) * space.bytesPerSector;
+    // DOS tells at most 2 GB; a larger product is held at the largest value.
+    if (clusterBytes != 0 && space.freeClusters > 0x7FFFFFFFu / clusterBytes) {
+        return 0x7FFFFFFF;
+    }
+    return static_cast<int32_t>(clusterBytes * space.freeClusters);
+}
+
+void WaitForAnyKey() {
+    FlushKeys();
+    GetKey();
+}
+
+bool AsksForConfig() {
+    return TextToInt(Definition.FilesMinimum) != 0 || TextToInt(Definition.BuffersMinimum) != 0 ||
+           CountUsed(ListConfigLines) > 0;
+}
+
+bool AsksForAutoexec() {
+    return Definition.AddToPath == FlagYes || CountUsed(ListAutoexecLines) > 0 ||
+           Definition.RemarkOldLines == FlagYes;
+}
+
+}  // namespace
+
+void StartUp() {
+    OverwriteWithoutAsking = true;
+    StatusWindow.attr = Definition.StatusColour;
+    RestartWindow.attr = Definition.HighlightColour;
+    InstallFailed = false;
+    UnpackResult = 0;
+    DiskNumber = 1;
+    CursorControl(CursorSetShape, HiddenCursor);
+    ClearScreen(Definition.MainColour);
+    char comspec[128] = {};
+    ComSpecPath.Clear();
+    if (platform::DosGetEnvironment("COMSPEC", comspec, sizeof comspec)) {
+        ComSpecPath = Text(comspec);
+    }
+    SourceDrive = SubText(ProgramDirectory, 0, 1);
+    TargetDirectory = CurrentDirectoryOf(0);
+    StartDirectory = TargetDirectory;
+}
+
+void DrawTitleBar() {
+    TitleLine = RepeatChar(80, HorizontalLine);
+    Text framed = " ";
+    framed.Append(TrimRight(TrimLeft(Definition.ProductTitle)));
+    framed.Append(' ');
+    const int length = framed.Length();
+    const int pos = (79 - length) / 2;
+    for (int i = 0; i < length; ++i) {
+        TitleLine.Put(pos - 1 + i, framed.At(i));
+    }
+    WriteAt(TitleLine, Definition.MainColour, 1, 1);
+    ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+}
+
+void ShowContactBox() {
+    UsedEntryCount = CountUsed(ListFiles);
+    const uint8_t lines = CountUsed(ListContactLines);
+    if (lines == 0) {
+        return;
+    }
+    DrawBox(Definition.BoxColour, 9, 7, 64, static_cast<uint8_t>(lines + 2), true, true);
+    for (int i = 1; i <= lines; ++i) {
+        WriteAt(ExpandMacros(Definition.ContactLines.Line(i)), Definition.BoxColour, 11,
+                static_cast<uint8_t>(7 + i));
+    }
+}
+
+void ShowClosingMessage() {
+    ShowMessageLine(InstallFailed ? "Installation Aborted - <<RunTime Error>>"
+                                  : "Installation Complete - Press any key to continue",
+                    Definition.MessageColour);
+    WaitForAnyKey();
+    ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+}
+
+void FinishProgram() {
+    ClearScreen(0x07);
+    CursorControl(CursorSetShape, StartCursor);
+    platform::ExitProgram(0);
+}
+
+void InstallerMain() {
+    StartUp();
+    DrawTitleBar();
+    ShowContactBox();
+    TargetDirectory = PadText(Definition.DefaultDirectory, 60, true);
+    AskTargetDirectory();
+    Definition.DefaultDirectory = CountedString<40>(TargetDirectory);
+    ClearBlock(Definition.MainColour, 5, 7, 70, static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
+    if (LastExitKey == Key::Esc) {
+        ShowMessageLine("Installation Aborted by Operator - Press any Key",
+                        Definition.MessageColour);
+        WaitForAnyKey();
+        ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+        FinishProgram();
+    }
+    if (!PrepareDirectories() || TargetDirectory.IsEmpty()) {
+        FinishProgram();
+    }
+    Text full = TargetDirectory;
+    MakeFullPath(full);
+    ExtendedKey = false;
+    FreeBytes = FreeSpaceOf(static_cast<uint8_t>(UpperKey(full.At(0)) - 64));
+    if (TextToInt(Definition.SpaceNeeded) > FreeBytes) {
+        Beep(BeepAttentionAlso);
+        Text message = "Needs ";
+        message.Append(Definition.SpaceNeeded);
+        message.Append(" bytes - only ");
+        message.Append(IntToText(FreeBytes, 7));
+        message.Append(" available");
+        ShowMessageLine(message, Definition.MessageColour);
+        InstallFailed = true;
+        WaitForAnyKey();
+        ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+        FinishProgram();
+    }
+    if (StripBlanks(TargetDirectory).Length() > 3) {
+        MakeDirectories(TargetDirectory);
+    }
+    InstallationRun();
+    if (RunAborted || UnpackResult != 0) {
+        FinishProgram();
+    }
+    if (InstallFailed) {
+        ShowClosingMessage();
+        FinishProgram();
+    }
+    if (AsksForConfig()) {
+        OfferConfigUpdate();
+    }
+    if (AsksForAutoexec()) {
+        OfferAutoexecUpdate();
+    }
+    if (Definition.OfferReboot == FlagYes) {
+        OfferRestart();
+    }
+    const bool toTarget =
+        AskYesNo("Change To Application Directory?", 'Y', 16, Definition.MainColour);
+    ChangeToDirectory(toTarget ? TargetDirectory : StartDirectory);
+    ShowClosingMessage();
+    FinishProgram();
+}
+
+void InstallerProgram() {
+    ToolkitStartup();
+    InstallerMain();
+}

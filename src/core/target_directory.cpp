@@ -1,0 +1,110 @@
+#include "core/target_directory.h"
+
+#include "core/install_definition.h"
+#include "core/main_flow.h"
+#include "install/installation_run.h"
+#include "install/load_from_source.h"
+#include "platform/dos_files.h"
+#include "toolkit/boxes.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/edit_field.h"
+#include "toolkit/keyboard.h"
+#include "util/path.h"
+#include "util/text.h"
+
+namespace {
+
+constexpr char TargetArea[] = "TARGET";
+
+bool Refuse(const char* message) {
+    ErrorBox(message, TargetArea);
+    return false;
+}
+
+// The directory of entry n below the target, spaces removed.
+Text EntryDirectory(int n) {
+    Text path = TargetDirectory;
+    path.Append('\\');
+    path.Append(Definition.File(n).SubDirectory);
+    return StripBlanks(path);
+}
+
+}  // namespace
+
+void AskTargetDirectory() {
+    DrawInstallHeader();
+    for (;;) {
+        EditField(static_cast<uint8_t>(HeaderLength + 3), 3, TargetDirectory, FieldCharacter,
+                  "40U", HeaderRoom, Definition.HighlightColour);
+        if (LastExitKey == Key::Esc || CheckTarget(TargetDirectory)) {
+            return;
+        }
+    }
+}
+
+bool CheckTarget(Text path) {
+    Text p = StripBlanks(path);
+    if (p.Length() < 3) {
+        return Refuse("Invalid Path");
+    }
+    if (p.Length() == 3 && p.At(1) == ':' && p.At(2) == '\\') {
+        Text pattern = p;
+        pattern.Append("*.*");
+        char dosPattern[80];
+        pattern.CopyTo(dosPattern, sizeof dosPattern);
+        platform::DosFindData found;
+        const platform::DosError error =
+            platform::DosFindFirst(dosPattern, platform::AttrDirectory, &found);
+        if (error != platform::DosOk && error != platform::DosNoMoreFiles) {
+            return Refuse("Invalid Drive");
+        }
+        if (StripBlanks(Definition.DefaultDirectory).Length() > 3) {
+            return AskYesNo("Install in root directory?", 'N', 16, Definition.MainColour);
+        }
+        return true;
+    }
+    MakeFullPath(p);
+    char dosPath[80];
+    p.CopyTo(dosPath, sizeof dosPath);
+    const platform::DosError result = platform::DosMakeDirectory(dosPath);
+    if (result == platform::DosOk) {
+        return true;
+    }
+    if (result == platform::DosPathNotFound) {
+        if (DriveAccessible(p) && ValidPathNames(p)) {
+            return true;
+        }
+        return Refuse("Invalid path");
+    }
+    if (result == platform::DosAccessDenied) {
+        if (FileExists(p)) {
+            return Refuse("A File of this name exists!");
+        }
+        ClearBlock(Definition.MainColour, 5, 7, 70,
+                   static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
+        return AskYesNo("Directory of this name already exists. Continue?", 'Y', 10,
+                        Definition.MainColour);
+    }
+    return Refuse("Invalid path");
+}
+
+bool PrepareDirectories() {
+    TargetDirectory = StripBlanks(TargetDirectory);
+    if (!TargetDirectory.IsEmpty() && TargetDirectory.Last() == '\\') {
+        TargetDirectory.Truncate(TargetDirectory.Length() - 1);
+    }
+    bool ok = true;
+    for (int n = 1; n <= UsedEntryCount && ok; ++n) {
+        const Text directory = EntryDirectory(n);
+        ok = directory.Length() > 3 ? ValidPathNames(directory) : true;
+    }
+    if (ok) {
+        for (int n = 1; n <= UsedEntryCount; ++n) {
+            Text directory = EntryDirectory(n);
+            if (directory.Length() > 3) {
+                MakeDirectories(directory);
+            }
+        }
+    }
+    return ok;
+}

@@ -1,0 +1,12 @@
+// The target directory: asked for, checked, and the entries' directories created.
+#pragma once
+
+#include "util/counted_string.h"
+
+// Edits TargetDirectory in the installation header until a path is accepted or Esc is pressed
+// (LastExitKey 27).
+void AskTargetDirectory();
+// True when the path is accepted; a new directory whose parent exists is created on the way.
+bool CheckTarget(Text path);
+// True when every entry's directory has a valid name; they have then been created.
+bool PrepareDirectories();

@@ -1,0 +1,16 @@
+// Asking for diskettes: the installer knows which diskette is in the drive only by whether the
+// file it needs is there.
+#pragma once
+
+#include <cstdint>
+
+#include "util/counted_string.h"
+
+// Waits in steps of 100 ms, ending early when a keystroke is waiting (it stays in the buffer).
+void WaitSeconds(uint16_t seconds);
+// Entry n's file is missing: asks for the next diskette; RunAborted after Esc.
+void DiskSwapPrompt(int n);
+// False when the user pressed Esc.
+bool RemoveAndPlaceDisk(uint8_t drive, uint8_t disk, const Text& oldPath, const Text& newPath,
+                        uint8_t boxColour, uint8_t clearColour);
+bool InsertDiskPrompt(const Text& path, uint8_t disk);

@@ -1,0 +1,68 @@
+#include "install/installation_run.h"
+
+#include "core/install_definition.h"
+#include "core/macros.h"
+#include "core/main_flow.h"
+#include "install/disk_prompts.h"
+#include "install/load_from_source.h"
+#include "toolkit/boxes.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/screen.h"
+#include "toolkit/tones.h"
+#include "util/text.h"
+
+uint8_t UsedEntryCount = 0;
+bool RunAborted = false;
+int16_t UnpackResult = 0;
+bool InstallFailed = false;
+uint8_t DiskNumber = 1;
+constinit Text SubdirPath;
+
+void ShowStatus(const Text& text, const Text& label, uint8_t labelAttr) {
+    DrawWindow(StatusWindow, false, true);
+    WriteInWindow(StatusWindow, text, Definition.StatusColour, 2, 1);
+    WriteInWindow(StatusWindow, label, labelAttr, 2, 1);
+}
+
+void SetSubdirPath(int n) {
+    SubdirPath.Clear();
+    if (!IsBlank(Definition.File(n).SubDirectory)) {
+        SubdirPath.Append('\\');
+        SubdirPath.Append(Definition.File(n).SubDirectory);
+    }
+}
+
+void InstallationRun() {
+    RunAborted = false;
+    int n = 0;
+    while (n < UsedEntryCount && !RunAborted && UnpackResult == 0) {
+        ++n;
+        FileEntry& entry = Definition.File(n);
+        const Text question = ExpandMacros(entry.Question);
+        if (!IsBlank(question) && entry.Kind != KindExecute &&
+            !AskYesNo(TrimRight(question), 'Y', 12, Definition.MainColour)) {
+            continue;
+        }
+        if (entry.Kind != KindExecute) {
+            LoadFromSource(n);
+        }
+    }
+    Beep(BeepAttention);
+    if (!RunAborted && UnpackResult == 0 && UsedEntryCount > 0) {
+        DrawWindow(StatusWindow, false, true);
+        WriteInWindow(StatusWindow, "       All Files Successfully Installed   ",
+                      Definition.StatusColour, 2, 1);
+        WaitSeconds(2);
+    } else {
+        if (UsedEntryCount == 0) {
+            ShowMessageLine("No Executable Files to Copy - Installation Aborted",
+                            Definition.MessageColour);
+        }
+        InstallFailed = true;
+        FlushKeys();
+        GetKey();
+        ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+    }
+    ClearWindow(StatusWindow, Definition.MainColour);
+}

@@ -1,0 +1,53 @@
+// setup86: the authors' tool for the installer.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/install_definition.h"
+#include "definition_file.h"
+#include "exit_codes.h"
+#include "platform/sim/cp437.h"
+#include "run_command.h"
+
+namespace {
+
+const char Usage[] =
+    "usage: setup86 run [options]          run the installer on the simulated PC\n"
+    "       setup86 definition TEXT OUT    write a definition block: the built-in default\n"
+    "                                      with the fields of the text file TEXT applied\n";
+
+int MakeDefinition(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 2) {
+        std::cerr << Usage;
+        return ExitUsage;
+    }
+    try {
+        InstallDefinition definition = Definition;
+        const std::vector<unsigned char> text = ReadBinaryFile(arguments[0]);
+        ApplyDefinitionText(definition, std::string(text.begin(), text.end()), arguments[0]);
+        WriteBinaryFile(arguments[1], &definition, sizeof definition);
+    } catch (const std::exception& error) {
+        std::cerr << "setup86 definition: " << error.what() << "\n";
+        return ExitUsage;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty()) {
+        std::cerr << Usage;
+        return ExitUsage;
+    }
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    if (arguments[0] == "run") {
+        return RunInstaller(rest);
+    }
+    if (arguments[0] == "definition") {
+        return MakeDefinition(rest);
+    }
+    std::cerr << Usage;
+    return ExitUsage;
+}

@@ -1,0 +1,138 @@
+#include "run_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "core/install_definition.h"
+#include "core/main_flow.h"
+#include "definition_file.h"
+#include "exit_codes.h"
+#include "platform/dos_files.h"
+#include "platform/sim/cp437.h"
+#include "platform/sim/sim_pc.h"
+#include "run_options.h"
+#include "terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& line : lines) {
+        out << line << "\n";
+    }
+}
+
+void Prepare(sim::SimPc& pc, const RunOptions& options) {
+    for (const auto& [drive, dir] : options.drives) {
+        if (!fs::is_directory(dir)) {
+            throw std::runtime_error("--drive " + std::string(1, drive) + "=" + dir +
+                                     ": no such directory");
+        }
+        pc.disks.MapDrive(drive, dir);
+    }
+    for (const auto& [drive, dirs] : options.disks) {
+        std::vector<fs::path> paths;
+        for (const std::string& dir : dirs) {
+            if (!fs::is_directory(dir)) {
+                throw std::runtime_error("--disks " + std::string(1, drive) + ": " + dir +
+                                         ": no such directory");
+            }
+            paths.emplace_back(dir);
+        }
+        pc.disks.MapDiskettes(drive, paths);
+        pc.scriptDrive = drive;
+    }
+    for (const auto& [drive, bytes] : options.freeBytes) {
+        if (pc.disks.Find(static_cast<uint8_t>(drive - 'A' + 1)) == nullptr) {
+            throw std::runtime_error("--free " + std::string(1, drive) + ": the drive is not mapped");
+        }
+        pc.disks.SetFreeBytes(drive, bytes);
+    }
+    const std::string cwd = sim::Utf8ToCp437(options.cwd);
+    if (cwd.size() < 2 || cwd[1] != ':' ||
+        pc.disks.Find(static_cast<uint8_t>(std::toupper(cwd[0]) - 'A' + 1)) == nullptr) {
+        throw std::runtime_error("--cwd " + options.cwd + ": the drive is not mapped");
+    }
+    pc.disks.currentDrive = static_cast<uint8_t>(std::toupper(cwd[0]) - 'A' + 1);
+    if (platform::DosChangeDirectory(cwd.c_str()) != 0) {
+        throw std::runtime_error("--cwd " + options.cwd + ": no such directory");
+    }
+    pc.programName = sim::Utf8ToCp437(options.program);
+    pc.commandInterpreter = sim::Utf8ToCp437(options.comspec);
+    if (!options.comspec.empty()) {
+        pc.environment["COMSPEC"] = pc.commandInterpreter;
+    }
+    pc.mouse.driverInstalled = options.mouse;
+}
+
+}  // namespace
+
+int RunInstaller(const std::vector<std::string>& arguments) {
+    RunOptions options;
+    sim::SimPc pc;
+    std::unique_ptr<std::ofstream> log;
+    std::unique_ptr<Terminal> terminal;
+    try {
+        options = ParseRunOptions(arguments);
+        if (options.definition) {
+            Definition = ReadDefinitionFile(*options.definition);
+        }
+        Prepare(pc, options);
+        if (options.keys) {
+            pc.script.Load(sim::ParseScript(*options.keys));
+        } else if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+            throw std::runtime_error(
+                "no key script (--keys or --keys-file) and no terminal to type in");
+        }
+        if (options.log) {
+            log = std::make_unique<std::ofstream>(*options.log, std::ios::binary);
+            if (!*log) {
+                throw std::runtime_error("cannot write the log " + *options.log);
+            }
+            pc.onLog = [&log](const std::string& line) { *log << line << "\n" << std::flush; };
+        }
+        if (options.screens) {
+            fs::create_directories(*options.screens);
+            auto count = std::make_shared<int>(0);
+            pc.onInputRead = [&pc, count, dir = fs::path(*options.screens)] {
+                char name[16];
+                std::snprintf(name, sizeof name, "%03d", ++*count);
+                WriteLines(dir / (std::string(name) + ".txt"), pc.screen.Lines());
+                WriteLines(dir / (std::string(name) + ".attr"), pc.screen.AttributeLines());
+            };
+        }
+        if (!options.keys) {
+            terminal = std::make_unique<Terminal>(pc);
+            pc.person = [&terminal](uint16_t milliseconds) { terminal->Serve(milliseconds); };
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "setup86 run: " << error.what() << "\n" << RunUsage;
+        return ExitUsage;
+    }
+
+    int code = 0;
+    try {
+        InstallerProgram();
+    } catch (const sim::ProgramEnded& end) {
+        code = end.kind == sim::ProgramEnded::Kind::Restart ? ExitRestart : end.code;
+    } catch (const sim::ScriptExhausted& used) {
+        pc.Log("script used up");
+        terminal.reset();
+        std::cerr << "setup86 run: " << used.what() << " while the installer waits for the user\n";
+        code = ExitScriptUsedUp;
+    }
+    terminal.reset();
+    if (options.screens) {
+        const fs::path dir = *options.screens;
+        WriteLines(dir / "final.txt", pc.screen.Lines());
+        WriteLines(dir / "final.attr", pc.screen.AttributeLines());
+    }
+    return code;
+}
