@@ -1,0 +1,69 @@
+#!/bin/bash
+# Runs whole installations through "setup86 run" and compares what they leave with what the
+# scenario expects. A scenario is a folder:
+#   definition.txt   fields applied to the built-in definition (optional)
+#   disks/1, 2, ...  the diskettes of drive A
+#   c/               drive C as it is before the installation (optional; empty otherwise)
+#   keys             the key script
+#   options          further options of setup86 run, one line (optional)
+#   expected/exit    the exit code
+#   expected/log     the event log
+#   expected/files   drive C afterwards: each directory, and each file with its size and MD5
+#   expected/screens/NNN.txt, final.txt, ...: screens that must match (any subset)
+# Usage: run.sh SETUP86 [--update] SCENARIO...   (--update writes what the run gave as expected)
+set -u
+setup86="$1"; shift
+update=0
+if [ "${1:-}" = "--update" ]; then update=1; shift; fi
+here="$(cd "$(dirname "$0")" && pwd)"
+passed=0; failed=0
+for name in "$@"; do
+  scenario="$here/$name"
+  work="$(mktemp -d)"
+  mkdir -p "$work/c"
+  [ -d "$scenario/c" ] && cp -a "$scenario/c/." "$work/c/"
+  args=(run --drive "C=$work/c" --keys-file "$scenario/keys" --screens "$work/screens" --log "$work/log")
+  disks=""
+  for disk in $(ls "$scenario/disks" 2>/dev/null | sort -n); do
+    disks="${disks:+$disks,}$scenario/disks/$disk"
+  done
+  [ -n "$disks" ] && args+=(--disks "A=$disks")
+  if [ -f "$scenario/definition.txt" ]; then
+    "$setup86" definition "$scenario/definition.txt" "$work/definition.bin" || { echo "FAIL $name: definition"; failed=$((failed+1)); continue; }
+    args+=(--definition "$work/definition.bin")
+  fi
+  if [ -f "$scenario/options" ]; then
+    read -r -a extra < "$scenario/options"
+    args+=("${extra[@]}")
+  fi
+  "$setup86" "${args[@]}" 2>"$work/stderr"
+  echo $? > "$work/exit"
+  (cd "$work/c" && find . -mindepth 1 | sort | while read -r entry; do
+     if [ -d "$entry" ]; then echo "d ${entry#./}"; else echo "f ${entry#./} $(stat -c %s "$entry") $(md5sum < "$entry" | cut -c1-32)"; fi
+   done) > "$work/files"
+  if [ $update -eq 1 ]; then
+    mkdir -p "$scenario/expected"
+    cp "$work/exit" "$work/log" "$work/files" "$scenario/expected/"
+    if [ -d "$scenario/expected/screens" ]; then
+      for screen in "$scenario/expected/screens"/*; do cp "$work/screens/$(basename "$screen")" "$screen"; done
+    fi
+    echo "UPDATED $name"; rm -rf "$work"; continue
+  fi
+  problems=""
+  cmp -s "$work/exit" "$scenario/expected/exit" || problems+=" exit($(cat "$work/exit") not $(cat "$scenario/expected/exit"))"
+  diff -u "$scenario/expected/log" "$work/log" > "$work/log.diff" || problems+=" log"
+  diff -u "$scenario/expected/files" "$work/files" > "$work/files.diff" || problems+=" files"
+  for screen in "$scenario/expected/screens"/*; do
+    [ -e "$screen" ] || continue
+    diff -u "$screen" "$work/screens/$(basename "$screen")" >> "$work/screens.diff" 2>&1 || problems+=" screen:$(basename "$screen")"
+  done
+  if [ -z "$problems" ]; then
+    echo "PASS $name"; passed=$((passed+1))
+  else
+    echo "FAIL $name:$problems"; failed=$((failed+1))
+    cat "$work"/*.diff "$work/stderr" 2>/dev/null | head -60
+  fi
+  rm -rf "$work"
+done
+echo "$passed passed, $failed failed"
+[ $failed -eq 0 ]
