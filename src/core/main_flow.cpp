@@ -160,7 +160,11 @@ void InstallerMain() {
         ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
         FinishProgram();
     }
-    if (StripBlanks(TargetDirectory).Length() > 3) {
+    // A short relative target (APP, C:X) is completed too: left as it is, the later changes of
+    // directory would take it relative to wherever the run had gone. An accepted root stays as
+    // drive letter and colon.
+    const Text typed = StripBlanks(TargetDirectory);
+    if (typed.Length() > 3 || !(typed.Length() == 2 && typed.At(1) == ':')) {
         MakeDirectories(TargetDirectory);
     }
     InstallationRun();

@@ -68,3 +68,11 @@ std::vector<std::string> SimFixture::Tones() const {
 std::string Str(const Text& text) {
     return std::string(reinterpret_cast<const char*>(text.chars), text.Length());
 }
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}

@@ -40,5 +40,6 @@ class SimFixture : public ::testing::Test {
     std::filesystem::path root;
 };
 
+std::string Repeat(const std::string& text, int times);
 // A text as a host string, for comparisons.
 std::string Str(const Text& text);

@@ -57,7 +57,7 @@ void SimPc::Idle(platform::WaitReason /*reason*/) {
     }
     if (script.OnWait(*this)) {
         idleWithoutProgress_ = 0;
-        lastProgressTime_ = clock.now;
+        NoteProgress();
         return;
     }
     // Real time passes while a program polls; scheduled events fall due.
@@ -77,11 +77,17 @@ void SimPc::Pause(uint16_t milliseconds) {
         clock.Advance(milliseconds);
         return;
     }
-    script.OnPause(*this);
+    if (script.OnPause(*this)) {
+        NoteProgress();
+    }
     clock.Advance(milliseconds);
-    if (script.Done() && !clock.HasPendingEvents() &&
-        clock.now - lastProgressTime_ > PauseLimitMs) {
-        throw ScriptExhausted("the key script is used up while the program keeps pausing");
+    // A program that only pauses while the script cannot move (its next key waits for a key
+    // wait that never comes) would run for ever.
+    if (!clock.HasPendingEvents() && clock.now - lastProgressTime_ > PauseLimitMs) {
+        throw ScriptExhausted(script.Done()
+                                  ? "the key script is used up while the program keeps pausing"
+                                  : "the key script is stuck at " + script.Describe() +
+                                        " while the program keeps pausing");
     }
 }
 

@@ -74,6 +74,8 @@ class SimPc {
     // The platform's idle call and delay.
     void Idle(platform::WaitReason reason);
     void Pause(uint16_t milliseconds);
+    // The program read a key: the user is being heard.
+    void NoteProgress() { lastProgressTime_ = clock.now; }
     // Ends the program on a pending Ctrl+Break, as the console does at a read or write.
     void CheckBreak();
     // DOS function 4B00h: the error of the start, 0 when the child ran.

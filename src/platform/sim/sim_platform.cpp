@@ -81,6 +81,7 @@ uint16_t ReadKeystroke() {
     if (pc.onInputRead) {
         pc.onInputRead();
     }
+    pc.NoteProgress();
     return pc.keyboard.Take();
 }
 

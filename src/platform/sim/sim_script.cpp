@@ -221,16 +221,22 @@ bool Script::OnWait(SimPc& pc) {
     return true;
 }
 
-void Script::OnPause(SimPc& pc) {
-    if (blocked_ != Blocked::None && !Unblocked(pc)) {
-        return;
+bool Script::OnPause(SimPc& pc) {
+    bool moved = false;
+    if (blocked_ != Blocked::None) {
+        if (!Unblocked(pc)) {
+            return false;
+        }
+        moved = true;
     }
     // A plain key waits for the program to wait for it; the others take effect now.
     if (!tokens_.empty() && tokens_.front().kind != ScriptToken::Kind::Key) {
         const ScriptToken token = tokens_.front();
         tokens_.pop_front();
         Start(pc, token);
+        moved = true;
     }
+    return moved;
 }
 
 }  // namespace sim

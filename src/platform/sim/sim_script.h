@@ -38,8 +38,8 @@ class Script {
 
     // A round of a loop that waits on the user. Returns whether the script moved on.
     bool OnWait(SimPc& pc);
-    // A timed wait is about to begin.
-    void OnPause(SimPc& pc);
+    // A timed wait is about to begin. Returns whether the script moved on.
+    bool OnPause(SimPc& pc);
     std::string Describe() const;
 
   private:

@@ -1,0 +1,34 @@
+#include "installer_fixture.h"
+
+#include "install/installation_run.h"
+#include "platform/dos_files.h"
+
+InstallerFixture::InstallerFixture() {
+    pc.disks.MapDrive('C', Dir("c"));
+    pc.disks.MapDiskettes('A', {Dir("disk1"), Dir("disk2")});
+    pc.disks.currentDrive = 3;
+    pc.environment["COMSPEC"] = "C:\\COMMAND.COM";
+    pc.onInputRead = [this] {
+        std::string text;
+        for (const std::string& line : pc.screen.Lines()) {
+            text += line + "\n";
+        }
+        screens.push_back(text);
+    };
+    UsedEntryCount = 0;
+    RunAborted = false;
+}
+
+sim::ProgramEnded InstallerFixture::Install(const std::string& keys) {
+    pc.Keys(keys);
+    return RunProgram([] { InstallerProgram(); });
+}
+
+bool InstallerFixture::ScreensContain(const std::string& text) const {
+    for (const std::string& screen : screens) {
+        if (screen.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}

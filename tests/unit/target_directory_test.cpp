@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "core/install_definition.h"
+#include "core/main_flow.h"
+#include "core/target_directory.h"
+#include "install/installation_run.h"
+#include "installer_fixture.h"
+
+namespace {
+
+class TargetTest : public InstallerFixture {
+protected:
+    TargetTest() {
+        WriteFile(C("AUTOEXEC.BAT"), "@ECHO OFF\r\n");
+        std::filesystem::create_directories(C("EXISTING"));
+        WriteFile(Disk(1) / "FILES.EXE", "files");
+    }
+    bool Check(const char* path, const std::string& keys = "") {
+        pc.Keys(keys);
+        return CheckTarget(Text(path));
+    }
+};
+
+TEST_F(TargetTest, ChecksEachKindOfPath) {
+    const struct {
+        const char* path;
+        const char* keys;
+        bool accepted;
+        const char* shown;  // a text the screen shows while it waits, or ""
+    } cases[] = {
+        {"C:\\QX650250", "", true, ""},
+        {"C:\\EXISTING", "Enter", true, "Directory of this name already exists. Continue?"},
+        {"C:\\EXISTING", "'n'", false, "Directory of this name already exists. Continue?"},
+        {"C:\\", "Enter", false, "Install in root directory?"},
+        {"C:\\", "'y'", true, "Install in root directory?"},
+        {"C:", "Enter", false, "Invalid Path"},
+        {"  ", "Enter", false, "Invalid Path"},
+        {"Q:\\", "Enter", false, "Invalid Drive"},
+        {"C:\\AUTOEXEC.BAT", "Enter", false, "A File of this name exists!"},
+        {"C:\\NEW\\DEEP", "", true, ""},
+        {"C:\\NEW\\TWELVECHARSX", "Enter", false, "Invalid path"},
+        {"Q:\\NEW\\DEEP", "Enter", false, "Invalid path"},
+        {"C:\\A+B", "Enter", false, "Invalid path"},
+    };
+    for (const auto& c : cases) {
+        screens.clear();
+        EXPECT_EQ(Check(c.path, c.keys), c.accepted) << c.path << " with " << c.keys;
+        if (*c.shown) {
+            EXPECT_TRUE(ScreensContain(c.shown)) << c.path << ": " << c.shown;
+        }
+        EXPECT_TRUE(pc.script.Done()) << c.path << " left keys unread";
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(C("QX650250"))) << "created by the check";
+    EXPECT_FALSE(std::filesystem::exists(C("NEW"))) << "a missing parent is made later";
+}
+
+TEST_F(TargetTest, ARootIsTakenWithoutAQuestionWhenTheDefaultIsARoot) {
+    Definition.DefaultDirectory = Text("D:\\ ");
+    EXPECT_TRUE(Check("C:\\"));
+}
+
+TEST_F(TargetTest, TheExistingDirectoryQuestionClearsTheContactBox) {
+    ShowContactBox();
+    Check("C:\\EXISTING", "Enter");
+    const std::string& screen = screens.at(0);
+    EXPECT_EQ(screen.find("┌──────────────────────────────────────────────────────────────┐"),
+              std::string::npos);
+    EXPECT_NE(screen.find("Directory of this name already exists. Continue?"), std::string::npos);
+}
+
+TEST_F(TargetTest, ARefusedPathComesBackInTheField) {
+    Definition.File(2).FileName = "";
+    // The field starts again at its first position with the refused text.
+    const auto end = Install("F5 'c:' Enter Enter End 'x' Enter Enter Enter");
+    EXPECT_EQ(end.code, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(C("X"))) << "C:X is completed on drive C";
+    EXPECT_TRUE(ScreensContain("Invalid Path"));
+    EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\X");
+}
+
+TEST_F(TargetTest, AShortRelativeTargetIsCompletedBeforeTheRun) {
+    // Taken as it was typed, APP would name drive A at the first change of directory.
+    Definition.File(2).FileName = "";
+    const auto end = Install("F5 'app' Enter Enter Enter");
+    EXPECT_EQ(end.kind, sim::ProgramEnded::Kind::Exit);
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(ReadFile(C("APP/FILES.EXE")), "files");
+    EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\APP");
+}
+
+TEST_F(TargetTest, PrepareDirectoriesChecksEveryEntryThenCreatesThem) {
+    UsedEntryCount = 3;
+    Definition.File(3).SubDirectory = Text("DATA\\SUB");
+    TargetDirectory = Text("  C:\\PROD\\ ");
+    EXPECT_TRUE(PrepareDirectories());
+    EXPECT_EQ(Str(TargetDirectory), "C:\\PROD");
+    EXPECT_TRUE(std::filesystem::is_directory(C("PROD/DRIVERS")));
+    EXPECT_TRUE(std::filesystem::is_directory(C("PROD/DATA/SUB")));
+
+    Definition.File(2).SubDirectory = Text("TWELVECHARSX");
+    TargetDirectory = Text("C:\\OTHER");
+    EXPECT_FALSE(PrepareDirectories());
+    EXPECT_FALSE(std::filesystem::exists(C("OTHER"))) << "nothing is made unless all are valid";
+}
+
+TEST_F(TargetTest, ARootTargetPutsTheEntriesDirectlyBelowIt) {
+    UsedEntryCount = 2;
+    TargetDirectory = Text("C:\\");
+    EXPECT_TRUE(PrepareDirectories());
+    EXPECT_EQ(Str(TargetDirectory), "C:");
+    EXPECT_TRUE(std::filesystem::is_directory(C("DRIVERS")));
+}
+
+TEST_F(TargetTest, AnInvalidEntryDirectoryEndsTheProgramWithoutAMessage) {
+    Definition.File(2).SubDirectory = Text("A;B");
+    const auto end = Install("Enter");
+    EXPECT_EQ(end.code, 0);
+    EXPECT_TRUE(pc.script.Done());
+    EXPECT_FALSE(std::filesystem::exists(C("QX650250/FILES.EXE")));
+}
+
+}  // namespace
