@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "platform/dos_files.h"
+#include "platform/dos_process.h"
+#include "sim_fixture.h"
+
+namespace {
+
+class InterpreterTest : public SimFixture {
+protected:
+    InterpreterTest() {
+        pc.disks.MapDrive('C', Dir("c"));
+        pc.disks.MapDiskettes('A', {Dir("a")});
+        std::filesystem::create_directories(root / "c" / "PROD");
+        WriteFile(root / "a" / "FILES.EXE", "files");
+        WriteFile(root / "a" / "DATA.P01", "part one");
+        WriteFile(root / "outside.txt", "host file");
+        pc.disks.currentDrive = 3;
+        platform::DosChangeDirectory("C:\\PROD");
+    }
+    uint16_t Command(const char* tail) { return platform::DosExecute("C:\\COMMAND.COM", tail); }
+    std::string Screen() const {
+        std::string text;
+        for (int row = 1; row <= 5; ++row) {
+            text += Row(row).substr(0, Row(row).find_last_not_of(' ') + 1) + "|";
+        }
+        return text;
+    }
+};
+
+TEST_F(InterpreterTest, CopiesIntoTheCurrentDirectoryQuietly) {
+    EXPECT_EQ(Command("/C copy A:\\FILES.EXE > Nul"), 0);
+    EXPECT_EQ(Command("/C copy A:\\DATA.P01 . > Nul"), 0);
+    EXPECT_EQ(ReadFile(root / "c" / "PROD" / "FILES.EXE"), "files");
+    EXPECT_EQ(ReadFile(root / "c" / "PROD" / "DATA.P01"), "part one");
+    EXPECT_EQ(Screen(), "|||||");
+    EXPECT_EQ(pc.log, (std::vector<std::string>{"command /C copy A:\\FILES.EXE > Nul",
+                                                "command /C copy A:\\DATA.P01 . > Nul"}));
+    platform::DosFindData source, copy;
+    ASSERT_EQ(platform::DosFindFirst("A:\\FILES.EXE", 0, &source), 0);
+    ASSERT_EQ(platform::DosFindFirst("C:\\PROD\\FILES.EXE", 0, &copy), 0);
+    EXPECT_EQ(copy.date, source.date) << "COPY keeps the time stamp";
+    EXPECT_EQ(copy.time, source.time);
+}
+
+TEST_F(InterpreterTest, CopyNamesADirectoryOrAFile) {
+    Command("/C copy A:\\FILES.EXE C:\\ > Nul");
+    Command("/C copy A:\\FILES.EXE C:\\RENAMED.BIN > Nul");
+    EXPECT_EQ(ReadFile(root / "c" / "FILES.EXE"), "files");
+    EXPECT_EQ(ReadFile(root / "c" / "RENAMED.BIN"), "files");
+}
+
+TEST_F(InterpreterTest, AFailedCopyLeavesNothingAndSaysSoUnlessRedirected) {
+    Command("/C copy A:\\MISSING.EXE");
+    EXPECT_EQ(Screen(), "File not found - A:\\MISSING.EXE|        0 file(s) copied||||");
+    pc.disks.SetFreeBytes('C', 3);
+    Command("/C copy A:\\FILES.EXE > Nul");
+    EXPECT_FALSE(std::filesystem::exists(root / "c" / "PROD" / "FILES.EXE"))
+        << "an incomplete copy is deleted";
+}
+
+TEST_F(InterpreterTest, NamesStayInsideTheirDrive) {
+    Command("/C copy A:\\..\\..\\OUTSIDE.TXT > Nul");
+    Command("/C copy C:\\..\\..\\OUTSIDE.TXT > Nul");
+    EXPECT_FALSE(std::filesystem::exists(root / "c" / "PROD" / "OUTSIDE.TXT"));
+    Command("/C Del ..\\..\\..\\OUTSIDE.TXT > Nul");
+    EXPECT_TRUE(std::filesystem::exists(root / "outside.txt"));
+}
+
+TEST_F(InterpreterTest, Deletes) {
+    Command("/C copy A:\\FILES.EXE > Nul");
+    Command("/C Del FILES.EXE > Nul");
+    EXPECT_FALSE(std::filesystem::exists(root / "c" / "PROD" / "FILES.EXE"));
+    Command("/C Del FILES.EXE");
+    EXPECT_EQ(Screen(), "File not found|||||");
+}
+
+TEST_F(InterpreterTest, RunsBatchFilesWithTheirArguments) {
+    WriteFile(root / "a" / "INSTALL.BAT",
+              "@ECHO OFF\r\nREM set up the data\r\nECHO Installing %1 with %2%%\r\n"
+              "MD DATA\r\nCD DATA\r\ncopy A:\\DATA.P01 > NUL\r\necho done\r\n\x1A" "ECHO not this\r\n");
+    EXPECT_EQ(Command("/C A:\\INSTALL.BAT NOW"), 0);
+    EXPECT_EQ(Screen(), "Installing NOW with %|done||||");
+    EXPECT_EQ(ReadFile(root / "c" / "PROD" / "DATA" / "DATA.P01"), "part one");
+    EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\PROD\\DATA");
+}
+
+TEST_F(InterpreterTest, UnknownCommandsAndFilesThatAreNoPrograms) {
+    Command("/C FROBNICATE");
+    EXPECT_EQ(Screen(), "Bad command or file name|||||");
+    EXPECT_EQ(platform::DosExecute("A:\\FILES.EXE", ""), 11);
+    EXPECT_EQ(platform::DosExecute("A:\\NOWHERE.EXE", ""), 2);
+    EXPECT_EQ(platform::DosExecute("", "/C copy A:\\FILES.EXE > Nul"), 2)
+        << "COMSPEC not set: nothing starts";
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "core/install_definition.h"
+#include "core/main_flow.h"
+#include "install/disk_prompts.h"
+#include "install/installation_run.h"
+#include "install/load_from_source.h"
+#include "installer_fixture.h"
+#include "platform/dos_files.h"
+#include "platform/sim/key_names.h"
+
+namespace {
+
+class RunTest : public InstallerFixture {
+protected:
+    RunTest() {
+        SourceDrive = "A";
+        TargetDirectory = "C:\\PROD";
+        ComSpecPath = "C:\\COMMAND.COM";
+        std::filesystem::create_directories(C("PROD/DRIVERS"));
+        Definition.StatusColour = 0x30;
+        StatusWindow.attr = 0x30;
+        DiskNumber = 1;
+        UnpackResult = 0;
+        InstallFailed = false;
+        WriteFile(Disk(1) / "FILES.EXE", "files");
+        WriteFile(Disk(2) / "DRIVERS.EXE", "drivers");
+    }
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> commands;
+        for (const std::string& line : pc.log) {
+            if (line.rfind("command ", 0) == 0) {
+                commands.push_back(line.substr(8));
+            }
+        }
+        return commands;
+    }
+    sim::ProgramEnded Run(const std::string& keys) {
+        pc.Keys(keys);
+        UsedEntryCount = CountUsed(ListFiles);
+        return RunProgram([] { InstallationRun(); });
+    }
+};
+
+TEST_F(RunTest, CopiesEachEntryIntoItsDirectoryAskingForTheNextDiskette) {
+    const auto end = Run("disk=0 disk=2");
+    EXPECT_EQ(end.code, -1) << "the run returns";
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"/C copy A:\\FILES.EXE > Nul",
+                                                    "/C copy A:\\DRIVERS.EXE > Nul"}));
+    EXPECT_EQ(ReadFile(C("PROD/FILES.EXE")), "files");
+    EXPECT_EQ(ReadFile(C("PROD/DRIVERS/DRIVERS.EXE")), "drivers");
+    EXPECT_EQ(DiskNumber, 2);
+    EXPECT_FALSE(RunAborted);
+    EXPECT_FALSE(InstallFailed);
+    EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\PROD\\DRIVERS");
+}
+
+TEST_F(RunTest, EscAtTheDisketteChangeStillCopiesThenEnds) {
+    Definition.File(3).FileName = "THIRD.DAT";
+    Run("disk=0 ~Esc Enter");
+    EXPECT_TRUE(RunAborted);
+    EXPECT_TRUE(InstallFailed);
+    EXPECT_EQ(Commands().size(), 2u) << "the copy of the missing file is still given";
+    EXPECT_TRUE(ScreensContain("Place Disk 2 in Drive A"));
+}
+
+TEST_F(RunTest, EnterInTheRemovalBoxDoesNotEndIt) {
+    Run("~Enter ~Enter disk=2");
+    EXPECT_FALSE(RunAborted);
+    EXPECT_EQ(ReadFile(C("PROD/DRIVERS/DRIVERS.EXE")), "drivers");
+}
+
+TEST_F(RunTest, AnEmptyTableAbortsWithItsMessage) {
+    for (FileEntry& entry : Definition.Files) {
+        entry.FileName = "";
+    }
+    Run("Enter");
+    EXPECT_TRUE(ScreensContain("No Executable Files to Copy - Installation Aborted"));
+    EXPECT_TRUE(InstallFailed);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(Row(25).find("Installation Aborted"), std::string::npos) << "the footer is back";
+}
+
+TEST_F(RunTest, QuestionsDecideWhetherAnEntryIsInstalled) {
+    Definition.File(1).Question = "Install the files?";
+    Definition.File(2).Question = "   ";
+    WriteFile(Disk(1) / "DRIVERS.EXE", "drivers");
+    Run("'n'");
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"/C copy A:\\DRIVERS.EXE > Nul"}));
+    EXPECT_FALSE(std::filesystem::exists(C("PROD/FILES.EXE")));
+}
+
+TEST_F(RunTest, KindsAreComparedExactly) {
+    Definition.File(1).Kind = 'e';
+    Definition.File(1).Question = "Copy it?";
+    Definition.File(2).FileName = "";
+    Run("Enter");
+    EXPECT_TRUE(ScreensContain("Copy it?")) << "a lower-case e is a copy-only entry";
+    EXPECT_EQ(ReadFile(C("PROD/FILES.EXE")), "files");
+}
+
+TEST_F(RunTest, AKindEEntryIsNeitherAskedNorLoaded) {
+    Definition.File(1).Kind = KindExecute;
+    Definition.File(1).Question = "NOW";
+    Definition.File(2).FileName = "";
+    Run("");
+    EXPECT_FALSE(ScreensContain("NOW"));
+    EXPECT_FALSE(std::filesystem::exists(C("PROD/FILES.EXE")));
+}
+
+TEST_F(RunTest, ABlankNameInsideTheRangeIsHandledLikeAnyEntry) {
+    // The root of the diskette is no file, so the blank entry asks for the next diskette.
+    Definition.File(2).FileName = "";
+    Definition.File(3).FileName = "FILES.EXE";
+    Run("disk=0 ~Esc Enter");
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"/C copy A:\\FILES.EXE > Nul",
+                                                    "/C copy A:\\ > Nul"}));
+    EXPECT_TRUE(RunAborted);
+}
+
+TEST_F(RunTest, TheSuccessPauseEndsEarlyAndLeavesTheKey) {
+    Definition.File(2).FileName = "";
+    const uint64_t start = pc.clock.now;
+    Run("~'k'");
+    EXPECT_LT(pc.clock.now - start, 2000u);
+    ASSERT_FALSE(pc.keyboard.Empty());
+    EXPECT_EQ(pc.keyboard.Front() & 0xFF, 'k');
+}
+
+TEST_F(RunTest, AMissingTargetDirectoryIsFatal) {
+    std::filesystem::remove_all(C("PROD"));
+    const auto end = Run("");
+    EXPECT_EQ(end.kind, sim::ProgramEnded::Kind::FatalError);
+    EXPECT_EQ(end.code, 3);
+}
+
+TEST_F(RunTest, WaitSecondsPausesInTenthsAndStopsForAKey) {
+    const uint64_t start = pc.clock.now;
+    WaitSeconds(2);
+    EXPECT_EQ(pc.clock.now - start, 2000u);
+    pc.clock.At(pc.clock.now + 450, [this] { pc.keyboard.Type(0x1C0D); });
+    const uint64_t second = pc.clock.now;
+    WaitSeconds(3);
+    EXPECT_EQ(pc.clock.now - second, 500u);
+    EXPECT_FALSE(pc.keyboard.Empty());
+}
+
+TEST_F(RunTest, InsertDiskPromptWaitsForTheFile) {
+    EXPECT_TRUE(InsertDiskPrompt("A:\\FILES.EXE", 1));
+    EXPECT_TRUE(screens.empty());
+    pc.Keys("disk=2");
+    EXPECT_TRUE(InsertDiskPrompt("A:\\DRIVERS.EXE", 12));
+    pc.Keys("~Esc");
+    EXPECT_FALSE(InsertDiskPrompt("A:\\NOWHERE.P03", 3));
+    EXPECT_TRUE(ScreensContain("Insert disk containing A:\\NOWHERE.P03  (Disk:3)"));
+}
+
+TEST_F(RunTest, TheHeaderShowsAsMuchOfTheTargetAsFits) {
+    const struct {
+        const char* title;
+        int length, room;
+    } cases[] = {{"ABCDEFGHIJKLMNOPQRST", 43, 34}, {"ABCDEFGHIJKLMN", 37, 40}, {"", 23, 40},
+                 {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", 53, 24}};
+    for (const auto& c : cases) {
+        Definition.ProductTitle = Text(c.title);
+        TargetDirectory = Text("C:\\A23456789012345678901234567890123456789");
+        DrawInstallHeader();
+        EXPECT_EQ(HeaderLength, c.length) << c.title;
+        EXPECT_EQ(HeaderRoom, c.room) << c.title;
+        EXPECT_EQ(Attrs(3).substr((c.length + 2) * 2, 2), "70") << c.title;
+    }
+}
+
+}  // namespace
