@@ -84,11 +84,18 @@ void Terminal::Type(int kind, unsigned int key) {
             case KEY_F(11): {
                 // F11 puts the next diskette of the set in the drive; F12 takes it out.
                 auto& drive = pc_.disks.Get(pc_.scriptDrive);
-                pc_.disks.Insert(pc_.scriptDrive,
-                                 drive.inserted % static_cast<int>(drive.diskettes.size()) + 1);
+                const int count = static_cast<int>(drive.diskettes.size());
+                if (count > 0) {
+                    lastDiskette_ = drive.inserted == 0 ? lastDiskette_ % count + 1
+                                                        : drive.inserted % count + 1;
+                    pc_.disks.Insert(pc_.scriptDrive, lastDiskette_);
+                }
                 return;
             }
-            case KEY_F(12): pc_.disks.Insert(pc_.scriptDrive, 0); return;
+            case KEY_F(12):
+                lastDiskette_ = pc_.disks.Get(pc_.scriptDrive).inserted;
+                pc_.disks.Insert(pc_.scriptDrive, 0);
+                return;
             default:
                 if (key >= static_cast<unsigned>(KEY_F(1)) &&
                     key <= static_cast<unsigned>(KEY_F(10))) {

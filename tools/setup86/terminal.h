@@ -23,4 +23,5 @@ private:
     void Draw();
     void Type(int kind, unsigned int key);
     sim::SimPc& pc_;
+    int lastDiskette_ = 1;
 };
