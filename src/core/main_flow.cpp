@@ -7,6 +7,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
 #include "platform/machine.h"
+#include "runner/console_capture.h"
 #include "sysfiles/system_offers.h"
 #include "toolkit/cursor.h"
 #include "toolkit/dialogs.h"
@@ -193,5 +194,6 @@ void InstallerMain() {
 
 void InstallerProgram() {
     ToolkitStartup();
+    RunnerStartup();
     InstallerMain();
 }

@@ -4,6 +4,8 @@
 #include "core/macros.h"
 #include "core/main_flow.h"
 #include "install/disk_prompts.h"
+#include "install/entry_steps.h"
+#include "install/split_join.h"
 #include "install/load_from_source.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dialogs.h"
@@ -33,6 +35,20 @@ void SetSubdirPath(int n) {
     }
 }
 
+namespace {
+
+// A name holding ".SI", exactly so, names a split-file descriptor.
+bool ContainsSplitMark(const Text& name) {
+    for (int i = 0; i + 2 < name.Length(); ++i) {
+        if (name.At(i) == '.' && name.At(i + 1) == 'S' && name.At(i + 2) == 'I') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void InstallationRun() {
     RunAborted = false;
     int n = 0;
@@ -46,6 +62,23 @@ void InstallationRun() {
         }
         if (entry.Kind != KindExecute) {
             LoadFromSource(n);
+        }
+        if (ContainsSplitMark(entry.FileName)) {
+            Text root = SourceDrive;
+            root.Append(":\\");
+            CountedString<12> joined;
+            RunAborted =
+                JoinSplitParts(StripBlanks(entry.FileName), root, DiskNumber, joined) != 0;
+            entry.FileName = joined;
+        }
+        if (RunAborted) {
+            break;
+        }
+        if (entry.Kind == KindArchive) {
+            RunArchive(n);
+            EraseArchive(n);
+        } else if (entry.Kind == KindExecute) {
+            ExecuteEntry(n);
         }
     }
     Beep(BeepAttention);

@@ -26,4 +26,12 @@ uint16_t DosExecute(const char* path, const char* commandTail);
 // Function 4Dh: the last child's return code (low byte its exit code, high byte how it ended).
 uint16_t DosChildReturnCode();
 
+// The console hook of the runner: while installed, the console requests of a child (functions
+// 02h, 08h, 09h and 40h on handle 1) go to CaptureCall instead of DOS. NoteConsoleVector keeps
+// the INT 21h vector found at start-up; RemoveConsoleHook puts it back and may be called at any
+// time.
+void NoteConsoleVector();
+void InstallConsoleHook();
+void RemoveConsoleHook();
+
 }  // namespace platform

@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// Runs at every end but the restart, the last one added first.
+void AddExitHandler(void (*handler)());
+
 [[noreturn]] void ExitProgram(uint8_t code);
 // Reports "Runtime error N at SSSS:OOOO." for the calling place and exits with code N.
 [[noreturn]] void FatalIoError(uint16_t code);

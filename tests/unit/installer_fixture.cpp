@@ -1,5 +1,7 @@
 #include "installer_fixture.h"
 
+#include "core/install_definition.h"
+
 #include "install/installation_run.h"
 #include "platform/dos_files.h"
 
@@ -15,6 +17,9 @@ InstallerFixture::InstallerFixture() {
         }
         screens.push_back(text);
     };
+    // Copy-only entries, unless a test is about the archives.
+    Definition.File(1).Kind = 'C';
+    Definition.File(2).Kind = 'C';
     UsedEntryCount = 0;
     RunAborted = false;
 }

@@ -1,8 +1,14 @@
 #include "platform/sim/sim_pc.h"
 
 #include "platform/dos_files.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/sim/command_interpreter.h"
+#include "platform/sim/cp437.h"
+#include "runner/console_capture.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace sim {
 
@@ -113,18 +119,69 @@ uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
         return 0;
     }
     Log("run " + path + (tail.empty() ? "" : " " + tail));
+    auto finish = [this](uint8_t code) {
+        childReturnCode = code;
+        Log("exit code " + std::to_string(code));
+        return uint16_t{0};
+    };
+    auto startError = [this](uint16_t error) {
+        Log("start error " + std::to_string(error));
+        return error;
+    };
+    if (auto host = programs.find(program); !program.empty() && host != programs.end()) {
+        ChildProgram child(*this, tail);
+        return finish(host->second(child));
+    }
     uint16_t attributes = 0;
     uint16_t error = program.empty() ? platform::DosFileNotFound
                                      : disks.GetAttributes(program.c_str(), &attributes);
     if (error == 0 && (attributes & platform::AttrDirectory) != 0) {
         error = platform::DosAccessDenied;
     }
-    if (error == 0) {
-        // A file that is no program the simulated PC knows cannot be loaded, as on DOS.
-        error = 11;
+    if (error != 0) {
+        return startError(error);
     }
-    Log("start error " + std::to_string(error));
-    return error;
+    std::ifstream in(*disks.HostPath(program), std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    const std::string text = content.str();
+    if (text.rfind(ScriptedChildMark, 0) != 0) {
+        // A file that is no program the simulated PC knows cannot be loaded, as on DOS.
+        return startError(11);
+    }
+    ChildProgram child(*this, tail);
+    try {
+        return finish(RunScriptedChild(child, text));
+    } catch (const std::invalid_argument& bad) {
+        Log(std::string("bad child script: ") + bad.what());
+        return startError(11);
+    }
+}
+
+uint8_t SimPc::ChildConsole(uint8_t function, uint16_t handle, const std::string& bytes) {
+    if (consoleHooked && (function != 0x40 || handle == 1)) {
+        Text text;
+        text.AppendBytes(reinterpret_cast<const uint8_t*>(bytes.data()),
+                         static_cast<int>(std::min<size_t>(bytes.size(), 255)));
+        return CaptureCall(function, text);
+    }
+    if (function == 0x08) {
+        const uint16_t word = platform::BiosReadKey();
+        return static_cast<uint8_t>(word & 0xFF);
+    }
+    CheckBreak();
+    for (unsigned char ch : bytes) {
+        screen.Put(ch);
+    }
+    return 0;
+}
+
+void SimPc::RunExitHandlers() {
+    while (!exitHandlers.empty()) {
+        void (*handler)() = exitHandlers.back();
+        exitHandlers.pop_back();
+        handler();
+    }
 }
 
 void SimPc::SpeakerOn(uint16_t hertz) {

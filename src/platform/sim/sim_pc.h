@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos_process.h"
+#include "platform/sim/child_program.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_disks.h"
 #include "platform/sim/sim_keyboard.h"
@@ -54,6 +55,11 @@ class SimPc {
     // The command interpreter is a program the simulated PC knows by its path.
     std::string commandInterpreter = "C:\\COMMAND.COM";
     uint16_t childReturnCode = 0;
+    // Programs the simulated PC knows, by full DOS path: host functions that stand for them.
+    std::map<std::string, HostProgram> programs;
+    bool consoleVectorNoted = false;
+    bool consoleHooked = false;
+    std::vector<void (*)()> exitHandlers;
     bool breakPending = false;
     uint8_t videoPage = 0;
 
@@ -80,6 +86,11 @@ class SimPc {
     void CheckBreak();
     // DOS function 4B00h: the error of the start, 0 when the child ran.
     uint16_t Execute(const std::string& path, const std::string& tail);
+    // A child's console request: function 02h, 08h, 09h or 40h (on handle). Captured while the
+    // runner's hook is in place, else carried out as DOS would. Returns the key of 08h.
+    uint8_t ChildConsole(uint8_t function, uint16_t handle, const std::string& bytes);
+    // Runs the exit handlers, the last one added first, each once.
+    void RunExitHandlers();
     void SpeakerOn(uint16_t hertz);
     void SpeakerOff();
 

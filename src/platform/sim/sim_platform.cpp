@@ -235,8 +235,15 @@ uint16_t DosExecute(const char* path, const char* commandTail) {
 }
 uint16_t DosChildReturnCode() { return Pc().childReturnCode; }
 
+void NoteConsoleVector() { Pc().consoleVectorNoted = true; }
+void InstallConsoleHook() { Pc().consoleHooked = true; }
+void RemoveConsoleHook() { Pc().consoleHooked = false; }
+
 // Program ends.
+void AddExitHandler(void (*handler)()) { Pc().exitHandlers.push_back(handler); }
+
 void ExitProgram(uint8_t code) {
+    Pc().RunExitHandlers();
     Pc().Log("exit " + std::to_string(code));
     throw sim::ProgramEnded{sim::ProgramEnded::Kind::Exit, code};
 }
@@ -246,6 +253,7 @@ void FatalIoError(uint16_t code) {
     for (unsigned char ch : report) {
         Pc().screen.Put(ch);
     }
+    Pc().RunExitHandlers();
     Pc().Log("runtime error " + std::to_string(code));
     Pc().Log("exit " + std::to_string(code & 0xFF));
     throw sim::ProgramEnded{sim::ProgramEnded::Kind::FatalError, code & 0xFF};

@@ -1,0 +1,75 @@
+#include "install/entry_steps.h"
+
+#include "core/install_definition.h"
+#include "core/macros.h"
+#include "core/main_flow.h"
+#include "install/installation_run.h"
+#include "install/load_from_source.h"
+#include "platform/console.h"
+#include "platform/dos_process.h"
+#include "runner/command_interpreter.h"
+#include "runner/console_capture.h"
+#include "toolkit/boxes.h"
+#include "toolkit/screen.h"
+#include "util/text.h"
+
+void RunArchive(int n) {
+    const Text name = StripBlanks(Definition.File(n).FileName);
+    Text status = " Decompressing File ";
+    status.Append(name);
+    ShowStatus(status, " Decompressing ", static_cast<uint8_t>(Definition.StatusColour | 0x80));
+    platform::ConsoleSetAttribute(Definition.MainColour);
+    UnpackResult = RunCaptured(2, 12, name);
+    if (UnpackResult != 0) {
+        ShowMessageLine(" Fatal Error During Decompression. CONSULT YOUR SUPPLIER !!. ",
+                        Definition.MessageColour);
+    }
+}
+
+void EraseArchive(int n) {
+    const Text name = StripBlanks(Definition.File(n).FileName);
+    Text status = " Erasing Archive File ";
+    status.Append(name);
+    ShowStatus(status, " Erasing ", Definition.StatusColour);
+    platform::ConsoleGotoXY(1, 1);
+    Text command = "/C Del ";
+    command.Append(name);
+    command.Append(" > Nul");
+    RunCommand(command);
+    ClearWindow(StatusWindow, Definition.MainColour);
+}
+
+void ExecuteEntry(int n) {
+    ChangeToEntryDirectory(n);
+    const FileEntry& entry = Definition.File(n);
+    Text path = SourceDrive;
+    path.Append(":\\");
+    path.Append(entry.FileName);
+    // A program that repeats the entry before it is the file that entry put in place.
+    if (n > 1 && Text(entry.FileName).Equals(Text(Definition.File(n - 1).FileName))) {
+        path = entry.FileName;
+    }
+    const Text arguments = ExpandMacros(entry.Question);
+    const Text name = entry.FileName;
+    bool batch = false;
+    for (int i = 0; i + 3 < name.Length(); ++i) {
+        batch = batch || (name.At(i) == '.' && name.At(i + 1) == 'B' && name.At(i + 2) == 'A' &&
+                          name.At(i + 3) == 'T');
+    }
+    if (batch) {
+        Text command = "/C ";
+        command.Append(path);
+        command.Append(' ');
+        command.Append(arguments);
+        RunCommand(command);
+    } else {
+        char program[80];
+        char tail[127];
+        path.CopyTo(program, sizeof program);
+        arguments.CopyTo(tail, sizeof tail);
+        platform::DosExecute(program, tail);
+    }
+    ClearScreen(Definition.MainColour);
+    DrawTitleBar();
+    DrawInstallHeader();
+}

@@ -1,0 +1,212 @@
+#include "install/split_join.h"
+
+#include "core/install_definition.h"
+#include "core/main_flow.h"
+#include "install/disk_prompts.h"
+#include "install/installation_run.h"
+#include "platform/dos_files.h"
+#include "platform/machine.h"
+#include "runner/command_interpreter.h"
+#include "toolkit/boxes.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/screen.h"
+#include "util/path.h"
+#include "util/text.h"
+
+namespace {
+
+constexpr char SplitHeaderText[] = "Brisgow Software MULTIVOL Utility V1.00";
+constexpr int NameLength = 12;
+constexpr uint16_t BlockSize = 4096;
+constexpr uint16_t InvalidNumericFormat = 106;
+constexpr uint16_t DiskWriteError = 101;
+
+uint8_t CopyBuffer[BlockSize];
+
+void Check(platform::DosError error) {
+    if (error != platform::DosOk) {
+        platform::FatalIoError(error);
+    }
+}
+
+struct DosPath {
+    char text[80];
+    explicit DosPath(const Text& path) { path.CopyTo(text, sizeof text); }
+};
+
+// A whole number at the start of a line; anything but a number there is fatal, as it is for a
+// program that reads the number from a text file.
+int32_t ReadNumberLine(TextFile& file) {
+    const Text line = TrimLeft(ReadTextLine(file));
+    int i = 0;
+    const bool negative = line.At(0) == '-';
+    if (line.At(0) == '-' || line.At(0) == '+') {
+        ++i;
+    }
+    uint32_t value = 0;
+    const int firstDigit = i;
+    for (; line.At(i) >= '0' && line.At(i) <= '9'; ++i) {
+        const uint32_t digit = static_cast<uint32_t>(line.At(i) - '0');
+        if (value > (0x80000000u - digit) / 10) {
+            platform::FatalIoError(InvalidNumericFormat);
+        }
+        value = value * 10 + digit;
+    }
+    if (i == firstDigit || (i < line.Length() && line.At(i) != ' ') ||
+        (!negative && value > 0x7FFFFFFFu)) {
+        platform::FatalIoError(InvalidNumericFormat);
+    }
+    return negative ? static_cast<int32_t>(0u - value) : static_cast<int32_t>(value);
+}
+
+// The descriptor comes from the diskette: a name in it may only name a file of the current
+// directory, so that nothing outside it is copied, created or deleted. An empty line is a part
+// that never turns up.
+bool IsPlainFileName(const Text& name) {
+    if (name.Length() > NameLength || name.Find(':') >= 0 || name.Find('\\') >= 0) {
+        return false;
+    }
+    for (int i = 0; i < name.Length(); ++i) {
+        if (ForbiddenNameChars.Find(name.At(i)) >= 0 ||
+            (name.At(i) == '.' && name.At(i + 1) == '.')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads from line 2 on.
+bool DescriptorNamesArePlain(TextFile& descriptor) {
+    const Text joined = ReadTextLine(descriptor);
+    if (StripBlanks(joined).IsEmpty() || !IsPlainFileName(joined)) {
+        return false;
+    }
+    ReadTextLine(descriptor);
+    ReadTextLine(descriptor);
+    while (!AtEndOfText(descriptor)) {
+        if (!IsPlainFileName(ReadTextLine(descriptor))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SkipHeaderLines(TextFile& descriptor) {
+    for (int i = 0; i < 4; ++i) {
+        ReadTextLine(descriptor);
+    }
+}
+
+uint32_t SizeOf(const Text& name) {
+    platform::DosFindData found;
+    Check(platform::DosFindFirst(DosPath(name).text, 0, &found));
+    return found.size;
+}
+
+}  // namespace
+
+uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descriptor,
+                             SplitHeader& header, uint8_t& diskNumber) {
+    if (!FileExists(name)) {
+        Text message = "File not found : ";
+        message.Append(name);
+        ErrorBox(message, "");
+        return SplitDescriptorMissing;
+    }
+    OpenTextFile(descriptor, name);
+    const bool headerRight = ReadTextLine(descriptor).Equals(SplitHeaderText);
+    if (!headerRight || !DescriptorNamesArePlain(descriptor)) {
+        ErrorBox("Invalid file format for \"split\" file", "");
+        CloseTextFile(descriptor);
+        return SplitDescriptorInvalid;
+    }
+    RewindTextFile(descriptor);
+    ReadTextLine(descriptor);
+    header.name = CountedString<NameLength>(ReadTextLine(descriptor, NameLength));
+    header.timeStamp = ReadNumberLine(descriptor);
+    header.second = ReadNumberLine(descriptor);
+    uint16_t code = 0;
+    while (!AtEndOfText(descriptor) && code == 0) {
+        const Text part = ReadTextLine(descriptor);
+        if (FileExists(part)) {
+            continue;
+        }
+        Text source = root;
+        source.Append(part);
+        if (!InsertDiskPrompt(source, diskNumber)) {
+            code = SplitPartMissing;
+            break;
+        }
+        Text command = "/C copy ";
+        command.Append(source);
+        command.Append(" . > Nul");
+        RunCommand(command);
+        if (FileExists(part)) {
+            ++diskNumber;
+        } else {
+            code = SplitPartMissing;
+        }
+    }
+    if (code == 0) {
+        RewindTextFile(descriptor);
+        SkipHeaderLines(descriptor);
+        return 0;
+    }
+    CloseTextFile(descriptor);
+    return code;
+}
+
+uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
+                        CountedString<12>& joinedName) {
+    Text status = " Copying \"Concat\" Files ";
+    status.Append(name);
+    const uint8_t blinking = static_cast<uint8_t>(Definition.StatusColour | 0x80);
+    ShowStatus(status, " Copying", blinking);
+    TextFile descriptor;
+    SplitHeader header = {};
+    const uint16_t code = ReadSplitDescriptor(name, root, descriptor, header, diskNumber);
+    if (code == 0) {
+        WriteInWindow(StatusWindow, " Concatenating Files                   ", blinking, 2, 1);
+        uint16_t joined = 0;
+        Check(platform::DosCreate(DosPath(header.name).text, 0, &joined));
+        Text part = ReadTextLine(descriptor, NameLength);
+        uint16_t input = 0;
+        uint32_t left = SizeOf(part);
+        Check(platform::DosOpen(DosPath(part).text, platform::OpenRead, &input));
+        DrawBox(Definition.BoxColour, 2, 11, 78, 3, true, true);
+        WriteAt(part, Definition.BoxColour, 3, 12);
+        uint32_t blocks = 0;
+        while (!part.IsEmpty()) {
+            WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
+            ++blocks;
+            uint16_t got = 0;
+            Check(platform::DosRead(input, CopyBuffer, BlockSize, &got));
+            uint16_t wrote = 0;
+            Check(platform::DosWrite(joined, CopyBuffer, got, &wrote));
+            if (wrote < got) {
+                platform::FatalIoError(DiskWriteError);
+            }
+            left = got >= left ? 0 : left - got;
+            if (left == 0 || got == 0) {
+                Check(platform::DosClose(input));
+                Check(platform::DosDelete(DosPath(part).text));
+                part.Clear();
+                if (!AtEndOfText(descriptor)) {
+                    part = ReadTextLine(descriptor, NameLength);
+                    left = SizeOf(part);
+                    Check(platform::DosOpen(DosPath(part).text, platform::OpenRead, &input));
+                    WriteAt(PadText(part, 76, true), Definition.BoxColour, 3, 12);
+                    blocks = 0;
+                }
+            }
+        }
+        platform::DosSetFileTime(joined, static_cast<uint16_t>(header.timeStamp & 0xFFFF),
+                                 static_cast<uint16_t>((header.timeStamp >> 16) & 0xFFFF));
+        Check(platform::DosClose(joined));
+        ClearBlock(Definition.MainColour, 2, 11, 78, 3);
+        CloseTextFile(descriptor);
+        Check(platform::DosDelete(DosPath(name).text));
+    }
+    joinedName = header.name;
+    return code;
+}

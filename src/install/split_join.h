@@ -1,0 +1,26 @@
+// Files delivered as a descriptor and parts spread over the diskettes: the parts are gathered
+// into the current directory, asking for each diskette, and joined into one file.
+#pragma once
+
+#include <cstdint>
+
+#include "util/counted_string.h"
+#include "util/text_file.h"
+
+constexpr uint16_t SplitDescriptorMissing = 1001;
+constexpr uint16_t SplitDescriptorInvalid = 1002;
+constexpr uint16_t SplitPartMissing = 1003;
+
+struct SplitHeader {
+    CountedString<12> name;
+    int32_t timeStamp;  // DOS date in the high 16 bits, time in the low
+    int32_t second;
+};
+
+// Reads the descriptor, gathers the parts and joins them. joinedName receives the joined
+// file's name (empty when the descriptor was not read); the result is 0 or a code above.
+uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
+                        CountedString<12>& joinedName);
+// On 0 the descriptor is open and positioned at its first part name.
+uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descriptor,
+                             SplitHeader& header, uint8_t& diskNumber);
