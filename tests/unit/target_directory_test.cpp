@@ -48,7 +48,7 @@ TEST_F(TargetTest, ChecksEachKindOfPath) {
         if (*c.shown) {
             EXPECT_TRUE(ScreensContain(c.shown)) << c.path << ": " << c.shown;
         }
-        EXPECT_TRUE(pc.script.Done()) << c.path << " left keys unread";
+        EXPECT_TRUE(pc.script.Done(pc)) << c.path << " left keys unread";
     }
     EXPECT_TRUE(std::filesystem::is_directory(C("QX650250"))) << "created by the check";
     EXPECT_FALSE(std::filesystem::exists(C("NEW"))) << "a missing parent is made later";
@@ -115,7 +115,7 @@ TEST_F(TargetTest, AnInvalidEntryDirectoryEndsTheProgramWithoutAMessage) {
     Definition.File(2).SubDirectory = Text("A;B");
     const auto end = Install("Enter");
     EXPECT_EQ(end.code, 0);
-    EXPECT_TRUE(pc.script.Done());
+    EXPECT_TRUE(pc.script.Done(pc));
     EXPECT_FALSE(std::filesystem::exists(C("QX650250/FILES.EXE")));
 }
 

@@ -71,8 +71,8 @@ void SimPc::Idle(platform::WaitReason /*reason*/) {
         idleWithoutProgress_ = 0;
         return;
     }
-    if (script.Done() || ++idleWithoutProgress_ > IdleRoundsLimit) {
-        throw ScriptExhausted(script.Done() ? "the key script is used up"
+    if (script.Done(*this) || ++idleWithoutProgress_ > IdleRoundsLimit) {
+        throw ScriptExhausted(script.Done(*this) ? "the key script is used up"
                                             : "the key script is stuck at " + script.Describe());
     }
 }
@@ -90,7 +90,7 @@ void SimPc::Pause(uint16_t milliseconds) {
     // A program that only pauses while the script cannot move (its next key waits for a key
     // wait that never comes) would run for ever.
     if (!clock.HasPendingEvents() && clock.now - lastProgressTime_ > PauseLimitMs) {
-        throw ScriptExhausted(script.Done()
+        throw ScriptExhausted(script.Done(*this)
                                   ? "the key script is used up while the program keeps pausing"
                                   : "the key script is stuck at " + script.Describe() +
                                         " while the program keeps pausing");

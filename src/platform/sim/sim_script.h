@@ -33,7 +33,8 @@ class Script {
   public:
     void Load(const std::vector<ScriptToken>& tokens);
     void Append(const std::string& script);
-    bool Done() const { return tokens_.empty() && blocked_ == Blocked::None; }
+    // Every token has been carried out and has had its effect.
+    bool Done(SimPc& pc) { return tokens_.empty() && (blocked_ == Blocked::None || Unblocked(pc)); }
     size_t Remaining() const { return tokens_.size(); }
 
     // A round of a loop that waits on the user. Returns whether the script moved on.

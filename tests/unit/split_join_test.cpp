@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "core/install_definition.h"
+#include "core/main_flow.h"
+#include "install/entry_steps.h"
+#include "install/installation_run.h"
+#include "install/split_join.h"
+#include "installer_fixture.h"
+#include "platform/dos_files.h"
+
+namespace {
+
+std::string Descriptor(const std::string& joined, const std::vector<std::string>& parts,
+                       const std::string& header = "Brisgow Software MULTIVOL Utility V1.00",
+                       const std::string& stamp = "483749285") {
+    std::string text = header + "\r\n" + joined + "\r\n" + stamp + "\r\n3\r\n";
+    for (const std::string& part : parts) {
+        text += part + "\r\n";
+    }
+    return text;
+}
+
+class SplitTest : public InstallerFixture {
+protected:
+    SplitTest() {
+        SourceDrive = "A";
+        ComSpecPath = "C:\\COMMAND.COM";
+        Definition.StatusColour = 0x30;
+        StatusWindow.attr = 0x30;
+        std::filesystem::create_directories(C("T"));
+        platform::DosChangeDirectory("C:\\T");
+    }
+    uint16_t Join(const std::string& keys = "") {
+        pc.Keys(keys);
+        uint16_t code = 0;
+        const auto end = RunProgram([&] { code = JoinSplitParts("DATA.SI", "A:\\", disk, joined); });
+        EXPECT_EQ(end.code, -1) << "the join returned";
+        return code;
+    }
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> commands;
+        for (const std::string& line : pc.log) {
+            if (line.rfind("command ", 0) == 0) {
+                commands.push_back(line.substr(8));
+            }
+        }
+        return commands;
+    }
+    uint8_t disk = 1;
+    CountedString<12> joined;
+};
+
+TEST_F(SplitTest, JoinsPartsFromThreeDiskettesInOrder) {
+    WriteFile(C("T/DATA.SI"), Descriptor("DATA.DAT", {"DATA.P01", "DATA.P02", "DATA.P03"}));
+    WriteFile(Disk(1) / "DATA.P01", "one,");
+    WriteFile(Disk(2) / "DATA.P02", "two,");
+    pc.disks.MapDiskettes('A', {Disk(1), Disk(2), Dir("disk3")});
+    WriteFile(root / "disk3" / "DATA.P03", "three");
+    EXPECT_EQ(Join("disk=2 disk=3"), 0);
+    EXPECT_EQ(Str(joined), "DATA.DAT");
+    EXPECT_EQ(ReadFile(C("T/DATA.DAT")), "one,two,three");
+    EXPECT_EQ(disk, 4);
+    for (const char* gone : {"DATA.SI", "DATA.P01", "DATA.P02", "DATA.P03"}) {
+        EXPECT_FALSE(std::filesystem::exists(C("T") / gone)) << gone;
+    }
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"/C copy A:\\DATA.P01 . > Nul",
+                                                    "/C copy A:\\DATA.P02 . > Nul",
+                                                    "/C copy A:\\DATA.P03 . > Nul"}));
+    platform::DosFindData found;
+    ASSERT_EQ(platform::DosFindFirst("C:\\T\\DATA.DAT", 0, &found), 0);
+    EXPECT_EQ((uint32_t(found.date) << 16) | found.time, 483749285u) << "the descriptor's stamp";
+}
+
+TEST_F(SplitTest, PartsAlreadyInPlaceAreNeitherAskedForNorCopied) {
+    WriteFile(C("T/DATA.SI"), Descriptor("DATA.DAT", {"DATA.P01", "EMPTY.P02"}));
+    WriteFile(C("T/DATA.P01"), "here");
+    WriteFile(C("T/EMPTY.P02"), "");
+    EXPECT_EQ(Join(), 0);
+    EXPECT_EQ(disk, 1);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(ReadFile(C("T/DATA.DAT")), "here");
+    EXPECT_FALSE(std::filesystem::exists(C("T/EMPTY.P02")));
+}
+
+TEST_F(SplitTest, DotsCountBlocksOf64KbPerColumn) {
+    // 17 full blocks and a short one; the failing deletion stops the program with the box still
+    // on the screen.
+    WriteFile(C("T/DATA.SI"), Descriptor("DATA.DAT", {"BIG.P01"}));
+    WriteFile(C("T/BIG.P01"), std::string(17 * 4096 + 100, 'z'));
+    pc.disks.faults.push_back({"delete", "BIG.P01", 0, platform::DosAccessDenied});
+    const auto end = RunProgram([&] { JoinSplitParts("DATA.SI", "A:\\", disk, joined); });
+    EXPECT_EQ(end.code, 5);
+    EXPECT_EQ(pc.screen.At(15, 12).ch, '.') << "the first 16 blocks";
+    EXPECT_EQ(pc.screen.At(16, 12).ch, '.') << "the last two";
+    EXPECT_EQ(pc.screen.At(17, 12).ch, ' ');
+}
+
+TEST_F(SplitTest, FailuresAndTheirCodes) {
+    const struct {
+        std::string descriptor;
+        std::string keys;
+        uint16_t code;
+        const char* message;
+    } cases[] = {
+        {"", "Enter", SplitDescriptorMissing, "File not found : DATA.SI"},
+        {Descriptor("DATA.DAT", {"X.P01"}, "brisgow software MULTIVOL Utility V1.00"), "Enter",
+         SplitDescriptorInvalid, "Invalid file format for \"split\" file"},
+        {Descriptor("DATA.DAT", {"DATA.P01", ""}), "~Esc", SplitPartMissing,
+         "Insert disk containing A:\\  (Disk:1)"},
+        {Descriptor("..\\DATA.DAT", {"DATA.P01"}), "Enter", SplitDescriptorInvalid, ""},
+        {Descriptor("DATA.DAT", {"A:\\CONFIG.SYS"}), "Enter", SplitDescriptorInvalid, ""},
+        {Descriptor("DATA.DAT", {"SUB\\X.P01"}), "Enter", SplitDescriptorInvalid, ""},
+        {Descriptor("DATA.DAT", {"A+B.P01"}), "Enter", SplitDescriptorInvalid, ""},
+        {Descriptor("DATA.DAT", {"THIRTEEN.P01X"}), "Enter", SplitDescriptorInvalid, ""},
+        {Descriptor("   ", {"DATA.P01"}), "Enter", SplitDescriptorInvalid, ""},
+    };
+    WriteFile(C("T/DATA.P01"), "part");
+    for (const auto& c : cases) {
+        std::filesystem::remove(C("T/DATA.SI"));
+        if (!c.descriptor.empty()) {
+            WriteFile(C("T/DATA.SI"), c.descriptor);
+        }
+        screens.clear();
+        pc.log.clear();
+        EXPECT_EQ(Join(c.keys), c.code) << c.descriptor;
+        if (*c.message) {
+            EXPECT_TRUE(ScreensContain(c.message)) << c.message;
+        }
+        EXPECT_TRUE(pc.script.Done(pc)) << "code " << c.code << " keys " << c.keys << " message " << c.message;
+        EXPECT_TRUE(Commands().empty() || c.code == SplitPartMissing) << c.descriptor;
+        EXPECT_EQ(std::filesystem::exists(C("T/DATA.SI")), !c.descriptor.empty());
+        EXPECT_TRUE(std::filesystem::exists(C("T/DATA.P01"))) << "nothing is deleted";
+        EXPECT_FALSE(std::filesystem::exists(C("T/DATA.DAT")));
+    }
+    EXPECT_FALSE(std::filesystem::exists(C("DATA.DAT")));
+}
+
+TEST_F(SplitTest, AStampThatIsNoNumberIsFatal) {
+    WriteFile(C("T/DATA.SI"), Descriptor("DATA.DAT", {"DATA.P01"}, "Brisgow Software MULTIVOL Utility V1.00", "soon"));
+    const auto end = RunProgram([&] { JoinSplitParts("DATA.SI", "A:\\", disk, joined); });
+    EXPECT_EQ(end.kind, sim::ProgramEnded::Kind::FatalError);
+    EXPECT_EQ(end.code, 106);
+}
+
+TEST_F(SplitTest, TheRunTakesTheJoinedNameForTheArchiveStep) {
+    TargetDirectory = "C:\\T";
+    Definition.File(1) = {};
+    Definition.File(1).FileName = "PROG.SI";
+    Definition.File(1).Kind = KindArchive;
+    Definition.File(2).FileName = "";
+    WriteFile(Disk(1) / "PROG.SI", Descriptor("PROG.EXE", {"PROG.P01"}));
+    WriteFile(Disk(1) / "PROG.P01", "#!sim-child\nmake DONE.TXT 4\n");
+    UsedEntryCount = 1;
+    RunProgram([] { InstallationRun(); });
+    EXPECT_EQ(Str(Definition.File(1).FileName), "PROG.EXE");
+    EXPECT_TRUE(std::filesystem::exists(C("T/DONE.TXT")));
+    EXPECT_FALSE(std::filesystem::exists(C("T/PROG.EXE"))) << "erased after its run";
+}
+
+TEST_F(SplitTest, ExecutedEntriesGetTheirCommandLines) {
+    TargetDirectory = "C:\\T";
+    Definition.File(1) = {};
+    Definition.File(1).FileName = "INSTALL.BAT";
+    Definition.File(1).Kind = KindExecute;
+    Definition.File(2) = {};
+    Definition.File(2).FileName = "SETUP.EXE";
+    Definition.File(2).Question = "-q \xA8" "F";
+    Definition.File(2).Kind = KindExecute;
+    WriteFile(Disk(1) / "INSTALL.BAT", "@ECHO OFF\r\n");
+    WriteFile(Disk(1) / "SETUP.EXE", "#!sim-child\nexit 0\n");
+    RunProgram([] {
+        ExecuteEntry(1);
+        ExecuteEntry(2);
+    });
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"/C A:\\INSTALL.BAT "}));
+    EXPECT_NE(std::find(pc.log.begin(), pc.log.end(), "run A:\\SETUP.EXE -q QX2UNPAK"),
+              pc.log.end());
+    EXPECT_EQ(pc.screen.At(1, 1).ch, 0xC4) << "the title bar is drawn again";
+}
+
+}  // namespace
