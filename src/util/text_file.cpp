@@ -8,6 +8,7 @@ namespace {
 constexpr uint8_t CarriageReturn = 0x0D;
 constexpr uint8_t LineFeed = 0x0A;
 constexpr uint8_t EndOfFileMark = 0x1A;
+constexpr uint16_t DiskWriteError = 101;
 
 void Check(platform::DosError error) {
     if (error != platform::DosOk) {
@@ -54,21 +55,66 @@ void OpenTextFile(TextFile& file, const Text& name) {
     Open(file);
 }
 
-Text ReadTextLine(TextFile& file, int capacity) {
+bool TryOpenTextFile(TextFile& file, const Text& name) {
+    name.CopyTo(file.path, sizeof file.path);
+    if (platform::DosOpen(file.path, platform::OpenRead, &file.handle) != platform::DosOk) {
+        return false;
+    }
+    file.position = 0;
+    file.filled = 0;
+    file.ended = false;
+    return true;
+}
+
+Text ReadLineHead(TextFile& file, bool* continues) {
     Text line;
     uint8_t ch = 0;
+    *continues = false;
     while (Peek(file, &ch)) {
-        ++file.position;
         if (ch == CarriageReturn) {
+            ++file.position;
             if (Peek(file, &ch) && ch == LineFeed) {
                 ++file.position;
             }
-            break;
+            return line;
         }
-        if (line.Length() < capacity) {
-            line.Append(ch);
+        if (line.Length() == Text::Capacity) {
+            *continues = true;
+            return line;
+        }
+        ++file.position;
+        line.Append(ch);
+    }
+    return line;
+}
+
+uint8_t CopyLineRest(TextFile& file, TextWriter& writer) {
+    uint8_t last = 0;
+    bool continues = true;
+    while (continues) {
+        const Text piece = ReadLineHead(file, &continues);
+        WriteText(writer, piece);
+        if (!piece.IsEmpty()) {
+            last = piece.Last();
         }
     }
+    return last;
+}
+
+void SkipLineRest(TextFile& file) {
+    bool continues = true;
+    while (continues) {
+        ReadLineHead(file, &continues);
+    }
+}
+
+Text ReadTextLine(TextFile& file, int capacity) {
+    bool continues = false;
+    Text line = ReadLineHead(file, &continues);
+    if (continues) {
+        SkipLineRest(file);
+    }
+    line.Truncate(capacity);
     return line;
 }
 
@@ -83,3 +129,51 @@ void RewindTextFile(TextFile& file) {
 }
 
 void CloseTextFile(TextFile& file) { Check(platform::DosClose(file.handle)); }
+
+namespace {
+
+void Flush(TextWriter& writer) {
+    uint16_t written = 0;
+    Check(platform::DosWrite(writer.handle, writer.buffer, writer.used, &written));
+    if (written < writer.used) {
+        platform::FatalIoError(DiskWriteError);
+    }
+    writer.used = 0;
+}
+
+}  // namespace
+
+uint16_t CreateTextWriter(TextWriter& writer, const Text& name) {
+    char path[80];
+    name.CopyTo(path, sizeof path);
+    writer.used = 0;
+    return platform::DosCreate(path, 0, &writer.handle);
+}
+
+void WriteBytes(TextWriter& writer, const uint8_t* bytes, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+        if (writer.used == sizeof writer.buffer) {
+            Flush(writer);
+        }
+        writer.buffer[writer.used++] = bytes[i];
+    }
+}
+
+void WriteText(TextWriter& writer, const Text& text) {
+    WriteBytes(writer, text.chars, static_cast<uint16_t>(text.Length()));
+}
+
+void EndLine(TextWriter& writer) {
+    const uint8_t lineEnd[2] = {CarriageReturn, LineFeed};
+    WriteBytes(writer, lineEnd, 2);
+}
+
+void WriteTextLine(TextWriter& writer, const Text& text) {
+    WriteText(writer, text);
+    EndLine(writer);
+}
+
+void CloseTextWriter(TextWriter& writer) {
+    Flush(writer);
+    Check(platform::DosClose(writer.handle));
+}

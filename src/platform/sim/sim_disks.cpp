@@ -127,10 +127,13 @@ bool NormalizeDosName(const std::string& raw, bool wildcards, std::string* name)
     return true;
 }
 
-Disks::~Disks() {
+Disks::~Disks() { CloseAll(); }
+
+void Disks::CloseAll() {
     for (auto& [handle, file] : handles_) {
         ::close(file.fd);
     }
+    handles_.clear();
 }
 
 void Disks::MapDrive(char letter, const fs::path& hostDirectory) {

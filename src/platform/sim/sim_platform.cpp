@@ -244,6 +244,7 @@ void AddExitHandler(void (*handler)()) { Pc().exitHandlers.push_back(handler); }
 
 void ExitProgram(uint8_t code) {
     Pc().RunExitHandlers();
+    Pc().disks.CloseAll();
     Pc().Log("exit " + std::to_string(code));
     throw sim::ProgramEnded{sim::ProgramEnded::Kind::Exit, code};
 }
@@ -254,6 +255,7 @@ void FatalIoError(uint16_t code) {
         Pc().screen.Put(ch);
     }
     Pc().RunExitHandlers();
+    Pc().disks.CloseAll();
     Pc().Log("runtime error " + std::to_string(code));
     Pc().Log("exit " + std::to_string(code & 0xFF));
     throw sim::ProgramEnded{sim::ProgramEnded::Kind::FatalError, code & 0xFF};

@@ -1,0 +1,109 @@
+#include "sysfiles/autoexec_bat.h"
+
+#include "core/install_definition.h"
+#include "core/macros.h"
+#include "core/main_flow.h"
+#include "sysfiles/offer_with_note.h"
+#include "sysfiles/system_file.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/tones.h"
+#include "util/text.h"
+
+namespace {
+
+bool Contains(const Text& text, const Text& part) {
+    for (int i = 0; i + part.Length() <= text.Length(); ++i) {
+        if (SubText(text, i, part.Length()).Equals(part)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsPathLine(const Text& line) {
+    const Text key = StripBlanks(UpperText(line));
+    return key.At(0) == 'P' && key.At(1) == 'A' && key.At(2) == 'T' && key.At(3) == 'H';
+}
+
+Text PathSetting(const Text& dir) {
+    Text line = "Path=";
+    line.Append(dir);
+    return line;
+}
+
+// Copies one old line, extended or made a remark as the definition asks; true for a PATH line.
+bool CopyLine(TextFile& previous, TextWriter& writer, const Text& dir) {
+    bool continues = false;
+    Text line = ReadLineHead(previous, &continues);
+    const bool addToPath = Definition.AddToPath == FlagYes;
+    if (Definition.RemarkOldLines == FlagYes) {
+        WriteText(writer, "REM ");
+    } else if (addToPath && IsPathLine(line)) {
+        if (!Contains(UpperText(line), dir)) {
+            uint8_t last = 0;
+            if (continues) {
+                // A line longer than a text is kept whole and extended at its very end.
+                WriteText(writer, line);
+                last = CopyLineRest(previous, writer);
+                line.Clear();
+            } else {
+                line = TrimRight(line);
+                last = line.Last();
+            }
+            if (last != ';') {
+                line.Append(';');
+            }
+            line.Append(dir);
+            WriteTextLine(writer, line);
+            return true;
+        }
+        WriteText(writer, line);
+        if (continues) {
+            CopyLineRest(previous, writer);
+        }
+        EndLine(writer);
+        return true;
+    }
+    WriteText(writer, line);
+    if (continues) {
+        CopyLineRest(previous, writer);
+    }
+    EndLine(writer);
+    return false;
+}
+
+}  // namespace
+
+void OfferAutoexecUpdate() {
+    OfferWithNote(Definition.AutoexecNote, ListAutoexecNote, "Update your AUTOEXEC.BAT?",
+                  UpdateAutoexecBat);
+}
+
+void UpdateAutoexecBat() {
+    const Text dir = StripBlanks(TargetDirectory);
+    TextFile previous;
+    TextWriter writer;
+    const SystemFileStart start =
+        StartSystemFile("C:\\AUTOEXEC.BAT", "C:\\AUTOEXEC.OLD", previous, writer);
+    if (start == SystemFileStart::Failed) {
+        ErrorBox("Error - Cannot create AUTOEXEC.BAT", "TARGET");
+        return;
+    }
+    bool pathSeen = false;
+    if (start == SystemFileStart::Existing) {
+        while (!AtEndOfText(previous)) {
+            pathSeen = CopyLine(previous, writer, dir) || pathSeen;
+        }
+    }
+    if (!pathSeen && Definition.AddToPath == FlagYes) {
+        WriteTextLine(writer, PathSetting(dir));
+    }
+    for (int i = 1; i <= CountUsed(ListAutoexecLines); ++i) {
+        WriteTextLine(writer, TrimRight(ExpandMacros(Definition.AutoexecLines.Line(i))));
+    }
+    CloseTextWriter(writer);
+    if (start == SystemFileStart::Existing) {
+        CloseTextFile(previous);
+    }
+    Beep(BeepAttention);
+}

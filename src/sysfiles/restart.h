@@ -1,0 +1,8 @@
+// The restart offered at the end: the installation diskette comes out, then the machine
+// starts again through the BIOS.
+#pragma once
+
+void OfferRestart();
+[[noreturn]] void RestartComputer();
+// The last used entry's file is on the source drive (in its current directory).
+bool InstallDiskInDrive();
