@@ -9,6 +9,8 @@
 #   expected/exit    the exit code
 #   expected/log     the event log
 #   expected/files   drive C afterwards: each directory, and each file with its size and MD5
+#   d/               drive D before (optional; mapped only when present)
+#   expected/text/   files of drive C that must match byte for byte (text/D/ for drive D)
 #   expected/screens/NNN.txt, final.txt, ...: screens that must match (any subset)
 # Usage: run.sh SETUP86 [--update] SCENARIO...   (--update writes what the run gave as expected)
 set -u
@@ -23,6 +25,9 @@ for name in "$@"; do
   mkdir -p "$work/c"
   [ -d "$scenario/c" ] && cp -a "$scenario/c/." "$work/c/"
   args=(run --drive "C=$work/c" --keys-file "$scenario/keys" --screens "$work/screens" --log "$work/log")
+  if [ -d "$scenario/d" ]; then
+    mkdir -p "$work/d"; cp -a "$scenario/d/." "$work/d/"; args+=(--drive "D=$work/d")
+  fi
   disks=""
   for disk in $(ls "$scenario/disks" 2>/dev/null | sort -n); do
     disks="${disks:+$disks,}$scenario/disks/$disk"
@@ -44,8 +49,20 @@ for name in "$@"; do
   if [ $update -eq 1 ]; then
     mkdir -p "$scenario/expected"
     cp "$work/exit" "$work/log" "$work/files" "$scenario/expected/"
+    if [ -d "$scenario/expected/text" ]; then
+      (cd "$scenario/expected/text" && find . -type f) | while read -r text; do
+        if [[ "$text" == ./D/* ]]; then cp "$work/d/${text#./D/}" "$scenario/expected/text/$text"
+        else cp "$work/c/${text#./}" "$scenario/expected/text/$text"; fi
+      done
+    fi
     if [ -d "$scenario/expected/screens" ]; then
-      for screen in "$scenario/expected/screens"/*; do cp "$work/screens/$(basename "$screen")" "$screen"; done
+      if [ -d "$scenario/expected/text" ]; then
+    while read -r text; do
+      if [[ "$text" == ./D/* ]]; then actual="$work/d/${text#./D/}"; else actual="$work/c/${text#./}"; fi
+      cmp -s "$scenario/expected/text/$text" "$actual" || { problems+=" text:${text#./}"; diff -u "$scenario/expected/text/$text" "$actual" >> "$work/text.diff" 2>&1; }
+    done < <(cd "$scenario/expected/text" && find . -type f | sort)
+  fi
+  for screen in "$scenario/expected/screens"/*; do cp "$work/screens/$(basename "$screen")" "$screen"; done
     fi
     echo "UPDATED $name"; rm -rf "$work"; continue
   fi
@@ -53,6 +70,12 @@ for name in "$@"; do
   cmp -s "$work/exit" "$scenario/expected/exit" || problems+=" exit($(cat "$work/exit") not $(cat "$scenario/expected/exit"))"
   diff -u "$scenario/expected/log" "$work/log" > "$work/log.diff" || problems+=" log"
   diff -u "$scenario/expected/files" "$work/files" > "$work/files.diff" || problems+=" files"
+  if [ -d "$scenario/expected/text" ]; then
+    while read -r text; do
+      if [[ "$text" == ./D/* ]]; then actual="$work/d/${text#./D/}"; else actual="$work/c/${text#./}"; fi
+      cmp -s "$scenario/expected/text/$text" "$actual" || { problems+=" text:${text#./}"; diff -u "$scenario/expected/text/$text" "$actual" >> "$work/text.diff" 2>&1; }
+    done < <(cd "$scenario/expected/text" && find . -type f | sort)
+  fi
   for screen in "$scenario/expected/screens"/*; do
     [ -e "$screen" ] || continue
     diff -u "$screen" "$work/screens/$(basename "$screen")" >> "$work/screens.diff" 2>&1 || problems+=" screen:$(basename "$screen")"
