@@ -1,0 +1,74 @@
+#!/bin/bash
+# Builds the portable sources with the flags of the real-mode DOS build.
+#   dos_build.sh guard OUT_DIR SRC_DIR SOURCE...
+#     checks that the portable code needs nothing but the platform interface and our own
+#     memory functions, includes only allocation-free standard headers, and has no global
+#     constructors;
+#   dos_build.sh exe OUT_DIR SRC_DIR MKEXE OUTPUT.EXE SOURCE...
+#     links the portable code with src/platform/dos into INSTALL.EXE.
+set -u
+mode="$1"; out="$2"; include="$3"; shift 3
+if [ "$mode" = exe ]; then mkexe="$1"; exe="$2"; shift 2; fi
+mkdir -p "$out"
+rm -f "$out"/*.o
+flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -nostdlib
+       -fno-pie -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics
+       -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections
+       -Wall -Wextra -Werror -I"$include")
+
+status=0
+if [ "$mode" = guard ]; then
+  # Only allocation-free standard headers; anything else (<string>, <vector>, <iostream>, an
+  # OS header) may compile to nothing undefined yet still needs a hosted library.
+  allowed_headers='^(cstdint|cstddef|type_traits|array|utility|limits)$'
+  for file in "$@" $(ls "$include"/platform/*.h) $(for s in "$@"; do ls "$(dirname "$s")"/*.h 2>/dev/null; done | sort -u); do
+    for header in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file"); do
+      if ! [[ "$header" =~ $allowed_headers ]]; then
+        echo "freestanding guard: $file includes <$header>, which DOS does not have" >&2
+        status=1
+      fi
+    done
+  done
+  [ $status -eq 0 ] || exit 1
+fi
+
+sources=("$@")
+if [ "$mode" = exe ]; then
+  sources+=("$include"/platform/dos/*.cpp "$include"/platform/dos/*.S)
+fi
+objects=()
+for source in "${sources[@]}"; do
+  object="$out/$(echo "${source#"$include"/}" | tr '/' '_').o"
+  if ! g++ "${flags[@]}" -c "$source" -o "$object"; then
+    echo "$mode: $source does not compile for DOS" >&2
+    status=1
+  fi
+  objects+=("$object")
+done
+[ $status -eq 0 ] || exit 1
+
+if [ "$mode" = guard ]; then
+  ld -m elf_i386 -r -o "$out/portable.o" "${objects[@]}" || exit 1
+  undefined=$(nm -u -C "$out/portable.o" | sed 's/^ *U //' |
+             grep -Ev '^(platform::|(memcpy|memset|memmove|memcmp)$)')
+  if [ -n "$undefined" ]; then
+    echo "freestanding guard: the portable code needs symbols that DOS does not have:" >&2
+    echo "$undefined" | sed 's/^/  /' >&2
+    exit 1
+  fi
+  if objdump -h "$out/portable.o" | grep -Eq '\.(init_array|ctors)'; then
+    echo "freestanding guard: the portable code has global constructors:" >&2
+    objdump -h "$out/portable.o" | grep -E '\.(init_array|ctors)' >&2
+    exit 1
+  fi
+  echo "freestanding guard: ${#objects[@]} portable sources build for DOS"
+  exit 0
+fi
+
+ld -m elf_i386 -z noexecstack -T "$include/platform/dos/install.ld" --gc-sections -o "$out/install.elf" \
+   "${objects[@]}" || exit 1
+undefined=$(nm -u "$out/install.elf")
+if [ -n "$undefined" ]; then
+  echo "INSTALL.EXE: undefined symbols:" >&2; echo "$undefined" >&2; exit 1
+fi
+"$mkexe" "$out/install.elf" "$exe"

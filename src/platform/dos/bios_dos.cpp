@@ -1,0 +1,181 @@
+// BIOS video, keyboard, the mouse driver, delays and the speaker.
+#include "platform/dos/dos_registers.h"
+#include "platform/dos/dos_state.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+
+namespace {
+
+inline void Out(uint16_t port, uint8_t value) {
+    asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
+}
+
+inline uint8_t In(uint16_t port) {
+    uint8_t value;
+    asm volatile("inb %1, %0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+
+// Function 01h or 11h: ZF clear when a keystroke waits.
+template <uint8_t Function>
+bool KeyWaiting(uint16_t* key) {
+    uint16_t ax = static_cast<uint16_t>(Function << 8);
+    bool empty = false;
+    asm volatile("push %%ebp\n\tint $0x16\n\tpop %%ebp" : "+a"(ax), "=@ccz"(empty) : : "cc");
+    *key = ax;
+    return !empty;
+}
+
+uint32_t BiosTicks() {
+    return (static_cast<uint32_t>(dos::PeekWord(0x0040, 0x006E)) << 16) |
+           dos::PeekWord(0x0040, 0x006C);
+}
+
+}  // namespace
+
+namespace platform {
+
+uint8_t VideoGetActivePage() {
+    dos::Registers r;
+    r.ax = 0x0F00;
+    dos::Interrupt<0x10>(r);
+    return static_cast<uint8_t>(r.bx >> 8);
+}
+
+void VideoSetCursorShape(uint8_t startLine, uint8_t endLine) {
+    dos::Registers r;
+    r.ax = 0x0100;
+    r.cx = static_cast<uint16_t>(startLine << 8 | endLine);
+    dos::Interrupt<0x10>(r);
+}
+
+void VideoGetCursor(uint8_t page, uint8_t* startLine, uint8_t* endLine, uint8_t* row,
+                    uint8_t* column) {
+    dos::Registers r;
+    r.ax = 0x0300;
+    r.bx = static_cast<uint16_t>(page << 8);
+    dos::Interrupt<0x10>(r);
+    *startLine = static_cast<uint8_t>(r.cx >> 8);
+    *endLine = static_cast<uint8_t>(r.cx & 0xFF);
+    *row = static_cast<uint8_t>(r.dx >> 8);
+    *column = static_cast<uint8_t>(r.dx & 0xFF);
+}
+
+uint16_t BiosReadKey() {
+    dos::CheckBreak();
+    dos::Registers r;
+    r.ax = 0x0000;
+    dos::Interrupt<0x16>(r);
+    dos::CheckBreak();
+    return r.ax;
+}
+
+bool BiosKeyWaiting(uint16_t* key) {
+    dos::CheckBreak();
+    return KeyWaiting<0x01>(key);
+}
+
+uint8_t BiosShiftFlags() {
+    dos::Registers r;
+    r.ax = 0x0200;
+    dos::Interrupt<0x16>(r);
+    return static_cast<uint8_t>(r.ax & 0xFF);
+}
+
+uint16_t BiosReadEnhancedKey() {
+    dos::CheckBreak();
+    dos::Registers r;
+    r.ax = 0x1000;
+    dos::Interrupt<0x16>(r);
+    dos::CheckBreak();
+    return r.ax;
+}
+
+bool BiosEnhancedKeyWaiting(uint16_t* key) {
+    dos::CheckBreak();
+    return KeyWaiting<0x11>(key);
+}
+
+uint8_t BiosExtendedShiftFlags(uint8_t preload) {
+    dos::Registers r;
+    r.ax = static_cast<uint16_t>(0x1200 | preload);
+    dos::Interrupt<0x16>(r);
+    return static_cast<uint8_t>(r.ax & 0xFF);
+}
+
+uint16_t MouseVectorOffset() { return dos::PeekWord(0x0000, 0x00CC); }
+
+uint16_t MouseReset() {
+    dos::Registers r;
+    r.ax = 0x0000;
+    dos::Interrupt<0x33>(r);
+    return r.ax;
+}
+
+void MouseGetState(uint16_t* buttons, uint16_t* x, uint16_t* y) {
+    dos::Registers r;
+    r.ax = 0x0003;
+    dos::Interrupt<0x33>(r);
+    *buttons = r.bx;
+    *x = r.cx;
+    *y = r.dx;
+}
+
+void MouseSetPosition(uint16_t x, uint16_t y) {
+    dos::Registers r;
+    r.ax = 0x0004;
+    r.cx = x;
+    r.dx = y;
+    dos::Interrupt<0x33>(r);
+}
+
+void MouseSetMickeyRatio(uint16_t horizontal, uint16_t vertical) {
+    dos::Registers r;
+    r.ax = 0x000F;
+    r.cx = horizontal;
+    r.dx = vertical;
+    dos::Interrupt<0x33>(r);
+}
+
+// The AT BIOS wait (INT 15h function 86h) counts microseconds; where it is missing, the
+// 18.2 Hz tick count of the BIOS data area stands in.
+void DelayMilliseconds(uint16_t milliseconds) {
+    const uint32_t microseconds = static_cast<uint32_t>(milliseconds) * 1000;
+    dos::Registers r;
+    r.ax = 0x8600;
+    r.cx = static_cast<uint16_t>(microseconds >> 16);
+    r.dx = static_cast<uint16_t>(microseconds & 0xFFFF);
+    dos::Interrupt<0x15>(r);
+    if (!r.carry) {
+        return;
+    }
+    const uint32_t ticks = (static_cast<uint32_t>(milliseconds) * 182 + 9999) / 10000;
+    const uint32_t start = BiosTicks();
+    while (BiosTicks() - start < ticks) {
+        IdleWait(WaitReason::Key);
+    }
+}
+
+void SpeakerOn(uint16_t hertz) {
+    if (hertz < 19) {
+        hertz = 19;
+    }
+    const uint16_t divisor = static_cast<uint16_t>(1193180u / hertz);
+    Out(0x43, 0xB6);
+    Out(0x42, static_cast<uint8_t>(divisor & 0xFF));
+    Out(0x42, static_cast<uint8_t>(divisor >> 8));
+    Out(0x61, static_cast<uint8_t>(In(0x61) | 3));
+}
+
+void SpeakerOff() { Out(0x61, static_cast<uint8_t>(In(0x61) & 0xFC)); }
+
+// Gives the time slice away under multitaskers (INT 2Fh AX=1680h).
+void IdleWait(WaitReason /*reason*/) {
+    dos::Registers r;
+    r.ax = 0x1680;
+    dos::Interrupt<0x2F>(r);
+}
+
+}  // namespace platform

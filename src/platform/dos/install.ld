@@ -1,0 +1,30 @@
+/* INSTALL.EXE: the code in its own segment from offset 0, then the data segment (strings,
+   initialised data with the install definition, bss and stack) from offset 0 of its own. */
+OUTPUT_FORMAT("elf32-i386")
+ENTRY(_start)
+STACK_SIZE = 8192;
+SECTIONS
+{
+    .text 0 : AT(0)
+    {
+        *(.text.startup)
+        *(.text .text.*)
+    }
+    __data_load = ALIGN(LOADADDR(.text) + SIZEOF(.text), 16);
+    .data 0 : AT(__data_load)
+    {
+        *(.rodata .rodata.*)
+        *(.data .data.*)
+        . = ALIGN(16);
+    }
+    __data_size = SIZEOF(.data);
+    .bss (NOLOAD) :
+    {
+        __bss_start = .;
+        *(.bss .bss.* COMMON)
+        . = ALIGN(16);
+        __bss_end = .;
+    }
+    __stack_top = __bss_end + STACK_SIZE;
+    /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.init_array*) *(.ctors*) }
+}

@@ -1,0 +1,188 @@
+// Start and ends of the program, interrupt vectors, and the console hook's request handling.
+#include "core/main_flow.h"
+#include "platform/console.h"
+#include "platform/dos/dos_registers.h"
+#include "platform/dos/dos_state.h"
+#include "platform/machine.h"
+#include "runner/console_capture.h"
+
+extern "C" {
+uint16_t ProgramSegmentPrefix = 0;
+volatile uint8_t BreakPending = 0;
+volatile uint8_t CriticalErrorCode = 0;
+volatile uint8_t CriticalErrorSeen = 0;
+uint8_t HookStack[8192];
+extern char __stack_top[];
+}
+
+namespace {
+
+constexpr int MaxExitHandlers = 4;
+void (*exitHandlers[MaxExitHandlers])();
+int exitHandlerCount = 0;
+uint32_t previousBreakVector = 0;
+
+[[noreturn]] void Terminate(uint8_t code) {
+    while (exitHandlerCount > 0) {
+        exitHandlers[--exitHandlerCount]();
+    }
+    dos::SetVector(0x1B, previousBreakVector);
+    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | code)));
+    __builtin_unreachable();
+}
+
+// DOS function 4Ah for this program's block: the image and its data segment up to the top of
+// the stack, so that the programs it starts get all the rest.
+void KeepOnlyWhatIsNeeded() {
+    const uint16_t paragraphs = static_cast<uint16_t>(
+        dos::DataSegment() - dos::ProgramSegmentPrefix +
+        (static_cast<uint32_t>(dos::Offset(__stack_top)) + 15) / 16);
+    asm volatile("push %%es\n\tmov %1, %%es\n\tint $0x21\n\tpop %%es"
+                 :
+                 : "a"(static_cast<uint16_t>(0x4A00)), "r"(dos::ProgramSegmentPrefix),
+                   "b"(paragraphs)
+                 : "memory", "cc");
+}
+
+void WriteHex(uint16_t value, uint8_t* out) {
+    const char digits[] = "0123456789ABCDEF";
+    for (int i = 3; i >= 0; --i) {
+        out[i] = static_cast<uint8_t>(digits[value & 15]);
+        value = static_cast<uint16_t>(value >> 4);
+    }
+}
+
+}  // namespace
+
+namespace dos {
+
+void WriteCodeWord(uint16_t* cell, uint16_t value) {
+    asm volatile("movw %1, %%cs:(%%bx)" : : "b"(Offset(cell)), "r"(value) : "memory");
+}
+
+void WriteCodeLong(uint32_t* cell, uint32_t value) {
+    WriteCodeWord(reinterpret_cast<uint16_t*>(cell), static_cast<uint16_t>(value & 0xFFFF));
+    WriteCodeWord(reinterpret_cast<uint16_t*>(cell) + 1, static_cast<uint16_t>(value >> 16));
+}
+
+uint32_t ReadCodeLong(const uint32_t* cell) {
+    uint16_t low;
+    uint16_t high;
+    asm volatile("movw %%cs:(%%bx), %0\n\tmovw %%cs:2(%%bx), %1"
+                 : "=r"(low), "=r"(high)
+                 : "b"(Offset(cell))
+                 : "memory");
+    return (static_cast<uint32_t>(high) << 16) | low;
+}
+
+uint32_t GetVector(uint8_t number) {
+    uint16_t offset;
+    uint16_t segment;
+    asm volatile("push %%es\n\tint $0x21\n\tmov %%es, %1\n\tpop %%es"
+                 : "=b"(offset), "=r"(segment)
+                 : "a"(static_cast<uint16_t>(0x3500 | number))
+                 : "memory", "cc");
+    return (static_cast<uint32_t>(segment) << 16) | offset;
+}
+
+void SetVector(uint8_t number, uint32_t vector) {
+    asm volatile("push %%ds\n\tmov %1, %%ds\n\tint $0x21\n\tpop %%ds"
+                 :
+                 : "a"(static_cast<uint16_t>(0x2500 | number)),
+                   "r"(static_cast<uint16_t>(vector >> 16)),
+                   "d"(static_cast<uint16_t>(vector & 0xFFFF))
+                 : "memory", "cc");
+}
+
+uint32_t CodeAddress(void (*handler)()) {
+    return (static_cast<uint32_t>(CodeSegment()) << 16) |
+           static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handler));
+}
+
+}  // namespace dos
+
+// A console request of the child, called by the hook on its own stack. While it is handled,
+// INT 21h goes straight to DOS again.
+extern "C" uint8_t HookRequest(uint16_t ax, uint16_t /*bx*/, uint16_t cx, uint16_t dx,
+                               uint16_t callerDs) {
+    const uint32_t hook = dos::GetVector(0x21);
+    dos::SetVector(0x21, dos::ReadCodeLong(&PreviousConsoleVector));
+    const uint8_t function = static_cast<uint8_t>(ax >> 8);
+    Text text;
+    if (function == ConsoleCharacter) {
+        text.Append(static_cast<uint8_t>(dx & 0xFF));
+    } else if (function == ConsoleText) {
+        for (uint16_t i = 0; i < Text::Capacity; ++i) {
+            const uint8_t ch = dos::PeekByte(callerDs, static_cast<uint16_t>(dx + i));
+            if (ch == '$') {
+                break;
+            }
+            text.Append(ch);
+        }
+    } else if (function == ConsoleWriteHandle) {
+        for (uint16_t i = 0; i < cx && i < Text::Capacity; ++i) {
+            text.Append(dos::PeekByte(callerDs, static_cast<uint16_t>(dx + i)));
+        }
+    }
+    const uint8_t key = CaptureCall(function, text);
+    dos::SetVector(0x21, hook);
+    return key;
+}
+
+extern "C" [[noreturn]] void DosProgramStart() {
+    dos::WriteCodeWord(&HookDataSegment, dos::DataSegment());
+    KeepOnlyWhatIsNeeded();
+    previousBreakVector = dos::GetVector(0x1B);
+    dos::SetVector(0x1B, dos::CodeAddress(BreakHandler));
+    dos::SetVector(0x23, dos::CodeAddress(ControlCHandler));
+    dos::SetVector(0x24, dos::CodeAddress(CriticalErrorHandler));
+    dos::ConsoleStartup();
+    InstallerProgram();
+}
+
+namespace platform {
+
+void AddExitHandler(void (*handler)()) {
+    if (exitHandlerCount < MaxExitHandlers) {
+        exitHandlers[exitHandlerCount++] = handler;
+    }
+}
+
+void ExitProgram(uint8_t code) { Terminate(code); }
+
+void FatalIoError(uint16_t code) {
+    const uint16_t place =
+        static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
+    uint8_t report[40];
+    int length = 0;
+    for (const char* text = "\r\nRuntime error "; *text != 0; ++text) {
+        report[length++] = static_cast<uint8_t>(*text);
+    }
+    uint8_t digits[5];
+    int count = 0;
+    uint16_t value = code;
+    do {
+        digits[count++] = static_cast<uint8_t>('0' + value % 10);
+        value = static_cast<uint16_t>(value / 10);
+    } while (value != 0);
+    while (count > 0) {
+        report[length++] = digits[--count];
+    }
+    for (const char* text = " at "; *text != 0; ++text) {
+        report[length++] = static_cast<uint8_t>(*text);
+    }
+    WriteHex(dos::CodeSegment(), report + length);
+    length += 4;
+    report[length++] = ':';
+    WriteHex(place, report + length);
+    length += 4;
+    for (const char* text = ".\r\n"; *text != 0; ++text) {
+        report[length++] = static_cast<uint8_t>(*text);
+    }
+    ConsoleWrite(report, static_cast<uint16_t>(length));
+    Terminate(static_cast<uint8_t>(code & 0xFF));
+}
+
+void RestartMachine() { JumpToBiosStart(); }
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+// The DOS version, the environment, program execution and the console hook's vector.
+#include "platform/dos/dos_registers.h"
+#include "platform/dos/dos_state.h"
+#include "platform/dos_process.h"
+
+namespace {
+
+struct ExecBlock {
+    uint16_t environment;  // 0: this program's own
+    uint16_t tailOffset;
+    uint16_t tailSegment;
+    uint16_t fcb1Offset;
+    uint16_t fcb1Segment;
+    uint16_t fcb2Offset;
+    uint16_t fcb2Segment;
+};
+
+uint8_t commandTail[128];
+uint8_t blankFcb[37] = {0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+ExecBlock execBlock;
+bool vectorNoted = false;
+bool hookInstalled = false;
+
+uint16_t EnvironmentSegment() { return dos::PeekWord(dos::ProgramSegmentPrefix, 0x2C); }
+
+// Offset of the byte after the environment strings' closing zero.
+uint16_t EnvironmentEnd(uint16_t segment) {
+    uint16_t offset = 0;
+    while (dos::PeekByte(segment, offset) != 0) {
+        while (dos::PeekByte(segment, offset) != 0) {
+            ++offset;
+        }
+        ++offset;
+    }
+    return static_cast<uint16_t>(offset + 1);
+}
+
+}  // namespace
+
+namespace platform {
+
+DosVersion DosGetVersion() {
+    dos::Registers r;
+    r.ax = 0x3000;
+    dos::Interrupt<0x21>(r);
+    return {static_cast<uint8_t>(r.ax & 0xFF), static_cast<uint8_t>(r.ax >> 8)};
+}
+
+bool DosGetEnvironment(const char* name, char* value, uint16_t size) {
+    const uint16_t segment = EnvironmentSegment();
+    uint16_t offset = 0;
+    while (dos::PeekByte(segment, offset) != 0) {
+        uint16_t i = 0;
+        while (name[i] != 0 && dos::PeekByte(segment, static_cast<uint16_t>(offset + i)) ==
+                                   static_cast<uint8_t>(name[i])) {
+            ++i;
+        }
+        if (name[i] == 0 && dos::PeekByte(segment, static_cast<uint16_t>(offset + i)) == '=') {
+            uint16_t from = static_cast<uint16_t>(offset + i + 1);
+            uint16_t length = 0;
+            while (length + 1 < size && dos::PeekByte(segment, from) != 0) {
+                value[length++] = static_cast<char>(dos::PeekByte(segment, from++));
+            }
+            value[length] = 0;
+            return true;
+        }
+        while (dos::PeekByte(segment, offset) != 0) {
+            ++offset;
+        }
+        ++offset;
+    }
+    return false;
+}
+
+bool DosGetProgramName(char* name, uint16_t size) {
+    if (DosGetVersion().major < 3 || size == 0) {
+        return false;
+    }
+    const uint16_t segment = EnvironmentSegment();
+    uint16_t offset = static_cast<uint16_t>(EnvironmentEnd(segment) + 2);
+    uint16_t length = 0;
+    while (length + 1 < size && dos::PeekByte(segment, offset) != 0) {
+        name[length++] = static_cast<char>(dos::PeekByte(segment, offset++));
+    }
+    name[length] = 0;
+    return true;
+}
+
+uint16_t DosExecute(const char* path, const char* tail) {
+    uint8_t length = 0;
+    while (tail[length] != 0 && length < 126) {
+        commandTail[length + 1] = static_cast<uint8_t>(tail[length]);
+        ++length;
+    }
+    commandTail[0] = length;
+    commandTail[length + 1] = 13;
+    const uint16_t segment = dos::DataSegment();
+    execBlock = {0, dos::Offset(commandTail), segment, dos::Offset(blankFcb), segment,
+                 dos::Offset(blankFcb), segment};
+    return ExecuteProgram(dos::Offset(path), dos::Offset(&execBlock));
+}
+
+uint16_t DosChildReturnCode() {
+    dos::Registers r;
+    r.ax = 0x4D00;
+    dos::Interrupt<0x21>(r);
+    return r.ax;
+}
+
+void NoteConsoleVector() {
+    dos::WriteCodeLong(&PreviousConsoleVector, dos::GetVector(0x21));
+    vectorNoted = true;
+}
+
+void InstallConsoleHook() {
+    if (vectorNoted) {
+        dos::SetVector(0x21, dos::CodeAddress(ConsoleHook));
+        hookInstalled = true;
+    }
+}
+
+void RemoveConsoleHook() {
+    if (hookInstalled) {
+        dos::SetVector(0x21, dos::ReadCodeLong(&PreviousConsoleVector));
+        hookInstalled = false;
+    }
+}
+
+}  // namespace platform

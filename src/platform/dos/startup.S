@@ -1,0 +1,24 @@
+# Start-up of INSTALL.EXE. The loader gives CS the code segment and SS the data segment (the
+# header's SS); the data, the strings, the heapless bss and the stack all live in SS, so DS and
+# ES are made the same. ES holds the program segment prefix at entry.
+    .code16gcc
+    .section .text.startup, "ax"
+    .globl _start
+_start:
+    cli
+    mov     %es, %dx
+    mov     %ss, %ax
+    mov     %ax, %ds
+    mov     %ax, %es
+    movzwl  %sp, %esp
+    sti
+    cld
+    mov     $__bss_start, %di
+    mov     $__bss_end, %cx
+    sub     %di, %cx
+    xor     %al, %al
+    rep stosb
+    mov     %dx, ProgramSegmentPrefix
+    calll   DosProgramStart
+1:  hlt
+    jmp     1b
