@@ -5,10 +5,12 @@
 #     memory functions, includes only allocation-free standard headers, and has no global
 #     constructors;
 #   dos_build.sh exe OUT_DIR SRC_DIR MKEXE OUTPUT.EXE SOURCE...
-#     links the portable code with src/platform/dos into INSTALL.EXE.
+#     links the portable code with src/platform/dos into INSTALL.EXE;
+#   dos_build.sh program OUT_DIR SRC_DIR MKEXE OUTPUT.EXE SOURCE...
+#     links a small DOS program of its own sources with our start-up and memory functions.
 set -u
 mode="$1"; out="$2"; include="$3"; shift 3
-if [ "$mode" = exe ]; then mkexe="$1"; exe="$2"; shift 2; fi
+if [ "$mode" = exe ] || [ "$mode" = program ]; then mkexe="$1"; exe="$2"; shift 2; fi
 mkdir -p "$out"
 rm -f "$out"/*.o
 flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -nostdlib
@@ -35,6 +37,8 @@ fi
 sources=("$@")
 if [ "$mode" = exe ]; then
   sources+=("$include"/platform/dos/*.cpp "$include"/platform/dos/*.S)
+elif [ "$mode" = program ]; then
+  sources+=("$include"/platform/dos/startup.S "$include"/platform/dos/memory.cpp)
 fi
 objects=()
 for source in "${sources[@]}"; do

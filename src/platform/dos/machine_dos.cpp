@@ -7,7 +7,6 @@
 #include "runner/console_capture.h"
 
 extern "C" {
-uint16_t ProgramSegmentPrefix = 0;
 volatile uint8_t BreakPending = 0;
 volatile uint8_t CriticalErrorCode = 0;
 volatile uint8_t CriticalErrorSeen = 0;
@@ -103,10 +102,23 @@ uint32_t CodeAddress(void (*handler)()) {
 
 // A console request of the child, called by the hook on its own stack. While it is handled,
 // INT 21h goes straight to DOS again.
+// The vector is written straight into the table: no DOS call is made while the child's request
+// is in the hook.
+namespace {
+
+void WriteVectorDirectly(uint8_t number, uint32_t vector) {
+    asm volatile("cli");
+    dos::PokeWord(0, static_cast<uint16_t>(number * 4), static_cast<uint16_t>(vector & 0xFFFF));
+    dos::PokeWord(0, static_cast<uint16_t>(number * 4 + 2), static_cast<uint16_t>(vector >> 16));
+    asm volatile("sti");
+}
+
+}  // namespace
+
 extern "C" uint8_t HookRequest(uint16_t ax, uint16_t /*bx*/, uint16_t cx, uint16_t dx,
                                uint16_t callerDs) {
-    const uint32_t hook = dos::GetVector(0x21);
-    dos::SetVector(0x21, dos::ReadCodeLong(&PreviousConsoleVector));
+    const uint32_t hook = dos::CodeAddress(ConsoleHook);
+    WriteVectorDirectly(0x21, dos::ReadCodeLong(&PreviousConsoleVector));
     const uint8_t function = static_cast<uint8_t>(ax >> 8);
     Text text;
     if (function == ConsoleCharacter) {
@@ -125,7 +137,7 @@ extern "C" uint8_t HookRequest(uint16_t ax, uint16_t /*bx*/, uint16_t cx, uint16
         }
     }
     const uint8_t key = CaptureCall(function, text);
-    dos::SetVector(0x21, hook);
+    WriteVectorDirectly(0x21, hook);
     return key;
 }
 

@@ -22,3 +22,9 @@ _start:
     calll   DosProgramStart
 1:  hlt
     jmp     1b
+
+    .data
+    .globl ProgramSegmentPrefix
+    .balign 2
+ProgramSegmentPrefix:
+    .word 0
