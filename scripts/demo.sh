@@ -9,26 +9,9 @@ cmake --build build --target setup86 -j "$(nproc)" >/dev/null
 
 demo=build/demo
 rm -rf "$demo"
-mkdir -p "$demo/disk1" "$demo/disk2" "$demo/c"
-# The demo's self-extracting archives are scripted child programs of the simulated PC.
-cat > "$demo/disk1/FILES.EXE" <<'CHILD'
-#!sim-child
-say Extracting VELMORAN.EXE\r\n
-make VELMORAN.EXE 48000
-say Extracting VELMORAN.HLP\r\n
-make VELMORAN.HLP 12000
-say Replace existing files (Y/N)? 
-ask
-say \r\nExtracting README.TXT\r\n
-make README.TXT 900
-CHILD
-cat > "$demo/disk2/DRIVERS.EXE" <<'CHILD'
-#!sim-child
-say Extracting PRINTER.DRV\r\n
-make PRINTER.DRV 6000
-say Extracting SCREEN.DRV\r\n
-make SCREEN.DRV 4000
-CHILD
+source scripts/demo_diskettes.sh
+MakeDemoDiskettes "$demo"
+mkdir -p "$demo/c"
 options=(run --drive "C=$demo/c" --disks "A=$demo/disk1,$demo/disk2" --log "$demo/log")
 
 if [ -t 0 ] && [ -t 1 ]; then

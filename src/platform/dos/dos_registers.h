@@ -46,7 +46,7 @@ inline uint16_t CodeSegment() {
 // Far memory, one byte or word at a time.
 inline uint8_t PeekByte(uint16_t segment, uint16_t offset) {
     uint8_t value;
-    asm volatile("push %%es\n\tmov %1, %%es\n\tmovb %%es:(%%bx), %0\n\tpop %%es"
+    asm volatile("pushw %%es\n\tmov %1, %%es\n\tmovb %%es:(%%bx), %0\n\tpopw %%es"
                  : "=q"(value)
                  : "r"(segment), "b"(offset)
                  : "memory");
@@ -55,7 +55,7 @@ inline uint8_t PeekByte(uint16_t segment, uint16_t offset) {
 
 inline uint16_t PeekWord(uint16_t segment, uint16_t offset) {
     uint16_t value;
-    asm volatile("push %%es\n\tmov %1, %%es\n\tmovw %%es:(%%bx), %0\n\tpop %%es"
+    asm volatile("pushw %%es\n\tmov %1, %%es\n\tmovw %%es:(%%bx), %0\n\tpopw %%es"
                  : "=r"(value)
                  : "r"(segment), "b"(offset)
                  : "memory");
@@ -63,7 +63,7 @@ inline uint16_t PeekWord(uint16_t segment, uint16_t offset) {
 }
 
 inline void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    asm volatile("push %%es\n\tmov %0, %%es\n\tmovw %2, %%es:(%%bx)\n\tpop %%es"
+    asm volatile("pushw %%es\n\tmov %0, %%es\n\tmovw %2, %%es:(%%bx)\n\tpopw %%es"
                  :
                  : "r"(segment), "b"(offset), "r"(value)
                  : "memory");

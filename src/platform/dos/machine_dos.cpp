@@ -36,7 +36,7 @@ void KeepOnlyWhatIsNeeded() {
     const uint16_t paragraphs = static_cast<uint16_t>(
         dos::DataSegment() - dos::ProgramSegmentPrefix +
         (static_cast<uint32_t>(dos::Offset(__stack_top)) + 15) / 16);
-    asm volatile("push %%es\n\tmov %1, %%es\n\tint $0x21\n\tpop %%es"
+    asm volatile("pushw %%es\n\tmov %1, %%es\n\tint $0x21\n\tpopw %%es"
                  :
                  : "a"(static_cast<uint16_t>(0x4A00)), "r"(dos::ProgramSegmentPrefix),
                    "b"(paragraphs)
@@ -68,7 +68,7 @@ uint32_t ReadCodeLong(const uint32_t* cell) {
     uint16_t low;
     uint16_t high;
     asm volatile("movw %%cs:(%%bx), %0\n\tmovw %%cs:2(%%bx), %1"
-                 : "=r"(low), "=r"(high)
+                 : "=&r"(low), "=&r"(high)
                  : "b"(Offset(cell))
                  : "memory");
     return (static_cast<uint32_t>(high) << 16) | low;
@@ -77,7 +77,7 @@ uint32_t ReadCodeLong(const uint32_t* cell) {
 uint32_t GetVector(uint8_t number) {
     uint16_t offset;
     uint16_t segment;
-    asm volatile("push %%es\n\tint $0x21\n\tmov %%es, %1\n\tpop %%es"
+    asm volatile("pushw %%es\n\tint $0x21\n\tmov %%es, %1\n\tpopw %%es"
                  : "=b"(offset), "=r"(segment)
                  : "a"(static_cast<uint16_t>(0x3500 | number))
                  : "memory", "cc");
@@ -85,7 +85,7 @@ uint32_t GetVector(uint8_t number) {
 }
 
 void SetVector(uint8_t number, uint32_t vector) {
-    asm volatile("push %%ds\n\tmov %1, %%ds\n\tint $0x21\n\tpop %%ds"
+    asm volatile("pushw %%ds\n\tmov %1, %%ds\n\tint $0x21\n\tpopw %%ds"
                  :
                  : "a"(static_cast<uint16_t>(0x2500 | number)),
                    "r"(static_cast<uint16_t>(vector >> 16)),
