@@ -25,7 +25,7 @@ fi
 
 command -v dosbox >/dev/null || { echo "dosbox-demo: dosbox is missing (apt-get install dosbox)" >&2; exit 1; }
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target install_exe simchild_exe -j "$(nproc)" >/dev/null
+cmake --build build --target install_exe dos_programs -j "$(nproc)" >/dev/null
 rm -rf "$demo"
 source scripts/demo_diskettes.sh
 MakeDemoDiskettes "$demo/source"

@@ -1,4 +1,5 @@
 // setup86: the authors' tool for the installer.
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,11 +14,14 @@ namespace {
 
 const char Usage[] =
     "usage: setup86 run [options]          run the installer on the simulated PC\n"
-    "       setup86 definition TEXT OUT    write a definition block: the built-in default\n"
-    "                                      with the fields of the text file TEXT applied\n";
+    "       setup86 definition TEXT OUT [--into PROGRAM]\n"
+    "                                      write a definition block: the built-in default\n"
+    "                                      with the fields of the text file TEXT applied;\n"
+    "                                      with --into, OUT is a copy of PROGRAM (INSTALL.EXE)\n"
+    "                                      holding that block in place of its own\n";
 
 int MakeDefinition(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 2) {
+    if (arguments.size() != 2 && !(arguments.size() == 4 && arguments[2] == "--into")) {
         std::cerr << Usage;
         return ExitUsage;
     }
@@ -25,6 +29,13 @@ int MakeDefinition(const std::vector<std::string>& arguments) {
         InstallDefinition definition = Definition;
         const std::vector<unsigned char> text = ReadBinaryFile(arguments[0]);
         ApplyDefinitionText(definition, std::string(text.begin(), text.end()), arguments[0]);
+        if (arguments.size() == 4) {
+            std::vector<unsigned char> program = ReadBinaryFile(arguments[3]);
+            const size_t at = FindDefinitionBlock(program, arguments[3]);
+            std::memcpy(program.data() + at, &definition, sizeof definition);
+            WriteBinaryFile(arguments[1], program.data(), program.size());
+            return 0;
+        }
         WriteBinaryFile(arguments[1], &definition, sizeof definition);
     } catch (const std::exception& error) {
         std::cerr << "setup86 definition: " << error.what() << "\n";
