@@ -1,0 +1,49 @@
+#!/bin/bash
+# Runs the real INSTALL.EXE in DOSBox, headless: an installation of two self-extracting
+# archives (scripted children carried out by SIMCHILD.EXE) and a copied file, the target typed
+# ahead by TYPEKEYS.EXE. Checks what the archives unpacked, that their question was answered
+# Y through the console hook, and that the archives were erased.
+# Usage: smoke.sh BUILD_DIR
+set -u
+build="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/a" "$work/c"
+child() { printf '#!sim-child\n%b' "$2" | cat "$build/SIMCHILD.EXE" - > "$work/a/$1"; }
+child ONE.EXE 'say Unpacking one\\r\\n\nmake ONE.DAT 5000\nsay Overwrite (Y/N)? \nask ANSWER.TXT\n'
+child TWO.EXE 'putc ..........\nmake TWO.DAT 70000\nout \\r\\ndone\n'
+child DONE.EXE 'make C:\\\\DONE 1\n'
+printf 'read me\r\n' > "$work/a/README.TXT"
+printf 'Clear = Files\nFile 1 = ONE.EXE | | | S\nFile 2 = TWO.EXE | SUB | | S\nFile 3 = README.TXT | | | C\nFile 4 = DONE.EXE | | | S\nDefaultDirectory = C:\\SMOKE\n' > "$work/definition.txt"
+"$build/setup86" definition "$work/definition.txt" "$work/a/INSTALL.EXE" --into "$build/INSTALL.EXE" || exit 1
+cp "$build/TYPEKEYS.EXE" "$work/a/"
+cat > "$work/dosbox.conf" <<CONF
+[cpu]
+cycles=max
+[autoexec]
+mount c $work/c
+mount a $work/a -t floppy
+a:
+TYPEKEYS.EXE !
+INSTALL.EXE
+CONF
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 300); do
+  [ -e "$work/c/DONE" ] && break
+  sleep 0.1
+done
+sleep 0.5
+kill $pid 2>/dev/null; wait $pid 2>/dev/null
+failed=0
+check() {
+  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
+}
+check "the installation reached its last archive" '[ -e "$work/c/DONE" ]'
+check "ONE.EXE unpacked ONE.DAT" '[ "$(stat -c %s "$work/c/SMOKE/ONE.DAT" 2>/dev/null)" = 5000 ]'
+check "TWO.EXE unpacked into SUB" '[ "$(stat -c %s "$work/c/SMOKE/SUB/TWO.DAT" 2>/dev/null)" = 70000 ]'
+check "the archive's question was answered Y" '[ "$(cat "$work/c/SMOKE/ANSWER.TXT" 2>/dev/null)" = Y ]'
+check "the archives were erased" '[ ! -e "$work/c/SMOKE/ONE.EXE" ] && [ ! -e "$work/c/SMOKE/SUB/TWO.EXE" ]'
+check "README.TXT was copied" '[ "$(cat "$work/c/SMOKE/README.TXT" 2>/dev/null)" = "$(printf "read me\r")" ]'
+if [ $failed -eq 0 ]; then echo "1 passed, 0 failed"; else echo "0 passed, 1 failed"; fi
+exit $failed
