@@ -8,12 +8,15 @@
 #include "definition_file.h"
 #include "exit_codes.h"
 #include "platform/sim/cp437.h"
+#include "dosbox_command.h"
 #include "run_command.h"
 
 namespace {
 
 const char Usage[] =
     "usage: setup86 run [options]          run the installer on the simulated PC\n"
+    "       setup86 dosbox [options]       run the real INSTALL.EXE in DOSBox (the options of\n"
+    "                                      run, and --window to show DOSBox's window)\n"
     "       setup86 definition TEXT OUT [--into PROGRAM]\n"
     "                                      write a definition block: the built-in default\n"
     "                                      with the fields of the text file TEXT applied;\n"
@@ -55,6 +58,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     if (arguments[0] == "run") {
         return RunInstaller(rest);
+    }
+    if (arguments[0] == "dosbox") {
+        return RunInDosbox(rest);
     }
     if (arguments[0] == "definition") {
         return MakeDefinition(rest);

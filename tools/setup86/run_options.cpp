@@ -31,6 +31,10 @@ RunOptions ParseRunOptions(const std::vector<std::string>& arguments) {
             options.mouse = false;
             continue;
         }
+        if (option == "--window") {
+            options.window = true;
+            continue;
+        }
         if (i + 1 >= arguments.size()) {
             throw std::runtime_error("unknown option or missing value: " + option);
         }

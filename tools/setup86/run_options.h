@@ -19,6 +19,7 @@ struct RunOptions {
     std::optional<std::string> screens;
     std::optional<std::string> log;
     bool mouse = true;
+    bool window = false;  // setup86 dosbox: show DOSBox's window
 };
 
 // Throws std::runtime_error with a message for the user.

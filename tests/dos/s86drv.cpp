@@ -1,0 +1,367 @@
+// S86DRV.EXE: the test driver of "setup86 dosbox". It runs the installer named on its command
+// line as a child and plays the key script of Y:\KEYS.BIN to it with the timing of the
+// simulated PC: a key is typed when the installer waits (INT 2Fh AX=1680h), a key typed ahead
+// or a diskette change takes effect at the next pause (INT 15h AH=86h) or wait. It writes the
+// screen to Y:\NNN.SCR each time the installer reads a key (INT 16h 00h/10h) or a diskette
+// change takes effect, asks the host for diskette changes (Y:\SWAP.REQ, answered by
+// A:\S86ACK.N), and notes the exit code in Y:\EXIT.TXT and the last screen in Y:\FINAL.SCR.
+#include <cstdint>
+
+#include "platform/dos/dos_registers.h"
+
+extern "C" {
+extern uint16_t DriverDataSegment;
+extern uint32_t PreviousInt16, PreviousInt2F, PreviousInt15, PreviousInt21;
+void Int16Hook();
+void Int2FHook();
+void Int15Hook();
+void Int21Hook();
+uint16_t DriverExecute(uint16_t path, uint16_t block);
+uint8_t DriverStack[8192];
+}
+
+namespace {
+
+using dos::Interrupt;
+using dos::Offset;
+using dos::Registers;
+
+enum Kind : uint8_t { Key = 1, KeyAhead = 2, Disk = 3 };
+enum class Blocked { None, KeyRead, DiskLook };
+
+struct Token {
+    uint8_t kind;
+    uint16_t value;
+};
+
+constexpr int MaxTokens = 2000;
+Token tokens[MaxTokens];
+int tokenCount = 0;
+int next = 0;
+Blocked blocked = Blocked::None;
+uint32_t looks = 0;
+uint32_t blockedLooks = 0;
+uint32_t idleRounds = 0;
+int screens = 0;
+int swaps = 0;
+bool exhausted = false;
+uint8_t screen[4000];
+
+void WriteCodeWord(uint16_t* cell, uint16_t value) {
+    asm volatile("movw %1, %%cs:(%%bx)" : : "b"(Offset(cell)), "r"(value) : "memory");
+}
+
+uint32_t GetVector(uint8_t number) {
+    uint16_t offset;
+    uint16_t segment;
+    asm volatile("pushw %%es\n\tint $0x21\n\tmov %%es, %1\n\tpopw %%es"
+                 : "=b"(offset), "=r"(segment)
+                 : "a"(static_cast<uint16_t>(0x3500 | number))
+                 : "memory", "cc");
+    return (static_cast<uint32_t>(segment) << 16) | offset;
+}
+
+void SetVector(uint8_t number, uint16_t segment, uint16_t offset) {
+    asm volatile("pushw %%ds\n\tmov %1, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 :
+                 : "a"(static_cast<uint16_t>(0x2500 | number)), "r"(segment), "d"(offset)
+                 : "memory", "cc");
+}
+
+void Hook(uint8_t number, uint32_t* previous, void (*hook)()) {
+    const uint32_t old = GetVector(number);
+    WriteCodeWord(reinterpret_cast<uint16_t*>(previous), static_cast<uint16_t>(old & 0xFFFF));
+    WriteCodeWord(reinterpret_cast<uint16_t*>(previous) + 1, static_cast<uint16_t>(old >> 16));
+    SetVector(number, dos::CodeSegment(), Offset(reinterpret_cast<void*>(hook)));
+}
+
+uint32_t ReadCodeLong(const uint32_t* cell) {
+    uint16_t low;
+    uint16_t high;
+    asm volatile("movw %%cs:(%%bx), %0\n\tmovw %%cs:2(%%bx), %1"
+                 : "=&r"(low), "=&r"(high)
+                 : "b"(Offset(cell))
+                 : "memory");
+    return (static_cast<uint32_t>(high) << 16) | low;
+}
+
+void Unhook(uint8_t number, const uint32_t* previous) {
+    const uint32_t old = ReadCodeLong(previous);
+    SetVector(number, static_cast<uint16_t>(old >> 16), static_cast<uint16_t>(old & 0xFFFF));
+}
+
+uint16_t Create(const char* name) {
+    Registers r;
+    r.ax = 0x3C00;
+    r.dx = Offset(name);
+    Interrupt<0x21>(r);
+    return r.carry ? 0 : r.ax;
+}
+
+void Write(uint16_t handle, const void* bytes, uint16_t count) {
+    Registers r;
+    r.ax = 0x4000;
+    r.bx = handle;
+    r.cx = count;
+    r.dx = Offset(bytes);
+    Interrupt<0x21>(r);
+}
+
+void Close(uint16_t handle) {
+    Registers r;
+    r.ax = 0x3E00;
+    r.bx = handle;
+    Interrupt<0x21>(r);
+}
+
+void WriteFile(const char* name, const void* bytes, uint16_t count) {
+    const uint16_t handle = Create(name);
+    if (handle != 0) {
+        Write(handle, bytes, count);
+        Close(handle);
+    }
+}
+
+bool Exists(const char* name) {
+    Registers r;
+    r.ax = 0x4300;
+    r.dx = Offset(name);
+    Interrupt<0x21>(r);
+    return !r.carry;
+}
+
+int Number(char* out, uint32_t value) {
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    int length = 0;
+    while (count > 0) {
+        out[length++] = digits[--count];
+    }
+    out[length] = 0;
+    return length;
+}
+
+void DumpScreen(const char* name) {
+    for (uint16_t i = 0; i < 2000; ++i) {
+        const uint16_t cell = dos::PeekWord(0xB800, static_cast<uint16_t>(i * 2));
+        screen[i * 2] = static_cast<uint8_t>(cell & 0xFF);
+        screen[i * 2 + 1] = static_cast<uint8_t>(cell >> 8);
+    }
+    WriteFile(name, screen, sizeof screen);
+}
+
+void DumpNumberedScreen() {
+    char name[16] = "Y:\\";
+    ++screens;
+    name[3] = static_cast<char>('0' + screens / 100 % 10);
+    name[4] = static_cast<char>('0' + screens / 10 % 10);
+    name[5] = static_cast<char>('0' + screens % 10);
+    const char suffix[] = ".SCR";
+    for (int i = 0; i < 5; ++i) {
+        name[6 + i] = suffix[i];
+    }
+    DumpScreen(name);
+}
+
+bool BufferEmpty() { return dos::PeekWord(0x40, 0x1A) == dos::PeekWord(0x40, 0x1C); }
+
+void TypeKey(uint16_t word) {
+    Registers r;
+    r.ax = 0x0500;
+    r.cx = word;
+    Interrupt<0x16>(r);
+}
+
+uint32_t Ticks() { return dos::PeekWord(0x40, 0x6C) | (static_cast<uint32_t>(dos::PeekWord(0x40, 0x6E)) << 16); }
+
+// Asks the host for diskette n and waits for its answer on drive A.
+void ChangeDiskette(uint16_t n) {
+    ++swaps;
+    char request[24];
+    int length = Number(request, n);
+    request[length++] = ' ';
+    length += Number(request + length, static_cast<uint32_t>(swaps));
+    WriteFile("Y:\\SWAP.REQ", request, static_cast<uint16_t>(length));
+    char ack[20] = "A:\\S86ACK.";
+    Number(ack + 10, static_cast<uint32_t>(swaps));
+    const uint32_t start = Ticks();
+    while (!Exists(ack) && Ticks() - start < 18 * 20) {
+    }
+    DumpNumberedScreen();
+}
+
+bool Unblocked() {
+    if (blocked == Blocked::KeyRead && !BufferEmpty()) {
+        return false;
+    }
+    if (blocked == Blocked::DiskLook && looks == blockedLooks) {
+        return false;
+    }
+    blocked = Blocked::None;
+    return true;
+}
+
+void Start(const Token& token) {
+    if (token.kind == Key) {
+        TypeKey(token.value);
+    } else if (token.kind == KeyAhead) {
+        TypeKey(token.value);
+        blocked = Blocked::KeyRead;
+    } else if (token.kind == Disk) {
+        ChangeDiskette(token.value);
+        blocked = Blocked::DiskLook;
+        blockedLooks = looks;
+    }
+}
+
+void Exhausted() {
+    if (!exhausted) {
+        exhausted = true;
+        DumpScreen("Y:\\FINAL.SCR");
+        WriteFile("Y:\\EXHAUST.TXT", "used up", 7);
+    }
+}
+
+void OnWait() {
+    bool moved = false;
+    if (blocked != Blocked::None) {
+        if (!Unblocked()) {
+            if (++idleRounds > 20000) {
+                Exhausted();
+            }
+            return;
+        }
+        moved = true;
+    }
+    if (next < tokenCount) {
+        Start(tokens[next++]);
+        idleRounds = 0;
+        return;
+    }
+    if (!moved && BufferEmpty()) {
+        Exhausted();
+    }
+}
+
+void OnPause() {
+    if (blocked != Blocked::None && !Unblocked()) {
+        return;
+    }
+    if (next < tokenCount && tokens[next].kind != Key) {
+        Start(tokens[next++]);
+    }
+}
+
+void ReadKeys() {
+    static const char name[] = "Y:\\KEYS.BIN";
+    Registers open;
+    open.ax = 0x3D00;
+    open.dx = Offset(name);
+    Interrupt<0x21>(open);
+    if (open.carry) {
+        return;
+    }
+    static uint8_t bytes[MaxTokens * 3];
+    Registers read;
+    read.ax = 0x3F00;
+    read.bx = open.ax;
+    read.cx = sizeof bytes;
+    read.dx = Offset(bytes);
+    Interrupt<0x21>(read);
+    tokenCount = read.ax / 3;
+    for (int i = 0; i < tokenCount; ++i) {
+        tokens[i] = {bytes[i * 3], static_cast<uint16_t>(bytes[i * 3 + 1] | bytes[i * 3 + 2] << 8)};
+    }
+    Close(open.ax);
+}
+
+struct ExecBlock {
+    uint16_t environment, tailOffset, tailSegment, fcb1Offset, fcb1Segment, fcb2Offset,
+        fcb2Segment;
+};
+
+}  // namespace
+
+extern "C" void OnInt16(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
+    const uint8_t function = static_cast<uint8_t>(ax >> 8);
+    if (function == 0x00 || function == 0x10) {
+        DumpNumberedScreen();
+    }
+}
+
+extern "C" void OnInt2F(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
+    if (ax == 0x1680) {
+        OnWait();
+    }
+}
+
+extern "C" void OnInt15(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
+    if ((ax >> 8) == 0x86) {
+        OnPause();
+    }
+}
+
+// A request that names a path on drive A is a look at the drive.
+extern "C" void OnInt21(uint16_t ax, uint16_t, uint16_t, uint16_t dx, uint16_t callerDs) {
+    const uint8_t function = static_cast<uint8_t>(ax >> 8);
+    if (function == 0x3C || function == 0x3D || function == 0x41 || function == 0x43 ||
+        function == 0x4E || function == 0x39 || function == 0x3A || function == 0x3B ||
+        function == 0x56 || function == 0x4B) {
+        const uint8_t drive = dos::PeekByte(callerDs, dx);
+        if ((drive == 'A' || drive == 'a') && dos::PeekByte(callerDs, static_cast<uint16_t>(dx + 1)) == ':') {
+            ++looks;
+        }
+    }
+}
+
+extern "C" [[noreturn]] void DosProgramStart() {
+    WriteCodeWord(&DriverDataSegment, dos::DataSegment());
+    // Memory beyond the driver's own goes back to DOS for the installer.
+    extern char __stack_top[];
+    const uint16_t paragraphs = static_cast<uint16_t>(
+        dos::DataSegment() - dos::ProgramSegmentPrefix + (Offset(__stack_top) + 15) / 16);
+    asm volatile("pushw %%es\n\tmov %1, %%es\n\tint $0x21\n\tpopw %%es"
+                 :
+                 : "a"(static_cast<uint16_t>(0x4A00)), "r"(dos::ProgramSegmentPrefix), "b"(paragraphs)
+                 : "memory", "cc");
+    ReadKeys();
+    char program[80];
+    const uint8_t length = dos::PeekByte(dos::ProgramSegmentPrefix, 0x80);
+    int n = 0;
+    for (uint8_t i = 0; i < length && n < 79; ++i) {
+        const char ch = static_cast<char>(dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i)));
+        if (ch != ' ') {
+            program[n++] = ch;
+        }
+    }
+    program[n] = 0;
+    Hook(0x16, &PreviousInt16, Int16Hook);
+    Hook(0x2F, &PreviousInt2F, Int2FHook);
+    Hook(0x15, &PreviousInt15, Int15Hook);
+    Hook(0x21, &PreviousInt21, Int21Hook);
+    static uint8_t tail[2] = {0, 13};
+    static uint8_t fcb[37] = {0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    static ExecBlock block;
+    const uint16_t segment = dos::DataSegment();
+    block = {0, Offset(tail), segment, Offset(fcb), segment, Offset(fcb), segment};
+    const uint16_t error = DriverExecute(Offset(program), Offset(&block));
+    Unhook(0x21, &PreviousInt21);
+    Unhook(0x15, &PreviousInt15);
+    Unhook(0x2F, &PreviousInt2F);
+    Unhook(0x16, &PreviousInt16);
+    Registers code;
+    code.ax = 0x4D00;
+    Interrupt<0x21>(code);
+    char text[16];
+    const int digits = error != 0 ? Number(text, 1000u + error) : Number(text, code.ax & 0xFF);
+    if (!exhausted) {
+        DumpScreen("Y:\\FINAL.SCR");
+    }
+    WriteFile("Y:\\EXIT.TXT", text, static_cast<uint16_t>(digits));
+    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00)));
+    __builtin_unreachable();
+}

@@ -1,0 +1,85 @@
+# The test driver's interrupt hooks: each switches to the driver's own stack and data segment,
+# lets its C++ handler look at the request, and passes the request on unchanged. While a
+# handler runs (it may call DOS and the BIOS itself), the hooks pass everything straight on.
+    .code16
+    .text
+    .globl DriverDataSegment, PreviousInt16, PreviousInt2F, PreviousInt15, PreviousInt21
+DriverDataSegment:  .word 0
+PreviousInt16:      .long 0
+PreviousInt2F:      .long 0
+PreviousInt15:      .long 0
+PreviousInt21:      .long 0
+busy:               .byte 0
+savedSs:            .word 0
+savedEsp:           .long 0
+
+.macro HOOK name, handler, previous
+    .globl \name
+\name:
+    cmpb    $0, %cs:busy
+    jne     1f
+    movb    $1, %cs:busy
+    mov     %ss, %cs:savedSs
+    mov     %esp, %cs:savedEsp
+    mov     %cs:DriverDataSegment, %ss
+    movl    $DriverStack+8184, %esp
+    push    %ds
+    push    %es
+    pushal
+    mov     %ds, %si
+    mov     %cs:DriverDataSegment, %di
+    mov     %di, %ds
+    mov     %di, %es
+    cld
+    movzwl  %si, %esi
+    pushl   %esi
+    movzwl  %dx, %edx
+    pushl   %edx
+    movzwl  %cx, %ecx
+    pushl   %ecx
+    movzwl  %bx, %ebx
+    pushl   %ebx
+    movzwl  %ax, %eax
+    pushl   %eax
+    calll   \handler
+    addl    $20, %esp
+    popal
+    pop     %es
+    pop     %ds
+    mov     %cs:savedSs, %ss
+    mov     %cs:savedEsp, %esp
+    movb    $0, %cs:busy
+1:  ljmpw   *%cs:\previous
+.endm
+
+    HOOK Int16Hook, OnInt16, PreviousInt16
+    HOOK Int2FHook, OnInt2F, PreviousInt2F
+    HOOK Int15Hook, OnInt15, PreviousInt15
+    HOOK Int21Hook, OnInt21, PreviousInt21
+
+execSs:     .word 0
+execEsp:    .long 0
+# uint16_t DriverExecute(uint16_t path, uint16_t block): DOS 4B00h keeping the stack.
+    .globl DriverExecute
+DriverExecute:
+    pushal
+    push    %ds
+    push    %es
+    mov     %ss, %cs:execSs
+    mov     %esp, %cs:execEsp
+    mov     40(%esp), %dx
+    mov     44(%esp), %bx
+    mov     $0x4B00, %ax
+    int     $0x21
+    cli
+    mov     %cs:execSs, %ss
+    mov     %cs:execEsp, %esp
+    sti
+    jc      4f
+    xor     %ax, %ax
+4:  pop     %es
+    pop     %ds
+    mov     %ax, 28(%esp)
+    popal
+    movzwl  %ax, %eax
+    retl
