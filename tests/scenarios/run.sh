@@ -12,19 +12,28 @@
 #   d/               drive D before (optional; mapped only when present)
 #   expected/text/   files of drive C that must match byte for byte (text/D/ for drive D)
 #   expected/screens/NNN.txt, final.txt, ...: screens that must match (any subset)
-# Usage: run.sh SETUP86 [--update] SCENARIO...   (--update writes what the run gave as expected)
+# Usage: run.sh SETUP86 [--update | --dosbox] SCENARIO...
+#   --update writes what the run gave as expected; --dosbox runs the real INSTALL.EXE in DOSBox
+#   instead of the simulated PC (the screens, files and exit code must be the same; the event
+#   log is the simulated PC's alone). A scenario with a file dos-skip is not run in DOSBox; the
+#   file says why.
 set -u
 setup86="$1"; shift
 update=0
+runner=run
 if [ "${1:-}" = "--update" ]; then update=1; shift; fi
+if [ "${1:-}" = "--dosbox" ]; then runner=dosbox; shift; fi
 here="$(cd "$(dirname "$0")" && pwd)"
-passed=0; failed=0
+passed=0; failed=0; skipped=0
 for name in "$@"; do
   scenario="$here/$name"
+  if [ $runner = dosbox ] && [ -f "$scenario/dos-skip" ]; then
+    echo "SKIP $name: $(cat "$scenario/dos-skip")"; skipped=$((skipped+1)); continue
+  fi
   work="$(mktemp -d)"
   mkdir -p "$work/c"
   [ -d "$scenario/c" ] && cp -a "$scenario/c/." "$work/c/"
-  args=(run --drive "C=$work/c" --keys-file "$scenario/keys" --screens "$work/screens" --log "$work/log")
+  args=($runner --drive "C=$work/c" --keys-file "$scenario/keys" --screens "$work/screens" --log "$work/log")
   if [ -d "$scenario/d" ]; then
     mkdir -p "$work/d"; cp -a "$scenario/d/." "$work/d/"; args+=(--drive "D=$work/d")
   fi
@@ -43,8 +52,17 @@ for name in "$@"; do
   fi
   "$setup86" "${args[@]}" 2>"$work/stderr"
   echo $? > "$work/exit"
+  # On DOS a scripted child is SIMCHILD.EXE with the script appended: it is listed as its script.
+  simchild="$(dirname "$setup86")/SIMCHILD.EXE"
+  simsize=$(stat -c %s "$simchild" 2>/dev/null || echo 0)
   (cd "$work/c" && find . -mindepth 1 | sort | while read -r entry; do
-     if [ -d "$entry" ]; then echo "d ${entry#./}"; else echo "f ${entry#./} $(stat -c %s "$entry") $(md5sum < "$entry" | cut -c1-32)"; fi
+     if [ -d "$entry" ]; then echo "d ${entry#./}"; continue; fi
+     if [ $runner = dosbox ] && cmp -s -n "$simsize" "$entry" "$simchild"; then
+       tail -c +$((simsize + 1)) "$entry" > "$work/script"
+       echo "f ${entry#./} $(stat -c %s "$work/script") $(md5sum < "$work/script" | cut -c1-32)"
+     else
+       echo "f ${entry#./} $(stat -c %s "$entry") $(md5sum < "$entry" | cut -c1-32)"
+     fi
    done) > "$work/files"
   if [ $update -eq 1 ]; then
     mkdir -p "$scenario/expected"
@@ -68,7 +86,9 @@ for name in "$@"; do
   fi
   problems=""
   cmp -s "$work/exit" "$scenario/expected/exit" || problems+=" exit($(cat "$work/exit") not $(cat "$scenario/expected/exit"))"
-  diff -u "$scenario/expected/log" "$work/log" > "$work/log.diff" || problems+=" log"
+  if [ $runner = run ]; then
+    diff -u "$scenario/expected/log" "$work/log" > "$work/log.diff" || problems+=" log"
+  fi
   diff -u "$scenario/expected/files" "$work/files" > "$work/files.diff" || problems+=" files"
   if [ -d "$scenario/expected/text" ]; then
     while read -r text; do
@@ -88,5 +108,8 @@ for name in "$@"; do
   fi
   rm -rf "$work"
 done
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+echo "$passed passed, $failed failed, $skipped skipped"
+# 77 tells ctest that nothing ran because every scenario given was skipped.
+[ $failed -eq 0 ] || exit 1
+[ $passed -eq 0 ] && [ $skipped -gt 0 ] && exit 77
+exit 0

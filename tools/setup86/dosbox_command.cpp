@@ -144,6 +144,11 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
                 disks.push_back(copy);
             }
         }
+        if (disks.empty()) {
+            // Without diskettes the installer still starts from one: it holds only the program.
+            disks.push_back(work / "disks" / "1");
+            fs::create_directories(disks.back());
+        }
         const std::string programPath = DosPathOf(options.program);
         if (programPath.size() < 4 || programPath[1] != ':' || programPath[2] != '\\' ||
             programPath.find('\\', 3) != std::string::npos || disks.empty() ||
