@@ -16,6 +16,8 @@ void Int16Hook();
 void Int2FHook();
 void Int15Hook();
 void Int21Hook();
+void Int33Hook();
+uint16_t MouseResult[4];
 uint16_t DriverExecute(uint16_t path, uint16_t block);
 uint8_t DriverStack[8192];
 }
@@ -26,8 +28,8 @@ using dos::Interrupt;
 using dos::Offset;
 using dos::Registers;
 
-enum Kind : uint8_t { Key = 1, KeyAhead = 2, Disk = 3 };
-enum class Blocked { None, KeyRead, DiskLook };
+enum Kind : uint8_t { Key = 1, KeyAhead = 2, Disk = 3, MouseClick = 4, MouseMove = 5 };
+enum class Blocked { None, KeyRead, DiskLook, MouseSeen };
 
 struct Token {
     uint8_t kind;
@@ -45,6 +47,14 @@ uint32_t idleRounds = 0;
 int screens = 0;
 int swaps = 0;
 bool exhausted = false;
+// The mouse as the simulated PC has it: a click stays down for two reads; a token is seen
+// once the key reader has made a key of it and put the pointer back.
+uint16_t mouseX = 320;
+uint16_t mouseY = 100;
+uint16_t mouseButtons = 0;
+int clickReadsLeft = 0;
+uint32_t placements = 0;
+uint32_t blockedPlacements = 0;
 uint8_t screen[4000];
 
 void WriteCodeWord(uint16_t* cell, uint16_t value) {
@@ -201,6 +211,9 @@ bool Unblocked() {
     if (blocked == Blocked::DiskLook && looks == blockedLooks) {
         return false;
     }
+    if (blocked == Blocked::MouseSeen && (clickReadsLeft > 0 || placements == blockedPlacements)) {
+        return false;
+    }
     blocked = Blocked::None;
     return true;
 }
@@ -215,6 +228,18 @@ void Start(const Token& token) {
         ChangeDiskette(token.value);
         blocked = Blocked::DiskLook;
         blockedLooks = looks;
+    } else if (token.kind == MouseClick) {
+        mouseButtons = token.value;
+        clickReadsLeft = 2;
+        blocked = Blocked::MouseSeen;
+        blockedPlacements = placements;
+    } else if (token.kind == MouseMove) {
+        int x = mouseX + (static_cast<int>(token.value & 0xFF) - 128) * 8;
+        int y = mouseY + (static_cast<int>(token.value >> 8) - 128) * 8;
+        mouseX = static_cast<uint16_t>(x < 0 ? 0 : (x > 639 ? 639 : x));
+        mouseY = static_cast<uint16_t>(y < 0 ? 0 : (y > 199 ? 199 : y));
+        blocked = Blocked::MouseSeen;
+        blockedPlacements = placements;
     }
 }
 
@@ -305,6 +330,40 @@ extern "C" void OnInt15(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
     }
 }
 
+extern "C" void OnInt33(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    MouseResult[0] = ax;
+    MouseResult[1] = bx;
+    MouseResult[2] = cx;
+    MouseResult[3] = dx;
+    switch (ax) {
+        case 0x0000:
+            mouseX = 320;
+            mouseY = 100;
+            mouseButtons = 0;
+            MouseResult[0] = 0xFFFF;
+            MouseResult[1] = 2;
+            break;
+        case 0x0003:
+            MouseResult[1] = mouseButtons;
+            MouseResult[2] = mouseX;
+            MouseResult[3] = mouseY;
+            if (clickReadsLeft > 0 && --clickReadsLeft == 0) {
+                mouseButtons = 0;
+            }
+            break;
+        case 0x0004:
+            if (blocked == Blocked::MouseSeen && clickReadsLeft == 0) {
+                DumpNumberedScreen();
+            }
+            mouseX = cx;
+            mouseY = dx;
+            ++placements;
+            break;
+        default:
+            break;
+    }
+}
+
 // A request that names a path on drive A is a look at the drive.
 extern "C" void OnInt21(uint16_t ax, uint16_t, uint16_t, uint16_t dx, uint16_t callerDs) {
     const uint8_t function = static_cast<uint8_t>(ax >> 8);
@@ -329,16 +388,27 @@ extern "C" [[noreturn]] void DosProgramStart() {
                  : "a"(static_cast<uint16_t>(0x4A00)), "r"(dos::ProgramSegmentPrefix), "b"(paragraphs)
                  : "memory", "cc");
     ReadKeys();
+    // The tail: "/N" for no mouse driver, then the program to run.
     char program[80];
     const uint8_t length = dos::PeekByte(dos::ProgramSegmentPrefix, 0x80);
     int n = 0;
+    bool mouse = true;
     for (uint8_t i = 0; i < length && n < 79; ++i) {
         const char ch = static_cast<char>(dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i)));
-        if (ch != ' ') {
+        if (ch == '/' && i + 1 < length) {
+            mouse = dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x82 + i)) != 'N';
+            ++i;
+        } else if (ch != ' ') {
             program[n++] = ch;
         }
     }
     program[n] = 0;
+    const uint32_t previousMouse = GetVector(0x33);
+    if (mouse) {
+        SetVector(0x33, dos::CodeSegment(), Offset(reinterpret_cast<void*>(Int33Hook)));
+    } else {
+        SetVector(0x33, 0, 0);
+    }
     Hook(0x16, &PreviousInt16, Int16Hook);
     Hook(0x2F, &PreviousInt2F, Int2FHook);
     Hook(0x15, &PreviousInt15, Int15Hook);
@@ -353,6 +423,8 @@ extern "C" [[noreturn]] void DosProgramStart() {
     Unhook(0x15, &PreviousInt15);
     Unhook(0x2F, &PreviousInt2F);
     Unhook(0x16, &PreviousInt16);
+    SetVector(0x33, static_cast<uint16_t>(previousMouse >> 16),
+              static_cast<uint16_t>(previousMouse & 0xFFFF));
     Registers code;
     code.ax = 0x4D00;
     Interrupt<0x21>(code);

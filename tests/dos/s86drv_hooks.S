@@ -83,3 +83,48 @@ DriverExecute:
     popal
     movzwl  %ax, %eax
     retl
+
+# INT 33h: the mouse driver is the driver's own, so that the key script moves and clicks it.
+# The C++ handler leaves the registers to return in MouseResult. It may write a screen through
+# DOS, so the other hooks stand aside meanwhile: they share the driver's stack.
+m_ss:   .word 0
+m_esp:  .long 0
+    .globl Int33Hook
+Int33Hook:
+    movb    $1, %cs:busy
+    mov     %ss, %cs:m_ss
+    mov     %esp, %cs:m_esp
+    mov     %cs:DriverDataSegment, %ss
+    movl    $DriverStack+8184, %esp
+    push    %ds
+    push    %es
+    pushl   %esi
+    pushl   %edi
+    pushl   %ebp
+    mov     %cs:DriverDataSegment, %si
+    mov     %si, %ds
+    mov     %si, %es
+    cld
+    movzwl  %dx, %edx
+    pushl   %edx
+    movzwl  %cx, %ecx
+    pushl   %ecx
+    movzwl  %bx, %ebx
+    pushl   %ebx
+    movzwl  %ax, %eax
+    pushl   %eax
+    calll   OnInt33
+    addl    $16, %esp
+    mov     MouseResult, %ax
+    mov     MouseResult+2, %bx
+    mov     MouseResult+4, %cx
+    mov     MouseResult+6, %dx
+    popl    %ebp
+    popl    %edi
+    popl    %esi
+    pop     %es
+    pop     %ds
+    mov     %cs:m_ss, %ss
+    mov     %cs:m_esp, %esp
+    movb    $0, %cs:busy
+    iretw

@@ -117,9 +117,11 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
                     kind = 3;
                     value = static_cast<uint16_t>(token.disk);
                     break;
-                default:
-                    throw std::runtime_error("\"" + token.text +
-                                             "\": setup86 dosbox does not move the mouse yet");
+                case sim::ScriptToken::Kind::MouseClick: kind = 4; break;
+                case sim::ScriptToken::Kind::MouseMove:
+                    kind = 5;
+                    value = static_cast<uint16_t>((token.dx + 128) | ((token.dy + 128) << 8));
+                    break;
             }
             keys.push_back(kind);
             keys.push_back(static_cast<unsigned char>(value & 0xFF));
@@ -184,7 +186,8 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
     conf << "set COMSPEC=" << comspec << "\n";
     const std::string cwd = DosPathOf(options.cwd);
     conf << cwd.substr(0, 2) << "\ncd " << (cwd.size() > 2 ? cwd.substr(2) : "\\") << "\n";
-    conf << "Y:\\S86DRV.EXE " << DosPathOf(options.program) << "\nexit\n";
+    conf << "Y:\\S86DRV.EXE " << (options.mouse ? "" : "/N ") << DosPathOf(options.program)
+         << "\nexit\n";
     conf.close();
 
     const pid_t child = fork();
@@ -252,6 +255,8 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
     if (!copiedComspec.empty()) {
         fs::remove(copiedComspec);
     }
-    fs::remove_all(work);
+    if (getenv("SETUP86_KEEP") == nullptr) {
+        fs::remove_all(work);
+    }
     return code;
 }

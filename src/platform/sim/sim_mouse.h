@@ -15,6 +15,7 @@ class Mouse {
     uint16_t mickeysY = 16;
     int resets = 0;
     uint64_t reads = 0;
+    uint64_t placements = 0;  // function 4 calls: the key reader re-centres after each mouse key
 
     // A click: the buttons stay down for the read that first sees them and one more, then they
     // are released, so that the key reader sees them held and then let go.

@@ -138,8 +138,15 @@ void MouseGetState(uint16_t* buttons, uint16_t* x, uint16_t* y) {
     Pc().mouse.Read(buttons, x, y);
 }
 void MouseSetPosition(uint16_t x, uint16_t y) {
-    Pc().mouse.x = x;
-    Pc().mouse.y = y;
+    sim::SimPc& pc = Pc();
+    // The pointer goes back to its rest cell once a mouse key has been read: the screen as it
+    // stood when the installer read that key.
+    if (pc.script.WaitsForMouse() && !pc.mouse.Clicking() && pc.onInputRead) {
+        pc.onInputRead();
+    }
+    pc.mouse.x = x;
+    pc.mouse.y = y;
+    ++pc.mouse.placements;
 }
 void MouseSetMickeyRatio(uint16_t horizontal, uint16_t vertical) {
     Pc().mouse.mickeysX = horizontal;

@@ -159,7 +159,8 @@ bool Script::Unblocked(SimPc& pc) {
             }
             break;
         case Blocked::MouseSeen:
-            if (pc.mouse.Clicking() || pc.mouse.reads == blockedReads_) {
+            // Seen once the key reader has made a key of it and put the pointer back.
+            if (pc.mouse.Clicking() || pc.mouse.placements == blockedPlacements_) {
                 return false;
             }
             break;
@@ -194,12 +195,12 @@ void Script::Start(SimPc& pc, const ScriptToken& token) {
         case ScriptToken::Kind::MouseClick:
             pc.mouse.Click(token.word);
             blocked_ = Blocked::MouseSeen;
-            blockedReads_ = pc.mouse.reads;
+            blockedPlacements_ = pc.mouse.placements;
             break;
         case ScriptToken::Kind::MouseMove:
             pc.mouse.MoveCells(token.dx, token.dy);
             blocked_ = Blocked::MouseSeen;
-            blockedReads_ = pc.mouse.reads;
+            blockedPlacements_ = pc.mouse.placements;
             break;
     }
 }

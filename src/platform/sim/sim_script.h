@@ -36,6 +36,8 @@ class Script {
     // Every token has been carried out and has had its effect.
     bool Done(SimPc& pc) { return tokens_.empty() && (blocked_ == Blocked::None || Unblocked(pc)); }
     size_t Remaining() const { return tokens_.size(); }
+    // A mouse token waits for the key reader to make a key of it.
+    bool WaitsForMouse() const { return blocked_ == Blocked::MouseSeen; }
 
     // A round of a loop that waits on the user. Returns whether the script moved on.
     bool OnWait(SimPc& pc);
@@ -53,7 +55,7 @@ class Script {
     uint64_t blockedSerial_ = 0;
     uint64_t blockedLooks_ = 0;
     char blockedDrive_ = 'A';
-    uint64_t blockedReads_ = 0;
+    uint64_t blockedPlacements_ = 0;
 };
 
 }  // namespace sim
