@@ -98,6 +98,10 @@ for name in "$@"; do
   fi
   for screen in "$scenario/expected/screens"/*; do
     [ -e "$screen" ] || continue
+    # After the restart DOSBox is gone: on DOS there is no last screen to compare.
+    if [ $runner = dosbox ] && [ "$(cat "$scenario/expected/exit")" = 200 ] && [[ "$(basename "$screen")" == final.* ]]; then
+      continue
+    fi
     diff -u "$screen" "$work/screens/$(basename "$screen")" >> "$work/screens.diff" 2>&1 || problems+=" screen:$(basename "$screen")"
   done
   if [ -z "$problems" ]; then

@@ -206,6 +206,7 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
     int code = ExitScriptUsedUp;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeoutSeconds);
     bool ended = false;
+    bool timedOut = false;
     while (!ended) {
         if (waitpid(child, &status, WNOHANG) == child) {
             ended = true;
@@ -220,7 +221,8 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
             Insert(work / "a", disks, disk);
             std::ofstream(work / "a" / ("S86ACK." + std::to_string(serial)));
         }
-        if (fs::exists(work / "y" / "EXHAUST.TXT") || std::chrono::steady_clock::now() > deadline) {
+        timedOut = std::chrono::steady_clock::now() > deadline;
+        if (fs::exists(work / "y" / "EXHAUST.TXT") || timedOut) {
             kill(child, SIGTERM);
             waitpid(child, &status, 0);
             ended = true;
@@ -229,8 +231,13 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (fs::exists(work / "y" / "EXIT.TXT") && !fs::exists(work / "y" / "EXHAUST.TXT")) {
+    const bool exhausted = fs::exists(work / "y" / "EXHAUST.TXT");
+    if (fs::exists(work / "y" / "EXIT.TXT") && !exhausted) {
         code = std::stoi(ReadText(work / "y" / "EXIT.TXT"));
+    } else if (!exhausted && !timedOut) {
+        // DOSBox ends when the program jumps to the BIOS restart entry, and the driver does not
+        // come back to say how the installer ended.
+        code = ExitRestart;
     }
     if (options.screens) {
         fs::create_directories(*options.screens);
