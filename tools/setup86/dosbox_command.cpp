@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int TimeoutSeconds = 300;
+// DOSBox reports the free space of "mount -freesize N" as N times 127 clusters of 8 KB.
+constexpr int64_t DosboxFreeUnit = 127 * 8192;
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -107,6 +109,13 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
         if (!options.keys) {
             throw std::runtime_error("setup86 dosbox needs a key script (--keys or --keys-file)");
         }
+        for (const auto& [drive, bytes] : options.freeBytes) {
+            if (bytes <= 0 || bytes % DosboxFreeUnit != 0 || options.drives.count(drive) == 0) {
+                throw std::runtime_error(std::string("--free ") + drive +
+                                         ": DOSBox gives a mapped drive free space in steps of "
+                                         "1040384 bytes");
+            }
+        }
         for (const sim::ScriptToken& token : sim::ParseScript(*options.keys)) {
             uint8_t kind = 0;
             uint16_t value = token.word;
@@ -170,7 +179,11 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
     std::ofstream conf(work / "dosbox.conf");
     conf << "[sdl]\nautolock=false\n[cpu]\ncycles=max\n[autoexec]\n";
     for (const auto& [drive, dir] : options.drives) {
-        conf << "mount " << drive << " \"" << fs::absolute(dir).string() << "\"\n";
+        conf << "mount " << drive << " \"" << fs::absolute(dir).string() << "\"";
+        if (auto free = options.freeBytes.find(drive); free != options.freeBytes.end()) {
+            conf << " -freesize " << free->second / DosboxFreeUnit;
+        }
+        conf << "\n";
     }
     conf << "mount " << diskDrive << " \"" << (work / "a").string() << "\" -t floppy\n";
     conf << "mount y \"" << (work / "y").string() << "\"\n";
