@@ -220,6 +220,7 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeoutSeconds);
     bool ended = false;
     bool timedOut = false;
+    std::vector<std::string> logLines;
     while (!ended) {
         if (waitpid(child, &status, WNOHANG) == child) {
             ended = true;
@@ -233,6 +234,7 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
             fs::remove(work / "y" / "SWAP.REQ");
             Insert(work / "a", disks, disk);
             std::ofstream(work / "a" / ("S86ACK." + std::to_string(serial)));
+            logLines.push_back("disk " + std::to_string(disk));
         }
         timedOut = std::chrono::steady_clock::now() > deadline;
         if (fs::exists(work / "y" / "EXHAUST.TXT") || timedOut) {
@@ -270,7 +272,18 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
         }
     }
     if (options.log) {
-        std::ofstream(*options.log) << "exit " << code << "\n";
+        // What DOSBox lets the host see: the diskette changes, the restart and the exit code.
+        std::ofstream log(*options.log);
+        for (const std::string& line : logLines) {
+            log << line << "\n";
+        }
+        if (code == ExitRestart) {
+            log << "restart\n";
+        } else if (code != ExitScriptUsedUp) {
+            log << "exit " << code << "\n";
+        } else {
+            log << "script used up\n";
+        }
     }
     if (!copiedComspec.empty()) {
         fs::remove(copiedComspec);
