@@ -38,7 +38,8 @@ sources=("$@")
 if [ "$mode" = exe ]; then
   sources+=("$include"/platform/dos/*.cpp "$include"/platform/dos/*.S)
 elif [ "$mode" = program ]; then
-  sources+=("$include"/platform/dos/startup.S "$include"/platform/dos/memory.cpp)
+  sources+=("$include"/platform/dos/startup.S "$include"/platform/dos/execute.S
+            "$include"/platform/dos/memory.cpp)
 fi
 objects=()
 for source in "${sources[@]}"; do

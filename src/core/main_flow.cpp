@@ -135,7 +135,8 @@ void InstallerMain() {
     TargetDirectory = PadText(Definition.DefaultDirectory, 60, true);
     AskTargetDirectory();
     Definition.DefaultDirectory = CountedString<40>(TargetDirectory);
-    ClearBlock(Definition.MainColour, 5, 7, 70, static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
+    ClearBlock(Definition.MainColour, 5, 7, 70,
+               static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
     if (LastExitKey == Key::Esc) {
         ShowMessageLine("Installation Aborted by Operator - Press any Key",
                         Definition.MessageColour);

@@ -34,8 +34,8 @@ Text EntryDirectory(int n) {
 void AskTargetDirectory() {
     DrawInstallHeader();
     for (;;) {
-        EditField(static_cast<uint8_t>(HeaderLength + 3), 3, TargetDirectory, FieldCharacter,
-                  "40U", HeaderRoom, Definition.HighlightColour);
+        EditField(static_cast<uint8_t>(HeaderLength + 3), 3, TargetDirectory, FieldCharacter, "40U",
+                  HeaderRoom, Definition.HighlightColour);
         if (LastExitKey == Key::Esc || CheckTarget(TargetDirectory)) {
             return;
         }

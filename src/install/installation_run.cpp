@@ -5,8 +5,8 @@
 #include "core/main_flow.h"
 #include "install/disk_prompts.h"
 #include "install/entry_steps.h"
-#include "install/split_join.h"
 #include "install/load_from_source.h"
+#include "install/split_join.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keyboard.h"
@@ -67,8 +67,7 @@ void InstallationRun() {
             Text root = SourceDrive;
             root.Append(":\\");
             CountedString<12> joined;
-            RunAborted =
-                JoinSplitParts(StripBlanks(entry.FileName), root, DiskNumber, joined) != 0;
+            RunAborted = JoinSplitParts(StripBlanks(entry.FileName), root, DiskNumber, joined) != 0;
             entry.FileName = joined;
         }
         if (RunAborted) {

@@ -36,7 +36,9 @@ void RunnerStartup() {
     platform::AddExitHandler(RunnerExit);
 }
 
-void RunnerExit() { platform::RemoveConsoleHook(); }
+void RunnerExit() {
+    platform::RemoveConsoleHook();
+}
 
 int16_t RunCaptured(uint16_t column, uint16_t row, const Text& path) {
     char program[80];

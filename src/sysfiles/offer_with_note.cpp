@@ -5,8 +5,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/screen.h"
 
-void OfferWithNote(const MessageLines& note, uint8_t list, const Text& question,
-                   void (*action)()) {
+void OfferWithNote(const MessageLines& note, uint8_t list, const Text& question, void (*action)()) {
     const uint8_t lines = CountUsed(list);
     if (lines > 0) {
         DrawBox(Definition.BoxColour, 9, 7, 64, static_cast<uint8_t>(lines + 2), true, true);

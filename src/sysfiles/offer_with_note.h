@@ -5,5 +5,4 @@
 #include "util/counted_string.h"
 
 // Shows the note, asks the question and runs the action on Yes; the note's area is repainted.
-void OfferWithNote(const MessageLines& note, uint8_t list, const Text& question,
-                   void (*action)());
+void OfferWithNote(const MessageLines& note, uint8_t list, const Text& question, void (*action)());

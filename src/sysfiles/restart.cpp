@@ -14,7 +14,9 @@
 
 namespace {
 
-void RestartAction() { RestartComputer(); }
+void RestartAction() {
+    RestartComputer();
+}
 
 }  // namespace
 

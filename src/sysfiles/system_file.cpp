@@ -28,7 +28,7 @@ SystemFileStart StartSystemFile(const Text& path, const Text& oldPath, TextFile&
             return SystemFileStart::Failed;
         }
         return CreateTextWriter(writer, path) == platform::DosOk ? SystemFileStart::New
-                                                                  : SystemFileStart::Failed;
+                                                                 : SystemFileStart::Failed;
     }
     CloseTextFile(previous);
     platform::DosDelete(DosPath(oldPath).text);

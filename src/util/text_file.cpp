@@ -128,7 +128,9 @@ void RewindTextFile(TextFile& file) {
     Open(file);
 }
 
-void CloseTextFile(TextFile& file) { Check(platform::DosClose(file.handle)); }
+void CloseTextFile(TextFile& file) {
+    Check(platform::DosClose(file.handle));
+}
 
 namespace {
 

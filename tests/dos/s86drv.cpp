@@ -18,7 +18,6 @@ void Int15Hook();
 void Int21Hook();
 void Int33Hook();
 uint16_t MouseResult[4];
-uint16_t DriverExecute(uint16_t path, uint16_t block);
 uint8_t DriverStack[8192];
 }
 
@@ -57,47 +56,13 @@ uint32_t placements = 0;
 uint32_t blockedPlacements = 0;
 uint8_t screen[4000];
 
-void WriteCodeWord(uint16_t* cell, uint16_t value) {
-    asm volatile("movw %1, %%cs:(%%bx)" : : "b"(Offset(cell)), "r"(value) : "memory");
-}
-
-uint32_t GetVector(uint8_t number) {
-    uint16_t offset;
-    uint16_t segment;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmov %%es, %1\n\tpopw %%es"
-                 : "=b"(offset), "=r"(segment)
-                 : "a"(static_cast<uint16_t>(0x3500 | number))
-                 : "memory", "cc");
-    return (static_cast<uint32_t>(segment) << 16) | offset;
-}
-
-void SetVector(uint8_t number, uint16_t segment, uint16_t offset) {
-    asm volatile("pushw %%ds\n\tmov %1, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 :
-                 : "a"(static_cast<uint16_t>(0x2500 | number)), "r"(segment), "d"(offset)
-                 : "memory", "cc");
-}
-
 void Hook(uint8_t number, uint32_t* previous, void (*hook)()) {
-    const uint32_t old = GetVector(number);
-    WriteCodeWord(reinterpret_cast<uint16_t*>(previous), static_cast<uint16_t>(old & 0xFFFF));
-    WriteCodeWord(reinterpret_cast<uint16_t*>(previous) + 1, static_cast<uint16_t>(old >> 16));
-    SetVector(number, dos::CodeSegment(), Offset(reinterpret_cast<void*>(hook)));
-}
-
-uint32_t ReadCodeLong(const uint32_t* cell) {
-    uint16_t low;
-    uint16_t high;
-    asm volatile("movw %%cs:(%%bx), %0\n\tmovw %%cs:2(%%bx), %1"
-                 : "=&r"(low), "=&r"(high)
-                 : "b"(Offset(cell))
-                 : "memory");
-    return (static_cast<uint32_t>(high) << 16) | low;
+    dos::WriteCodeLong(previous, dos::GetVector(number));
+    dos::SetVector(number, dos::CodeAddress(hook));
 }
 
 void Unhook(uint8_t number, const uint32_t* previous) {
-    const uint32_t old = ReadCodeLong(previous);
-    SetVector(number, static_cast<uint16_t>(old >> 16), static_cast<uint16_t>(old & 0xFFFF));
+    dos::SetVector(number, dos::ReadCodeLong(previous));
 }
 
 uint16_t Create(const char* name) {
@@ -177,7 +142,9 @@ void DumpNumberedScreen() {
     DumpScreen(name);
 }
 
-bool BufferEmpty() { return dos::PeekWord(0x40, 0x1A) == dos::PeekWord(0x40, 0x1C); }
+bool BufferEmpty() {
+    return dos::PeekWord(0x40, 0x1A) == dos::PeekWord(0x40, 0x1C);
+}
 
 void TypeKey(uint16_t word) {
     Registers r;
@@ -186,7 +153,9 @@ void TypeKey(uint16_t word) {
     Interrupt<0x16>(r);
 }
 
-uint32_t Ticks() { return dos::PeekWord(0x40, 0x6C) | (static_cast<uint32_t>(dos::PeekWord(0x40, 0x6E)) << 16); }
+uint32_t Ticks() {
+    return dos::PeekWord(0x40, 0x6C) | (static_cast<uint32_t>(dos::PeekWord(0x40, 0x6E)) << 16);
+}
 
 // Asks the host for diskette n and waits for its answer on drive A.
 void ChangeDiskette(uint16_t n) {
@@ -304,11 +273,6 @@ void ReadKeys() {
     Close(open.ax);
 }
 
-struct ExecBlock {
-    uint16_t environment, tailOffset, tailSegment, fcb1Offset, fcb1Segment, fcb2Offset,
-        fcb2Segment;
-};
-
 }  // namespace
 
 extern "C" void OnInt16(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
@@ -371,22 +335,18 @@ extern "C" void OnInt21(uint16_t ax, uint16_t, uint16_t, uint16_t dx, uint16_t c
         function == 0x4E || function == 0x39 || function == 0x3A || function == 0x3B ||
         function == 0x56 || function == 0x4B) {
         const uint8_t drive = dos::PeekByte(callerDs, dx);
-        if ((drive == 'A' || drive == 'a') && dos::PeekByte(callerDs, static_cast<uint16_t>(dx + 1)) == ':') {
+        if ((drive == 'A' || drive == 'a') &&
+            dos::PeekByte(callerDs, static_cast<uint16_t>(dx + 1)) == ':') {
             ++looks;
         }
     }
 }
 
 extern "C" [[noreturn]] void DosProgramStart() {
-    WriteCodeWord(&DriverDataSegment, dos::DataSegment());
+    dos::WriteCodeWord(&DriverDataSegment, dos::DataSegment());
     // Memory beyond the driver's own goes back to DOS for the installer.
     extern char __stack_top[];
-    const uint16_t paragraphs = static_cast<uint16_t>(
-        dos::DataSegment() - dos::ProgramSegmentPrefix + (Offset(__stack_top) + 15) / 16);
-    asm volatile("pushw %%es\n\tmov %1, %%es\n\tint $0x21\n\tpopw %%es"
-                 :
-                 : "a"(static_cast<uint16_t>(0x4A00)), "r"(dos::ProgramSegmentPrefix), "b"(paragraphs)
-                 : "memory", "cc");
+    dos::KeepOnlyUpTo(__stack_top);
     ReadKeys();
     // The tail: "/N" for no mouse driver, then the program to run.
     char program[80];
@@ -394,37 +354,34 @@ extern "C" [[noreturn]] void DosProgramStart() {
     int n = 0;
     bool mouse = true;
     for (uint8_t i = 0; i < length && n < 79; ++i) {
-        const char ch = static_cast<char>(dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i)));
+        const char ch = static_cast<char>(
+            dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i)));
         if (ch == '/' && i + 1 < length) {
-            mouse = dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x82 + i)) != 'N';
+            mouse =
+                dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x82 + i)) != 'N';
             ++i;
         } else if (ch != ' ') {
             program[n++] = ch;
         }
     }
     program[n] = 0;
-    const uint32_t previousMouse = GetVector(0x33);
-    if (mouse) {
-        SetVector(0x33, dos::CodeSegment(), Offset(reinterpret_cast<void*>(Int33Hook)));
-    } else {
-        SetVector(0x33, 0, 0);
-    }
+    const uint32_t previousMouse = dos::GetVector(0x33);
+    dos::SetVector(0x33, mouse ? dos::CodeAddress(Int33Hook) : 0);
     Hook(0x16, &PreviousInt16, Int16Hook);
     Hook(0x2F, &PreviousInt2F, Int2FHook);
     Hook(0x15, &PreviousInt15, Int15Hook);
     Hook(0x21, &PreviousInt21, Int21Hook);
     static uint8_t tail[2] = {0, 13};
     static uint8_t fcb[37] = {0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    static ExecBlock block;
+    static dos::ExecBlock block;
     const uint16_t segment = dos::DataSegment();
     block = {0, Offset(tail), segment, Offset(fcb), segment, Offset(fcb), segment};
-    const uint16_t error = DriverExecute(Offset(program), Offset(&block));
+    const uint16_t error = dos::ExecuteProgram(Offset(program), Offset(&block));
     Unhook(0x21, &PreviousInt21);
     Unhook(0x15, &PreviousInt15);
     Unhook(0x2F, &PreviousInt2F);
     Unhook(0x16, &PreviousInt16);
-    SetVector(0x33, static_cast<uint16_t>(previousMouse >> 16),
-              static_cast<uint16_t>(previousMouse & 0xFFFF));
+    dos::SetVector(0x33, previousMouse);
     Registers code;
     code.ax = 0x4D00;
     Interrupt<0x21>(code);

@@ -57,33 +57,6 @@ savedEsp:           .long 0
     HOOK Int15Hook, OnInt15, PreviousInt15
     HOOK Int21Hook, OnInt21, PreviousInt21
 
-execSs:     .word 0
-execEsp:    .long 0
-# uint16_t DriverExecute(uint16_t path, uint16_t block): DOS 4B00h keeping the stack.
-    .globl DriverExecute
-DriverExecute:
-    pushal
-    push    %ds
-    push    %es
-    mov     %ss, %cs:execSs
-    mov     %esp, %cs:execEsp
-    mov     40(%esp), %dx
-    mov     44(%esp), %bx
-    mov     $0x4B00, %ax
-    int     $0x21
-    cli
-    mov     %cs:execSs, %ss
-    mov     %cs:execEsp, %esp
-    sti
-    jc      4f
-    xor     %ax, %ax
-4:  pop     %es
-    pop     %ds
-    mov     %ax, 28(%esp)
-    popal
-    movzwl  %ax, %eax
-    retl
-
 # INT 33h: the mouse driver is the driver's own, so that the key script moves and clicks it.
 # The C++ handler leaves the registers to return in MouseResult. It may write a screen through
 # DOS, so the other hooks stand aside meanwhile: they share the driver's stack.

@@ -7,7 +7,8 @@
 extern "C" [[noreturn]] void DosProgramStart() {
     const uint8_t length = dos::PeekByte(dos::ProgramSegmentPrefix, 0x80);
     for (uint8_t i = 0; i < length; ++i) {
-        const uint8_t ch = dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i));
+        const uint8_t ch =
+            dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i));
         if (ch == ' ') {
             continue;
         }

@@ -7,7 +7,7 @@
 namespace {
 
 class InterpreterTest : public SimFixture {
-protected:
+  protected:
     InterpreterTest() {
         pc.disks.MapDrive('C', Dir("c"));
         pc.disks.MapDiskettes('A', {Dir("a")});
@@ -78,7 +78,8 @@ TEST_F(InterpreterTest, Deletes) {
 TEST_F(InterpreterTest, RunsBatchFilesWithTheirArguments) {
     WriteFile(root / "a" / "INSTALL.BAT",
               "@ECHO OFF\r\nREM set up the data\r\nECHO Installing %1 with %2%%\r\n"
-              "MD DATA\r\nCD DATA\r\ncopy A:\\DATA.P01 > NUL\r\necho done\r\n\x1A" "ECHO not this\r\n");
+              "MD DATA\r\nCD DATA\r\ncopy A:\\DATA.P01 > NUL\r\necho done\r\n\x1A"
+              "ECHO not this\r\n");
     EXPECT_EQ(Command("/C A:\\INSTALL.BAT NOW"), 0);
     EXPECT_EQ(Screen(), "Installing NOW with %|done||||");
     EXPECT_EQ(ReadFile(root / "c" / "PROD" / "DATA" / "DATA.P01"), "part one");

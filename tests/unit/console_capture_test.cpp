@@ -9,7 +9,7 @@
 namespace {
 
 class CaptureTest : public SimFixture {
-protected:
+  protected:
     CaptureTest() {
         pc.disks.MapDrive('C', Dir("c"));
         ClearScreen(0x1F);
@@ -110,9 +110,8 @@ TEST_F(CaptureTest, ResultsAreTheStartErrorOrTheReturnCode) {
 }
 
 TEST_F(CaptureTest, AFatalErrorDuringAChildGivesTheVectorBack) {
-    const auto end = RunProgram([this] {
-        Run([](sim::ChildProgram&) -> uint8_t { platform::FatalIoError(101); });
-    });
+    const auto end = RunProgram(
+        [this] { Run([](sim::ChildProgram&) -> uint8_t { platform::FatalIoError(101); }); });
     EXPECT_EQ(end.code, 101);
     EXPECT_FALSE(pc.consoleHooked);
 }

@@ -12,7 +12,7 @@
 namespace {
 
 class RunTest : public InstallerFixture {
-protected:
+  protected:
     RunTest() {
         SourceDrive = "A";
         TargetDirectory = "C:\\PROD";
@@ -113,8 +113,8 @@ TEST_F(RunTest, ABlankNameInsideTheRangeIsHandledLikeAnyEntry) {
     Definition.File(2).FileName = "";
     Definition.File(3).FileName = "FILES.EXE";
     Run("disk=0 ~Esc Enter");
-    EXPECT_EQ(Commands(), (std::vector<std::string>{"/C copy A:\\FILES.EXE > Nul",
-                                                    "/C copy A:\\ > Nul"}));
+    EXPECT_EQ(Commands(),
+              (std::vector<std::string>{"/C copy A:\\FILES.EXE > Nul", "/C copy A:\\ > Nul"}));
     EXPECT_TRUE(RunAborted);
 }
 
@@ -159,7 +159,9 @@ TEST_F(RunTest, TheHeaderShowsAsMuchOfTheTargetAsFits) {
     const struct {
         const char* title;
         int length, room;
-    } cases[] = {{"ABCDEFGHIJKLMNOPQRST", 43, 34}, {"ABCDEFGHIJKLMN", 37, 40}, {"", 23, 40},
+    } cases[] = {{"ABCDEFGHIJKLMNOPQRST", 43, 34},
+                 {"ABCDEFGHIJKLMN", 37, 40},
+                 {"", 23, 40},
                  {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", 53, 24}};
     for (const auto& c : cases) {
         Definition.ProductTitle = Text(c.title);

@@ -8,7 +8,7 @@
 #include "sim_fixture.h"
 
 class InstallerFixture : public SimFixture {
-protected:
+  protected:
     InstallerFixture();
     // Runs the whole program with the keys; returns how it ended.
     sim::ProgramEnded Install(const std::string& keys);

@@ -8,7 +8,7 @@
 namespace {
 
 class MacrosTest : public SimFixture {
-protected:
+  protected:
     MacrosTest() {
         SourceDrive = "A";
         TargetDirectory = "D:\\WORK";
@@ -29,13 +29,26 @@ TEST_F(MacrosTest, ExpandsEachLetter) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"Run MN02", "Run DRIVERS.EXE"}, {"Mn02", "DRIVERS.EXE"},    {"MN00", "FILES.EXE"},
-        {"MN51", "FILES.EXE"},           {"MP51", "C:\\QX650250"},   {"MP00", "C:\\QX650250"},
-        {"MP02", "DRIVERS"},             {"[MP01]", "[]"},           {"[MR03]", "[]"},
-        {"MF", "QX2UNPAK"},              {"MS:", "A:"},              {"MD:", "D:"},
-        {"MN2X!", "FILES.EXE!"},         {"MN2 !", "DRIVERS.EXE!"},  {"aMQb", "ab"},
-        {"end M", "end "},               {"plain", "plain"},         {"MN", "FILES.EXE"},
-        {"MN-1", "FILES.EXE"},          {"MP 2", "DRIVERS"},
+        {"Run MN02", "Run DRIVERS.EXE"},
+        {"Mn02", "DRIVERS.EXE"},
+        {"MN00", "FILES.EXE"},
+        {"MN51", "FILES.EXE"},
+        {"MP51", "C:\\QX650250"},
+        {"MP00", "C:\\QX650250"},
+        {"MP02", "DRIVERS"},
+        {"[MP01]", "[]"},
+        {"[MR03]", "[]"},
+        {"MF", "QX2UNPAK"},
+        {"MS:", "A:"},
+        {"MD:", "D:"},
+        {"MN2X!", "FILES.EXE!"},
+        {"MN2 !", "DRIVERS.EXE!"},
+        {"aMQb", "ab"},
+        {"end M", "end "},
+        {"plain", "plain"},
+        {"MN", "FILES.EXE"},
+        {"MN-1", "FILES.EXE"},
+        {"MP 2", "DRIVERS"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Expand(c.text), c.expected) << "text " << c.text;

@@ -10,7 +10,7 @@
 namespace {
 
 class MainFlowTest : public InstallerFixture {
-protected:
+  protected:
     MainFlowTest() {
         Definition.File(2).FileName = "";
         WriteFile(Disk(1) / "FILES.EXE", "files");
@@ -123,7 +123,9 @@ TEST_F(MainFlowTest, WithoutContactLinesNoBoxIsDrawnButItsPlaceIsCleared) {
 }
 
 TEST_F(MainFlowTest, ContactLinesAreExpandedBeforeThePrompt) {
-    Definition.ContactLines.lines[0] = Text("Current drive \xA8" "D, source \xA8S");
+    Definition.ContactLines.lines[0] = Text(
+        "Current drive \xA8"
+        "D, source \xA8S");
     std::filesystem::create_directories(root / "d");
     pc.disks.MapDrive('D', root / "d");
     pc.disks.currentDrive = 4;

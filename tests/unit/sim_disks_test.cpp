@@ -7,7 +7,7 @@
 namespace {
 
 class SimDisksTest : public SimFixture {
-protected:
+  protected:
     SimDisksTest() {
         pc.disks.MapDrive('C', Dir("c"));
         pc.disks.MapDiskettes('A', {Dir("disk1"), Dir("disk2")});
@@ -36,8 +36,8 @@ TEST_F(SimDisksTest, DosErrorCodes) {
         const char* path;
         uint16_t error;
     } cases[] = {
-        {"A:\\FILES.EXE", 0}, {"a:\\Files.Exe", 0},  {"A:\\MISSING", 2},  {"C:\\NO\\FILE", 3},
-        {"Q:\\FILE", 3},      {"C:\\DIR", 0},        {"C:\\A+B", 2},      {"C:\\A+B\\C", 3},
+        {"A:\\FILES.EXE", 0}, {"a:\\Files.Exe", 0},   {"A:\\MISSING", 2}, {"C:\\NO\\FILE", 3},
+        {"Q:\\FILE", 3},      {"C:\\DIR", 0},         {"C:\\A+B", 2},     {"C:\\A+B\\C", 3},
         {"C:\\DIR\\\\X", 3},  {"C:\\..\\..\\DIR", 0},
     };
     for (const auto& c : cases) {

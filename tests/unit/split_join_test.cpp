@@ -21,7 +21,7 @@ std::string Descriptor(const std::string& joined, const std::vector<std::string>
 }
 
 class SplitTest : public InstallerFixture {
-protected:
+  protected:
     SplitTest() {
         SourceDrive = "A";
         ComSpecPath = "C:\\COMMAND.COM";
@@ -33,7 +33,8 @@ protected:
     uint16_t Join(const std::string& keys = "") {
         pc.Keys(keys);
         uint16_t code = 0;
-        const auto end = RunProgram([&] { code = JoinSplitParts("DATA.SI", "A:\\", disk, joined); });
+        const auto end =
+            RunProgram([&] { code = JoinSplitParts("DATA.SI", "A:\\", disk, joined); });
         EXPECT_EQ(end.code, -1) << "the join returned";
         return code;
     }
@@ -126,7 +127,8 @@ TEST_F(SplitTest, FailuresAndTheirCodes) {
         if (*c.message) {
             EXPECT_TRUE(ScreensContain(c.message)) << c.message;
         }
-        EXPECT_TRUE(pc.script.Done(pc)) << "code " << c.code << " keys " << c.keys << " message " << c.message;
+        EXPECT_TRUE(pc.script.Done(pc))
+            << "code " << c.code << " keys " << c.keys << " message " << c.message;
         EXPECT_TRUE(Commands().empty() || c.code == SplitPartMissing) << c.descriptor;
         EXPECT_EQ(std::filesystem::exists(C("T/DATA.SI")), !c.descriptor.empty());
         EXPECT_TRUE(std::filesystem::exists(C("T/DATA.P01"))) << "nothing is deleted";
@@ -136,7 +138,8 @@ TEST_F(SplitTest, FailuresAndTheirCodes) {
 }
 
 TEST_F(SplitTest, AStampThatIsNoNumberIsFatal) {
-    WriteFile(C("T/DATA.SI"), Descriptor("DATA.DAT", {"DATA.P01"}, "Brisgow Software MULTIVOL Utility V1.00", "soon"));
+    WriteFile(C("T/DATA.SI"), Descriptor("DATA.DAT", {"DATA.P01"},
+                                         "Brisgow Software MULTIVOL Utility V1.00", "soon"));
     const auto end = RunProgram([&] { JoinSplitParts("DATA.SI", "A:\\", disk, joined); });
     EXPECT_EQ(end.kind, sim::ProgramEnded::Kind::FatalError);
     EXPECT_EQ(end.code, 106);
@@ -164,7 +167,9 @@ TEST_F(SplitTest, ExecutedEntriesGetTheirCommandLines) {
     Definition.File(1).Kind = KindExecute;
     Definition.File(2) = {};
     Definition.File(2).FileName = "SETUP.EXE";
-    Definition.File(2).Question = "-q \xA8" "F";
+    Definition.File(2).Question =
+        "-q \xA8"
+        "F";
     Definition.File(2).Kind = KindExecute;
     WriteFile(Disk(1) / "INSTALL.BAT", "@ECHO OFF\r\n");
     WriteFile(Disk(1) / "SETUP.EXE", "#!sim-child\nexit 0\n");

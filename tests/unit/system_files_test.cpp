@@ -11,7 +11,7 @@
 namespace {
 
 class SystemFilesTest : public InstallerFixture {
-protected:
+  protected:
     SystemFilesTest() {
         ComSpecPath = "C:\\COMMAND.COM";
         TargetDirectory = "C:\\QX650250";
@@ -64,7 +64,9 @@ TEST_F(SystemFilesTest, ConfigSysSettingsAreRaisedOrAdded) {
         {"FILES=10\r\n", "    1", "    0", "FILES=10\r\n"},
         {"DOS=HIGH\r\n", "  +30", "   20", "DOS=HIGH\r\nFILES=+30\r\nBUFFERS=20\r\n"},
         {"", "   30", "   20", "FILES=30\r\nBUFFERS=20\r\n"},
-        {"A\r\n\x1A" "B\r\n", "    0", "    0", "A\r\n"},
+        {"A\r\n\x1A"
+         "B\r\n",
+         "    0", "    0", "A\r\n"},
         {"no end", "    0", "    0", "no end\r\n"},
         {"A\rB\n\r\n", "    0", "    0", "A\r\nB\n\r\n"},
     };
@@ -76,7 +78,9 @@ TEST_F(SystemFilesTest, ConfigSysSettingsAreRaisedOrAdded) {
 
 TEST_F(SystemFilesTest, ConfigLinesAreAppendedExpandedOnEveryRun) {
     const std::string once = Config("DOS=HIGH\r\n", "    0", "    0",
-                                    {"DEVICE=\xA8" "D:\\DRV\\X.SYS  ", "", "LASTDRIVE=Z"});
+                                    {"DEVICE=\xA8"
+                                     "D:\\DRV\\X.SYS  ",
+                                     "", "LASTDRIVE=Z"});
     EXPECT_EQ(once, "DOS=HIGH\r\nDEVICE=C:\\DRV\\X.SYS  \r\n\r\nLASTDRIVE=Z\r\n");
     const std::string twice = Config(once, "    0", "    0");
     EXPECT_EQ(twice, once + "DEVICE=C:\\DRV\\X.SYS  \r\n\r\nLASTDRIVE=Z\r\n");
@@ -151,10 +155,10 @@ TEST_F(SystemFilesTest, NoFailureLosesThePreviousFile) {
         Outcome outcome;
         int exitCode;
     } cases[] = {
-        {"open", 1, 5, Refused, 0},   {"open", 2, 5, Fatal, 5},      {"delete", 1, 5, Updated, 0},
-        {"rename", 1, 5, Fatal, 5},   {"create", 1, 5, Fatal, 5},    {"read", 1, 30, Fatal, 30},
-        {"write", 1, 29, Fatal, 29},  {"close", 1, 6, Fatal, 6},     {"close", 2, 6, Fatal, 6},
-        {"close", 3, 6, Fatal, 6},    {"", 0, 150, Refused, 0},      {"full", 0, 0, Fatal, 101},
+        {"open", 1, 5, Refused, 0},    {"open", 2, 5, Fatal, 5},   {"delete", 1, 5, Updated, 0},
+        {"rename", 1, 5, Fatal, 5},    {"create", 1, 5, Fatal, 5}, {"read", 1, 30, Fatal, 30},
+        {"write", 1, 29, Fatal, 29},   {"close", 1, 6, Fatal, 6},  {"close", 2, 6, Fatal, 6},
+        {"close", 3, 6, Fatal, 6},     {"", 0, 150, Refused, 0},   {"full", 0, 0, Fatal, 101},
         {"protect", 0, 0, Fatal, 150},
     };
     const std::string oldConfig = "DEVICE=HIMEM.SYS\r\nFILES=10\r\n";
@@ -180,14 +184,15 @@ TEST_F(SystemFilesTest, NoFailureLosesThePreviousFile) {
             Definition.AddToPath = 'Y';
             screens.clear();
             pc.Keys(c.outcome == Refused ? "Enter" : "");
-            const auto end = RunProgram([autoexec] {
-                autoexec ? UpdateAutoexecBat() : UpdateConfigSys();
-            });
+            const auto end =
+                RunProgram([autoexec] { autoexec ? UpdateAutoexecBat() : UpdateConfigSys(); });
             pc.disks.faults.clear();
             pc.disks.Get('C').writeProtected = false;
-            const std::string current = ReadFile(C(std::string(name) + (autoexec ? ".BAT" : ".SYS")));
+            const std::string current =
+                ReadFile(C(std::string(name) + (autoexec ? ".BAT" : ".SYS")));
             const std::string saved = ReadFile(C(std::string(name) + ".OLD"));
-            EXPECT_TRUE(current == old || saved == old) << "now '" << current << "' saved '" << saved << "'";
+            EXPECT_TRUE(current == old || saved == old)
+                << "now '" << current << "' saved '" << saved << "'";
             switch (c.outcome) {
                 case Updated:
                     EXPECT_EQ(end.code, -1);
@@ -229,7 +234,9 @@ TEST_F(SystemFilesTest, TheNoteAndQuestionAndTheirPlaces) {
     // The question sits at row n + 11 below a note of n lines, at row 6 without a note.
     const auto rowOf = [](const std::string& screen, const std::string& text) {
         const size_t at = screen.find(text);
-        return at == std::string::npos ? -1 : int(std::count(screen.begin(), screen.begin() + at, '\n')) + 1;
+        return at == std::string::npos
+                   ? -1
+                   : int(std::count(screen.begin(), screen.begin() + at, '\n')) + 1;
     };
     EXPECT_EQ(rowOf(screens.at(0), "Update your CONFIG.SYS?"), 6 + 11 + 1);
     for (int row = 7; row <= 15; ++row) {
@@ -256,7 +263,8 @@ TEST_F(SystemFilesTest, TheRestartWaitsForTheDisketteToLeave) {
     const auto end = RunProgram([] { OfferRestart(); });
     EXPECT_EQ(end.kind, sim::ProgramEnded::Kind::Restart);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1], std::string(26, ' ') + "    Open the Diskette Door    " + std::string(24, ' '));
+    EXPECT_EQ(seen[1],
+              std::string(26, ' ') + "    Open the Diskette Door    " + std::string(24, ' '));
     EXPECT_EQ(Attrs(16), Repeat("07", 80)) << "light grey on black before the restart";
     EXPECT_EQ(pc.log.back(), "restart");
 }

@@ -9,7 +9,7 @@
 namespace {
 
 class TargetTest : public InstallerFixture {
-protected:
+  protected:
     TargetTest() {
         WriteFile(C("AUTOEXEC.BAT"), "@ECHO OFF\r\n");
         std::filesystem::create_directories(C("EXISTING"));

@@ -35,7 +35,10 @@ Elf ReadElf(const std::string& path) {
     Elf elf;
     elf.bytes.assign(std::istreambuf_iterator<char>(in), {});
     const auto& b = elf.bytes;
-    if (b.size() < 52 || std::memcmp(b.data(), "\x7F" "ELF\x01", 5) != 0) {
+    if (b.size() < 52 || std::memcmp(b.data(),
+                                     "\x7F"
+                                     "ELF\x01",
+                                     5) != 0) {
         throw std::runtime_error(path + " is not a 32-bit ELF file");
     }
     const uint32_t sectionTable = At<uint32_t>(b, 32);
@@ -46,7 +49,8 @@ Elf ReadElf(const std::string& path) {
     const uint32_t names = At<uint32_t>(b, header(namesIndex) + 16);
     uint32_t symbolTable = 0, symbolSize = 0, stringTable = 0;
     for (int i = 0; i < sectionCount; ++i) {
-        const std::string name(reinterpret_cast<const char*>(b.data() + names + At<uint32_t>(b, header(i))));
+        const std::string name(
+            reinterpret_cast<const char*>(b.data() + names + At<uint32_t>(b, header(i))));
         const uint32_t type = At<uint32_t>(b, header(i) + 4);
         const uint32_t offset = At<uint32_t>(b, header(i) + 16);
         const uint32_t size = At<uint32_t>(b, header(i) + 20);
@@ -59,7 +63,8 @@ Elf ReadElf(const std::string& path) {
         }
     }
     for (uint32_t s = symbolTable; s + 16 <= symbolTable + symbolSize; s += 16) {
-        const std::string name(reinterpret_cast<const char*>(b.data() + stringTable + At<uint32_t>(b, s)));
+        const std::string name(
+            reinterpret_cast<const char*>(b.data() + stringTable + At<uint32_t>(b, s)));
         elf.symbols[name] = At<uint32_t>(b, s + 4);
     }
     return elf;
@@ -120,8 +125,10 @@ int main(int argc, char** argv) {
         Put16(header, 22, 0);
         Put16(header, 24, 0x1C);
         std::ofstream out(argv[2], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        out.write(reinterpret_cast<const char*>(header.data()),
+                  static_cast<std::streamsize>(header.size()));
+        out.write(reinterpret_cast<const char*>(image.data()),
+                  static_cast<std::streamsize>(image.size()));
         if (!out) {
             throw std::runtime_error(std::string("cannot write ") + argv[2]);
         }

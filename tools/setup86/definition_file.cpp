@@ -26,8 +26,8 @@ template <int N>
 void Set(CountedString<N>& field, const std::string& utf8, const std::string& where) {
     const std::string text = sim::Utf8ToCp437(utf8);
     if (text.size() > static_cast<size_t>(N)) {
-        throw std::runtime_error(where + ": \"" + utf8 + "\" is longer than " +
-                                 std::to_string(N) + " characters");
+        throw std::runtime_error(where + ": \"" + utf8 + "\" is longer than " + std::to_string(N) +
+                                 " characters");
     }
     field.count = 0;
     std::memset(field.chars, 0, N);
@@ -99,9 +99,9 @@ size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::st
     }
     const size_t end = start + offsetof(InstallDefinition, EndMarker);
     if (end + EndMarker.size() > bytes.size() || bytes.compare(end, EndMarker.size(), EndMarker)) {
-        throw std::runtime_error(name + " holds a damaged install definition: \"INSTBOS2\" is not " +
-                                 std::to_string(offsetof(InstallDefinition, EndMarker)) +
-                                 " bytes after \"INSTBOS1\"");
+        throw std::runtime_error(
+            name + " holds a damaged install definition: \"INSTBOS2\" is not " +
+            std::to_string(offsetof(InstallDefinition, EndMarker)) + " bytes after \"INSTBOS1\"");
     }
     return start;
 }

@@ -89,7 +89,9 @@ fs::path Beside(const char* name) {
     return fs::read_symlink("/proc/self/exe").parent_path() / name;
 }
 
-std::string DosPathOf(const std::string& text) { return sim::Utf8ToCp437(text); }
+std::string DosPathOf(const std::string& text) {
+    return sim::Utf8ToCp437(text);
+}
 
 }  // namespace
 
@@ -120,13 +122,19 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
             uint8_t kind = 0;
             uint16_t value = token.word;
             switch (token.kind) {
-                case sim::ScriptToken::Kind::Key: kind = 1; break;
-                case sim::ScriptToken::Kind::KeyAhead: kind = 2; break;
+                case sim::ScriptToken::Kind::Key:
+                    kind = 1;
+                    break;
+                case sim::ScriptToken::Kind::KeyAhead:
+                    kind = 2;
+                    break;
                 case sim::ScriptToken::Kind::Disk:
                     kind = 3;
                     value = static_cast<uint16_t>(token.disk);
                     break;
-                case sim::ScriptToken::Kind::MouseClick: kind = 4; break;
+                case sim::ScriptToken::Kind::MouseClick:
+                    kind = 4;
+                    break;
                 case sim::ScriptToken::Kind::MouseMove:
                     kind = 5;
                     value = static_cast<uint16_t>((token.dx + 128) | ((token.dy + 128) << 8));
@@ -164,10 +172,12 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
         if (programPath.size() < 4 || programPath[1] != ':' || programPath[2] != '\\' ||
             programPath.find('\\', 3) != std::string::npos || disks.empty() ||
             std::toupper(programPath[0]) != diskDrive) {
-            throw std::runtime_error("setup86 dosbox starts the installer from the root of the "
-                                     "diskette drive of --disks");
+            throw std::runtime_error(
+                "setup86 dosbox starts the installer from the root of the "
+                "diskette drive of --disks");
         }
-        WriteBinaryFile((disks[0] / programPath.substr(3)).string(), program.data(), program.size());
+        WriteBinaryFile((disks[0] / programPath.substr(3)).string(), program.data(),
+                        program.size());
         Insert(work / "a", disks, 1);
     } catch (const std::exception& error) {
         std::cerr << "setup86 dosbox: " << error.what() << "\n" << RunUsage;
@@ -189,8 +199,9 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
     conf << "mount y \"" << (work / "y").string() << "\"\n";
     fs::path copiedComspec;
     if (comspec.size() > 3 && options.drives.count(static_cast<char>(std::toupper(comspec[0])))) {
-        const fs::path host = fs::path(options.drives.at(static_cast<char>(std::toupper(comspec[0])))) /
-                              sim::Cp437ToUtf8(comspec.substr(3));
+        const fs::path host =
+            fs::path(options.drives.at(static_cast<char>(std::toupper(comspec[0])))) /
+            sim::Cp437ToUtf8(comspec.substr(3));
         if (!fs::exists(host)) {
             copiedComspec = host;
         }

@@ -6,9 +6,9 @@
 
 #include "core/install_definition.h"
 #include "definition_file.h"
+#include "dosbox_command.h"
 #include "exit_codes.h"
 #include "platform/sim/cp437.h"
-#include "dosbox_command.h"
 #include "run_command.h"
 
 namespace {

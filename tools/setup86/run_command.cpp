@@ -51,7 +51,8 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
     }
     for (const auto& [drive, bytes] : options.freeBytes) {
         if (pc.disks.Find(static_cast<uint8_t>(drive - 'A' + 1)) == nullptr) {
-            throw std::runtime_error("--free " + std::string(1, drive) + ": the drive is not mapped");
+            throw std::runtime_error("--free " + std::string(1, drive) +
+                                     ": the drive is not mapped");
         }
         pc.disks.SetFreeBytes(drive, bytes);
     }

@@ -13,12 +13,12 @@ const char RunUsage[] =
 namespace {
 
 std::pair<char, std::string> DriveValue(const std::string& option, const std::string& value) {
-    if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+    if (value.size() < 3 || value[1] != '=' ||
+        !std::isalpha(static_cast<unsigned char>(value[0]))) {
         throw std::runtime_error(option + " takes X=VALUE, as C=" +
                                  (option == "--free" ? std::string("1000000") : "dir"));
     }
-    return {static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))),
-            value.substr(2)};
+    return {static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))), value.substr(2)};
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 // PC colour numbers (blue is 1, red 4) to curses colours.
-constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 }  // namespace
@@ -35,13 +35,15 @@ Terminal::Terminal(sim::SimPc& pc) : pc_(pc) {
     start_color();
     for (short background = 0; background < 8; ++background) {
         for (short foreground = 0; foreground < 8; ++foreground) {
-            init_pair(static_cast<short>(1 + background * 8 + foreground),
-                      CursesColour[foreground], CursesColour[background]);
+            init_pair(static_cast<short>(1 + background * 8 + foreground), CursesColour[foreground],
+                      CursesColour[background]);
         }
     }
 }
 
-Terminal::~Terminal() { endwin(); }
+Terminal::~Terminal() {
+    endwin();
+}
 
 void Terminal::Draw() {
     for (int row = 0; row < 25; ++row) {
@@ -68,19 +70,45 @@ void Terminal::Type(int kind, unsigned int key) {
     auto named = [this](const char* name) { pc_.keyboard.Type(*sim::NamedKey(name)); };
     if (kind == KEY_CODE_YES) {
         switch (key) {
-            case KEY_UP: named("Up"); return;
-            case KEY_DOWN: named("Down"); return;
-            case KEY_LEFT: named("Left"); return;
-            case KEY_RIGHT: named("Right"); return;
-            case KEY_HOME: named("Home"); return;
-            case KEY_END: named("End"); return;
-            case KEY_PPAGE: named("PgUp"); return;
-            case KEY_NPAGE: named("PgDn"); return;
-            case KEY_IC: named("Ins"); return;
-            case KEY_DC: named("Del"); return;
-            case KEY_BTAB: named("ShiftTab"); return;
-            case KEY_BACKSPACE: named("BkSp"); return;
-            case KEY_ENTER: named("Enter"); return;
+            case KEY_UP:
+                named("Up");
+                return;
+            case KEY_DOWN:
+                named("Down");
+                return;
+            case KEY_LEFT:
+                named("Left");
+                return;
+            case KEY_RIGHT:
+                named("Right");
+                return;
+            case KEY_HOME:
+                named("Home");
+                return;
+            case KEY_END:
+                named("End");
+                return;
+            case KEY_PPAGE:
+                named("PgUp");
+                return;
+            case KEY_NPAGE:
+                named("PgDn");
+                return;
+            case KEY_IC:
+                named("Ins");
+                return;
+            case KEY_DC:
+                named("Del");
+                return;
+            case KEY_BTAB:
+                named("ShiftTab");
+                return;
+            case KEY_BACKSPACE:
+                named("BkSp");
+                return;
+            case KEY_ENTER:
+                named("Enter");
+                return;
             case KEY_F(11): {
                 // F11 puts the next diskette of the set in the drive; F12 takes it out.
                 auto& drive = pc_.disks.Get(pc_.scriptDrive);
@@ -106,13 +134,24 @@ void Terminal::Type(int kind, unsigned int key) {
     }
     switch (key) {
         case '\n':
-        case '\r': named("Enter"); return;
-        case 27: named("Esc"); return;
-        case '\t': named("Tab"); return;
+        case '\r':
+            named("Enter");
+            return;
+        case 27:
+            named("Esc");
+            return;
+        case '\t':
+            named("Tab");
+            return;
         case 127:
-        case 8: named("BkSp"); return;
-        case 3: pc_.breakPending = true; return;  // Ctrl+C stands for Ctrl+Break
-        default: break;
+        case 8:
+            named("BkSp");
+            return;
+        case 3:
+            pc_.breakPending = true;
+            return;  // Ctrl+C stands for Ctrl+Break
+        default:
+            break;
     }
     uint8_t ch = 0;
     if (key < 32) {

@@ -9,7 +9,7 @@ class SimPc;
 }
 
 class Terminal {
-public:
+  public:
     // Throws std::runtime_error when the terminal is smaller than 80 by 25.
     explicit Terminal(sim::SimPc& pc);
     ~Terminal();
@@ -19,7 +19,7 @@ public:
     // A wait (0) reads a key; a pause shows the screen for that long, taking a key typed in it.
     void Serve(int milliseconds);
 
-private:
+  private:
     void Draw();
     void Type(int kind, unsigned int key);
     sim::SimPc& pc_;

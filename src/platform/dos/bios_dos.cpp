@@ -105,7 +105,9 @@ uint8_t BiosExtendedShiftFlags(uint8_t preload) {
     return static_cast<uint8_t>(r.ax & 0xFF);
 }
 
-uint16_t MouseVectorOffset() { return dos::PeekWord(0x0000, 0x00CC); }
+uint16_t MouseVectorOffset() {
+    return dos::PeekWord(0x0000, 0x00CC);
+}
 
 uint16_t MouseReset() {
     dos::Registers r;
@@ -169,7 +171,9 @@ void SpeakerOn(uint16_t hertz) {
     Out(0x61, static_cast<uint8_t>(In(0x61) | 3));
 }
 
-void SpeakerOff() { Out(0x61, static_cast<uint8_t>(In(0x61) & 0xFC)); }
+void SpeakerOff() {
+    Out(0x61, static_cast<uint8_t>(In(0x61) & 0xFC));
+}
 
 // Gives the time slice away under multitaskers (INT 2Fh AX=1680h).
 void IdleWait(WaitReason /*reason*/) {

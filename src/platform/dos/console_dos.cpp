@@ -34,8 +34,9 @@ void SyncCursor() {
 
 void Scroll() {
     for (int cell = 0; cell < 24 * 80; ++cell) {
-        dos::PokeWord(videoSegment, static_cast<uint16_t>(pageOffset + cell * 2),
-                      dos::PeekWord(videoSegment, static_cast<uint16_t>(pageOffset + (cell + 80) * 2)));
+        dos::PokeWord(
+            videoSegment, static_cast<uint16_t>(pageOffset + cell * 2),
+            dos::PeekWord(videoSegment, static_cast<uint16_t>(pageOffset + (cell + 80) * 2)));
     }
     for (int c = 1; c <= 80; ++c) {
         Poke(c, 25, ' ');
@@ -138,8 +139,12 @@ void CheckBreak() {
 
 namespace platform {
 
-void ConsoleSetAttribute(uint8_t value) { attribute = value; }
-uint8_t ConsoleGetAttribute() { return attribute; }
+void ConsoleSetAttribute(uint8_t value) {
+    attribute = value;
+}
+uint8_t ConsoleGetAttribute() {
+    return attribute;
+}
 
 void ConsoleGotoXY(uint8_t x, uint8_t y) {
     if (x >= 1 && x <= ScreenColumns && y >= 1 && y <= ScreenRows) {
@@ -149,8 +154,12 @@ void ConsoleGotoXY(uint8_t x, uint8_t y) {
     }
 }
 
-uint8_t ConsoleWhereX() { return column; }
-uint8_t ConsoleWhereY() { return row > ScreenRows ? ScreenRows : row; }
+uint8_t ConsoleWhereX() {
+    return column;
+}
+uint8_t ConsoleWhereY() {
+    return row > ScreenRows ? ScreenRows : row;
+}
 
 void ConsoleWrite(const uint8_t* chars, uint16_t length) {
     dos::CheckBreak();

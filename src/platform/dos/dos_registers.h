@@ -72,4 +72,76 @@ inline void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
 // The program's segment prefix, noted by the start-up code.
 extern "C" uint16_t ProgramSegmentPrefix;
 
+// Cells in the code segment, which the interrupt handlers reach whatever DS holds.
+inline void WriteCodeWord(uint16_t* cell, uint16_t value) {
+    asm volatile("movw %1, %%cs:(%%bx)" : : "b"(Offset(cell)), "r"(value) : "memory");
+}
+
+inline void WriteCodeLong(uint32_t* cell, uint32_t value) {
+    WriteCodeWord(reinterpret_cast<uint16_t*>(cell), static_cast<uint16_t>(value & 0xFFFF));
+    WriteCodeWord(reinterpret_cast<uint16_t*>(cell) + 1, static_cast<uint16_t>(value >> 16));
+}
+
+inline uint32_t ReadCodeLong(const uint32_t* cell) {
+    uint16_t low;
+    uint16_t high;
+    asm volatile("movw %%cs:(%%bx), %0\n\tmovw %%cs:2(%%bx), %1"
+                 : "=&r"(low), "=&r"(high)
+                 : "b"(Offset(cell))
+                 : "memory");
+    return (static_cast<uint32_t>(high) << 16) | low;
+}
+
+// Interrupt vectors as segment:offset in one long, segment high (DOS functions 35h and 25h).
+inline uint32_t GetVector(uint8_t number) {
+    uint16_t offset;
+    uint16_t segment;
+    asm volatile("pushw %%es\n\tint $0x21\n\tmov %%es, %1\n\tpopw %%es"
+                 : "=b"(offset), "=r"(segment)
+                 : "a"(static_cast<uint16_t>(0x3500 | number))
+                 : "memory", "cc");
+    return (static_cast<uint32_t>(segment) << 16) | offset;
+}
+
+inline void SetVector(uint8_t number, uint32_t vector) {
+    asm volatile("pushw %%ds\n\tmov %1, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 :
+                 : "a"(static_cast<uint16_t>(0x2500 | number)),
+                   "r"(static_cast<uint16_t>(vector >> 16)),
+                   "d"(static_cast<uint16_t>(vector & 0xFFFF))
+                 : "memory", "cc");
+}
+
+// The far address of a handler in this program's code segment.
+inline uint32_t CodeAddress(void (*handler)()) {
+    return (static_cast<uint32_t>(CodeSegment()) << 16) |
+           static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handler));
+}
+
+// DOS function 4Ah for this program's block: up to the top of its stack, so that the programs
+// it starts get all the rest.
+inline void KeepOnlyUpTo(const void* stackTop) {
+    const uint16_t paragraphs = static_cast<uint16_t>(
+        DataSegment() - ProgramSegmentPrefix + (static_cast<uint32_t>(Offset(stackTop)) + 15) / 16);
+    asm volatile("pushw %%es\n\tmov %1, %%es\n\tint $0x21\n\tpopw %%es"
+                 :
+                 : "a"(static_cast<uint16_t>(0x4A00)), "r"(ProgramSegmentPrefix), "b"(paragraphs)
+                 : "memory", "cc");
+}
+
+// DOS function 4B00h, keeping the caller's stack, which older DOS versions lose: 0, or the
+// DOS error of the start.
+extern "C" uint16_t ExecuteProgram(uint16_t path, uint16_t block);
+
+// The parameter block of function 4B00h.
+struct ExecBlock {
+    uint16_t environment;  // 0: the caller's own
+    uint16_t tailOffset;
+    uint16_t tailSegment;
+    uint16_t fcb1Offset;
+    uint16_t fcb1Segment;
+    uint16_t fcb2Offset;
+    uint16_t fcb2Segment;
+};
+
 }  // namespace dos

@@ -72,8 +72,12 @@ DosError DosFindFirst(const char* pattern, uint16_t attributes, DosFindData* fou
     return error;
 }
 
-DosError DosMakeDirectory(const char* path) { return PathCall(0x3900, path); }
-DosError DosChangeDirectory(const char* path) { return PathCall(0x3B00, path); }
+DosError DosMakeDirectory(const char* path) {
+    return PathCall(0x3900, path);
+}
+DosError DosChangeDirectory(const char* path) {
+    return PathCall(0x3B00, path);
+}
 
 DosError DosGetCurrentDirectory(uint8_t drive, char* path) {
     dos::Registers r;
@@ -154,7 +158,9 @@ DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t*
     return error;
 }
 
-DosError DosDelete(const char* path) { return PathCall(0x4100, path); }
+DosError DosDelete(const char* path) {
+    return PathCall(0x4100, path);
+}
 
 DosError DosRename(const char* from, const char* to) {
     dos::Registers r;

@@ -10,8 +10,6 @@ PreviousConsoleVector:  .long 0
 callerStack:            .long 0
 callerSs:               .word 0
 hookAnswer:             .byte 0
-execSs:                 .word 0
-execEsp:                .long 0
 
 # INT 21h while a child runs: functions 02h, 08h, 09h and 40h on handle 1 are drawn into the
 # capture line; everything else goes to DOS untouched.
@@ -95,32 +93,6 @@ CriticalErrorHandler:
     pop     %ds
     movb    $3, %al
     iretw
-
-# DOS function 4B00h keeping this program's stack, which older DOS versions lose.
-# uint16_t ExecuteProgram(uint16_t path, uint16_t block): 0, or the DOS error.
-    .globl ExecuteProgram
-ExecuteProgram:
-    pushal
-    push    %ds
-    push    %es
-    mov     %ss, %cs:execSs
-    mov     %esp, %cs:execEsp
-    mov     40(%esp), %dx
-    mov     44(%esp), %bx
-    mov     $0x4B00, %ax
-    int     $0x21
-    cli
-    mov     %cs:execSs, %ss
-    mov     %cs:execEsp, %esp
-    sti
-    jc      4f
-    xor     %ax, %ax
-4:  pop     %es
-    pop     %ds
-    mov     %ax, 28(%esp)
-    popal
-    movzwl  %ax, %eax
-    retl
 
 # The BIOS start-up entry.
     .globl JumpToBiosStart

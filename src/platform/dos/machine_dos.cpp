@@ -30,19 +30,6 @@ uint32_t previousBreakVector = 0;
     __builtin_unreachable();
 }
 
-// DOS function 4Ah for this program's block: the image and its data segment up to the top of
-// the stack, so that the programs it starts get all the rest.
-void KeepOnlyWhatIsNeeded() {
-    const uint16_t paragraphs = static_cast<uint16_t>(
-        dos::DataSegment() - dos::ProgramSegmentPrefix +
-        (static_cast<uint32_t>(dos::Offset(__stack_top)) + 15) / 16);
-    asm volatile("pushw %%es\n\tmov %1, %%es\n\tint $0x21\n\tpopw %%es"
-                 :
-                 : "a"(static_cast<uint16_t>(0x4A00)), "r"(dos::ProgramSegmentPrefix),
-                   "b"(paragraphs)
-                 : "memory", "cc");
-}
-
 void WriteHex(uint16_t value, uint8_t* out) {
     const char digits[] = "0123456789ABCDEF";
     for (int i = 3; i >= 0; --i) {
@@ -52,53 +39,6 @@ void WriteHex(uint16_t value, uint8_t* out) {
 }
 
 }  // namespace
-
-namespace dos {
-
-void WriteCodeWord(uint16_t* cell, uint16_t value) {
-    asm volatile("movw %1, %%cs:(%%bx)" : : "b"(Offset(cell)), "r"(value) : "memory");
-}
-
-void WriteCodeLong(uint32_t* cell, uint32_t value) {
-    WriteCodeWord(reinterpret_cast<uint16_t*>(cell), static_cast<uint16_t>(value & 0xFFFF));
-    WriteCodeWord(reinterpret_cast<uint16_t*>(cell) + 1, static_cast<uint16_t>(value >> 16));
-}
-
-uint32_t ReadCodeLong(const uint32_t* cell) {
-    uint16_t low;
-    uint16_t high;
-    asm volatile("movw %%cs:(%%bx), %0\n\tmovw %%cs:2(%%bx), %1"
-                 : "=&r"(low), "=&r"(high)
-                 : "b"(Offset(cell))
-                 : "memory");
-    return (static_cast<uint32_t>(high) << 16) | low;
-}
-
-uint32_t GetVector(uint8_t number) {
-    uint16_t offset;
-    uint16_t segment;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmov %%es, %1\n\tpopw %%es"
-                 : "=b"(offset), "=r"(segment)
-                 : "a"(static_cast<uint16_t>(0x3500 | number))
-                 : "memory", "cc");
-    return (static_cast<uint32_t>(segment) << 16) | offset;
-}
-
-void SetVector(uint8_t number, uint32_t vector) {
-    asm volatile("pushw %%ds\n\tmov %1, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 :
-                 : "a"(static_cast<uint16_t>(0x2500 | number)),
-                   "r"(static_cast<uint16_t>(vector >> 16)),
-                   "d"(static_cast<uint16_t>(vector & 0xFFFF))
-                 : "memory", "cc");
-}
-
-uint32_t CodeAddress(void (*handler)()) {
-    return (static_cast<uint32_t>(CodeSegment()) << 16) |
-           static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handler));
-}
-
-}  // namespace dos
 
 // A console request of the child, called by the hook on its own stack. While it is handled,
 // INT 21h goes straight to DOS again.
@@ -143,7 +83,7 @@ extern "C" uint8_t HookRequest(uint16_t ax, uint16_t /*bx*/, uint16_t cx, uint16
 
 extern "C" [[noreturn]] void DosProgramStart() {
     dos::WriteCodeWord(&HookDataSegment, dos::DataSegment());
-    KeepOnlyWhatIsNeeded();
+    dos::KeepOnlyUpTo(__stack_top);
     previousBreakVector = dos::GetVector(0x1B);
     dos::SetVector(0x1B, dos::CodeAddress(BreakHandler));
     dos::SetVector(0x23, dos::CodeAddress(ControlCHandler));
@@ -160,7 +100,9 @@ void AddExitHandler(void (*handler)()) {
     }
 }
 
-void ExitProgram(uint8_t code) { Terminate(code); }
+void ExitProgram(uint8_t code) {
+    Terminate(code);
+}
 
 void FatalIoError(uint16_t code) {
     const uint16_t place =
@@ -195,6 +137,8 @@ void FatalIoError(uint16_t code) {
     Terminate(static_cast<uint8_t>(code & 0xFF));
 }
 
-void RestartMachine() { JumpToBiosStart(); }
+void RestartMachine() {
+    JumpToBiosStart();
+}
 
 }  // namespace platform

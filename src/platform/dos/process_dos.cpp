@@ -5,23 +5,15 @@
 
 namespace {
 
-struct ExecBlock {
-    uint16_t environment;  // 0: this program's own
-    uint16_t tailOffset;
-    uint16_t tailSegment;
-    uint16_t fcb1Offset;
-    uint16_t fcb1Segment;
-    uint16_t fcb2Offset;
-    uint16_t fcb2Segment;
-};
-
 uint8_t commandTail[128];
 uint8_t blankFcb[37] = {0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-ExecBlock execBlock;
+dos::ExecBlock execBlock;
 bool vectorNoted = false;
 bool hookInstalled = false;
 
-uint16_t EnvironmentSegment() { return dos::PeekWord(dos::ProgramSegmentPrefix, 0x2C); }
+uint16_t EnvironmentSegment() {
+    return dos::PeekWord(dos::ProgramSegmentPrefix, 0x2C);
+}
 
 // Offset of the byte after the environment strings' closing zero.
 uint16_t EnvironmentEnd(uint16_t segment) {
@@ -95,9 +87,9 @@ uint16_t DosExecute(const char* path, const char* tail) {
     commandTail[0] = length;
     commandTail[length + 1] = 13;
     const uint16_t segment = dos::DataSegment();
-    execBlock = {0, dos::Offset(commandTail), segment, dos::Offset(blankFcb), segment,
-                 dos::Offset(blankFcb), segment};
-    return ExecuteProgram(dos::Offset(path), dos::Offset(&execBlock));
+    execBlock = {0,       dos::Offset(commandTail), segment, dos::Offset(blankFcb),
+                 segment, dos::Offset(blankFcb),    segment};
+    return dos::ExecuteProgram(dos::Offset(path), dos::Offset(&execBlock));
 }
 
 uint16_t DosChildReturnCode() {

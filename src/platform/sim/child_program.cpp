@@ -38,7 +38,9 @@ std::string Unescape(const std::string& text, const std::string& line) {
 
 }  // namespace
 
-void ChildProgram::Say(const std::string& text) { pc_.ChildConsole(0x09, 1, text); }
+void ChildProgram::Say(const std::string& text) {
+    pc_.ChildConsole(0x09, 1, text);
+}
 
 void ChildProgram::Putc(const std::string& text) {
     for (char ch : text) {
@@ -46,11 +48,17 @@ void ChildProgram::Putc(const std::string& text) {
     }
 }
 
-void ChildProgram::Out(const std::string& text) { pc_.ChildConsole(0x40, 1, text); }
+void ChildProgram::Out(const std::string& text) {
+    pc_.ChildConsole(0x40, 1, text);
+}
 
-void ChildProgram::Err(const std::string& text) { pc_.ChildConsole(0x40, 2, text); }
+void ChildProgram::Err(const std::string& text) {
+    pc_.ChildConsole(0x40, 2, text);
+}
 
-uint8_t ChildProgram::Ask() { return pc_.ChildConsole(0x08, 0, ""); }
+uint8_t ChildProgram::Ask() {
+    return pc_.ChildConsole(0x08, 0, "");
+}
 
 void ChildProgram::Make(const std::string& name, uint32_t bytes) {
     uint16_t handle = 0;

@@ -12,7 +12,7 @@ namespace sim {
 class SimPc;
 
 class ChildProgram {
-public:
+  public:
     ChildProgram(SimPc& pc, std::string tail) : pc_(pc), tail_(std::move(tail)) {}
 
     const std::string& Tail() const { return tail_; }
@@ -24,7 +24,7 @@ public:
     // Creates the file in the current directory, bytes long.
     void Make(const std::string& name, uint32_t bytes);
 
-private:
+  private:
     SimPc& pc_;
     std::string tail_;
 };

@@ -49,7 +49,7 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 class Interpreter {
-public:
+  public:
     explicit Interpreter(SimPc& pc) : pc_(pc) {}
 
     void Line(std::string line, int depth) {
@@ -84,7 +84,7 @@ public:
         }
     }
 
-private:
+  private:
     void Print(const std::string& text) { output_ += text + "\r\n"; }
 
     void Command(const std::string& line, int depth) {
@@ -134,8 +134,8 @@ private:
         const std::string name = words[0];
         std::vector<std::string> candidates = {name};
         if (name.find('.', name.find_last_of("\\:") == std::string::npos
-                                  ? 0
-                                  : name.find_last_of("\\:")) == std::string::npos) {
+                               ? 0
+                               : name.find_last_of("\\:")) == std::string::npos) {
             candidates = {name + ".COM", name + ".EXE", name + ".BAT"};
         }
         for (const std::string& candidate : candidates) {

@@ -127,7 +127,9 @@ bool NormalizeDosName(const std::string& raw, bool wildcards, std::string* name)
     return true;
 }
 
-Disks::~Disks() { CloseAll(); }
+Disks::~Disks() {
+    CloseAll();
+}
 
 void Disks::CloseAll() {
     for (auto& [handle, file] : handles_) {

@@ -72,8 +72,9 @@ void SimPc::Idle(platform::WaitReason /*reason*/) {
         return;
     }
     if (script.Done(*this) || ++idleWithoutProgress_ > IdleRoundsLimit) {
-        throw ScriptExhausted(script.Done(*this) ? "the key script is used up"
-                                            : "the key script is stuck at " + script.Describe());
+        throw ScriptExhausted(script.Done(*this)
+                                  ? "the key script is used up"
+                                  : "the key script is stuck at " + script.Describe());
     }
 }
 

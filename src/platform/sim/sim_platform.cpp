@@ -240,14 +240,24 @@ bool DosGetProgramName(char* name, uint16_t size) {
 uint16_t DosExecute(const char* path, const char* commandTail) {
     return Pc().Execute(path, commandTail);
 }
-uint16_t DosChildReturnCode() { return Pc().childReturnCode; }
+uint16_t DosChildReturnCode() {
+    return Pc().childReturnCode;
+}
 
-void NoteConsoleVector() { Pc().consoleVectorNoted = true; }
-void InstallConsoleHook() { Pc().consoleHooked = true; }
-void RemoveConsoleHook() { Pc().consoleHooked = false; }
+void NoteConsoleVector() {
+    Pc().consoleVectorNoted = true;
+}
+void InstallConsoleHook() {
+    Pc().consoleHooked = true;
+}
+void RemoveConsoleHook() {
+    Pc().consoleHooked = false;
+}
 
 // Program ends.
-void AddExitHandler(void (*handler)()) { Pc().exitHandlers.push_back(handler); }
+void AddExitHandler(void (*handler)()) {
+    Pc().exitHandlers.push_back(handler);
+}
 
 void ExitProgram(uint8_t code) {
     Pc().RunExitHandlers();
