@@ -27,7 +27,7 @@ using dos::Interrupt;
 using dos::Offset;
 using dos::Registers;
 
-enum Kind : uint8_t { Key = 1, KeyAhead = 2, Disk = 3, MouseClick = 4, MouseMove = 5 };
+enum Kind : uint8_t { Key = 1, KeyAhead = 2, Disk = 3, MouseClick = 4, MouseMove = 5, Break = 6 };
 enum class Blocked { None, KeyRead, DiskLook, MouseSeen };
 
 struct Token {
@@ -190,6 +190,9 @@ bool Unblocked() {
 void Start(const Token& token) {
     if (token.kind == Key) {
         TypeKey(token.value);
+    } else if (token.kind == Break) {
+        // What the BIOS does for Ctrl+Break.
+        asm volatile("int $0x1B" : : : "memory");
     } else if (token.kind == KeyAhead) {
         TypeKey(token.value);
         blocked = Blocked::KeyRead;

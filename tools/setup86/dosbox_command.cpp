@@ -139,6 +139,9 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
                     kind = 5;
                     value = static_cast<uint16_t>((token.dx + 128) | ((token.dy + 128) << 8));
                     break;
+                case sim::ScriptToken::Kind::Break:
+                    kind = 6;
+                    break;
             }
             keys.push_back(kind);
             keys.push_back(static_cast<unsigned char>(value & 0xFF));

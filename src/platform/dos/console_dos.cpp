@@ -118,8 +118,10 @@ void ConsoleStartup() {
 
 // A Ctrl+Break noted by the BIOS handler: the keyboard buffer is emptied, the break mark
 // written, and the program ends with 255.
+bool InsideChildRequest = false;
+
 void CheckBreak() {
-    if (BreakPending == 0) {
+    if (BreakPending == 0 || InsideChildRequest) {
         return;
     }
     BreakPending = 0;

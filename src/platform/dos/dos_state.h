@@ -20,8 +20,10 @@ void CriticalErrorHandler();
 namespace dos {
 
 void ConsoleStartup();
-// Ends the program on a pending Ctrl+Break, as the console does at a read or write.
+// Ends the program on a pending Ctrl+Break, as the console does at a read or write. Inside a
+// child's request the break waits: ending there would end the child, not the installer.
 void CheckBreak();
+extern bool InsideChildRequest;
 void MachineStartup();
 
 }  // namespace dos

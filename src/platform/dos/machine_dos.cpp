@@ -57,6 +57,7 @@ void WriteVectorDirectly(uint8_t number, uint32_t vector) {
 
 extern "C" uint8_t HookRequest(uint16_t ax, uint16_t /*bx*/, uint16_t cx, uint16_t dx,
                                uint16_t callerDs) {
+    dos::InsideChildRequest = true;
     const uint32_t hook = dos::CodeAddress(ConsoleHook);
     WriteVectorDirectly(0x21, dos::ReadCodeLong(&PreviousConsoleVector));
     const uint8_t function = static_cast<uint8_t>(ax >> 8);
@@ -78,6 +79,7 @@ extern "C" uint8_t HookRequest(uint16_t ax, uint16_t /*bx*/, uint16_t cx, uint16
     }
     const uint8_t key = CaptureCall(function, text);
     WriteVectorDirectly(0x21, hook);
+    dos::InsideChildRequest = false;
     return key;
 }
 

@@ -108,6 +108,13 @@ std::vector<ScriptToken> ParseScript(const std::string& script) {
             tokens.push_back(MouseToken(word.substr(6), text));
             continue;
         }
+        if (word == "Break" && !ahead) {
+            ScriptToken token;
+            token.kind = ScriptToken::Kind::Break;
+            token.text = text;
+            tokens.push_back(token);
+            continue;
+        }
         auto named = NamedKey(word);
         if (!named) {
             throw std::invalid_argument("unknown key \"" + text + "\" in key script");
@@ -191,6 +198,9 @@ void Script::Start(SimPc& pc, const ScriptToken& token) {
             if (pc.onInputRead) {
                 pc.onInputRead();
             }
+            break;
+        case ScriptToken::Kind::Break:
+            pc.breakPending = true;
             break;
         case ScriptToken::Kind::MouseClick:
             pc.mouse.Click(token.word);

@@ -4,7 +4,7 @@
 // '' inside stands for one quote), disk=N, mouse=left|right|middle|both and
 // mouse=up|down|left|right. A key token is typed when the program waits for a key; with a
 // leading ~ it is typed ahead, into the buffer at the next pause or wait. disk= and mouse=
-// take effect at the next pause or wait.
+// take effect at the next pause or wait. Break is Ctrl+Break, pressed when the program waits.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ namespace sim {
 class SimPc;
 
 struct ScriptToken {
-    enum class Kind { Key, KeyAhead, Disk, MouseClick, MouseMove };
+    enum class Kind { Key, KeyAhead, Disk, MouseClick, MouseMove, Break };
     Kind kind = Kind::Key;
     uint16_t word = 0;  // the keystroke; the buttons of a click
     int disk = 0;
