@@ -1,6 +1,8 @@
 // The text console written straight to video memory, with the BIOS cursor following it.
 #include "platform/console.h"
 
+#include "platform/console_teletype.h"
+
 #include "platform/dos/dos_registers.h"
 #include "platform/dos/dos_state.h"
 #include "platform/keyboard.h"
@@ -32,7 +34,7 @@ void SyncCursor() {
     dos::Interrupt<0x10>(r);
 }
 
-void Scroll() {
+void ScrollUp() {
     for (int cell = 0; cell < 24 * 80; ++cell) {
         dos::PokeWord(
             videoSegment, static_cast<uint16_t>(pageOffset + cell * 2),
@@ -43,43 +45,23 @@ void Scroll() {
     }
 }
 
+struct VideoMemory {
+    void Bell() {
+        dos::Registers r;
+        r.ax = 0x0E07;
+        r.bx = static_cast<uint16_t>(activePage << 8);
+        dos::Interrupt<0x10>(r);
+    }
+    void Scroll() { ScrollUp(); }
+    void Store(uint8_t cellColumn, uint8_t cellRow, uint8_t ch) { Poke(cellColumn, cellRow, ch); }
+};
+
 void Put(uint8_t ch) {
-    switch (ch) {
-        case 7: {
-            dos::Registers r;
-            r.ax = 0x0E07;
-            r.bx = static_cast<uint16_t>(activePage << 8);
-            dos::Interrupt<0x10>(r);
-            return;
-        }
-        case 8:
-            if (column > 1) {
-                --column;
-            }
-            return;
-        case 10:
-            if (row >= 25) {
-                Scroll();
-                row = 25;
-            } else {
-                ++row;
-            }
-            return;
-        case 13:
-            column = 1;
-            return;
-        default:
-            break;
-    }
-    if (row > 25) {
-        Scroll();
-        row = 25;
-    }
-    Poke(column, row, ch);
-    if (++column > 80) {
-        column = 1;
-        ++row;
-    }
+    platform::TeletypeCursor cursor{column, row};
+    VideoMemory screen;
+    platform::TeletypePut(cursor, screen, ch);
+    column = cursor.column;
+    row = cursor.row;
 }
 
 }  // namespace

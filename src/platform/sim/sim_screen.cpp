@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/console_teletype.h"
 #include "platform/sim/cp437.h"
 
 namespace sim {
@@ -17,41 +18,25 @@ void Screen::Scroll() {
     }
 }
 
+namespace {
+
+struct TeletypeScreen {
+    Screen& screen;
+    void Bell() { ++screen.bells; }
+    void Scroll() { screen.Scroll(); }
+    void Store(uint8_t column, uint8_t row, uint8_t ch) {
+        screen.cells[row - 1][column - 1] = Cell{ch, screen.attribute};
+    }
+};
+
+}  // namespace
+
 void Screen::Put(uint8_t ch) {
-    switch (ch) {
-        case 7:
-            ++bells;
-            return;
-        case 8:
-            if (column > 1) {
-                --column;
-            }
-            return;
-        case 10:
-            if (row >= 25) {
-                Scroll();
-                row = 25;
-            } else {
-                ++row;
-            }
-            return;
-        case 13:
-            column = 1;
-            return;
-        default:
-            break;
-    }
-    // A wrap past the bottom-right cell scrolls only when the next character arrives, so that
-    // writing the last cell of the screen leaves it in place.
-    if (row > 25) {
-        Scroll();
-        row = 25;
-    }
-    cells[row - 1][column - 1] = Cell{ch, attribute};
-    if (++column > 80) {
-        column = 1;
-        ++row;
-    }
+    platform::TeletypeCursor cursor{column, row};
+    TeletypeScreen target{*this};
+    platform::TeletypePut(cursor, target, ch);
+    column = cursor.column;
+    row = cursor.row;
 }
 
 void Screen::Clear() {
