@@ -1,6 +1,7 @@
 # The test driver's interrupt hooks: each switches to the driver's own stack and data segment,
 # lets its C++ handler look at the request, and passes the request on unchanged. While a
 # handler runs (it may call DOS and the BIOS itself), the hooks pass everything straight on.
+#include "platform/dos/private_stack.inc"
     .code16
     .text
     .globl DriverDataSegment, PreviousInt16, PreviousInt2F, PreviousInt15, PreviousInt21
@@ -19,35 +20,9 @@ savedEsp:           .long 0
     cmpb    $0, %cs:busy
     jne     1f
     movb    $1, %cs:busy
-    mov     %ss, %cs:savedSs
-    mov     %esp, %cs:savedEsp
-    mov     %cs:DriverDataSegment, %ss
-    movl    $DriverStack+8184, %esp
-    push    %ds
-    push    %es
-    pushal
-    mov     %ds, %si
-    mov     %cs:DriverDataSegment, %di
-    mov     %di, %ds
-    mov     %di, %es
-    cld
-    movzwl  %si, %esi
-    pushl   %esi
-    movzwl  %dx, %edx
-    pushl   %edx
-    movzwl  %cx, %ecx
-    pushl   %ecx
-    movzwl  %bx, %ebx
-    pushl   %ebx
-    movzwl  %ax, %eax
-    pushl   %eax
-    calll   \handler
-    addl    $20, %esp
-    popal
-    pop     %es
-    pop     %ds
-    mov     %cs:savedSs, %ss
-    mov     %cs:savedEsp, %esp
+    ENTER_PRIVATE_STACK DriverDataSegment, DriverStack+8184, savedSs, savedEsp
+    CALL_REQUEST_HANDLER \handler
+    LEAVE_PRIVATE_STACK savedSs, savedEsp
     movb    $0, %cs:busy
 1:  ljmpw   *%cs:\previous
 .endm

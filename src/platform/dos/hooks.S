@@ -1,6 +1,7 @@
 # Interrupt handlers of INSTALL.EXE and the program start that must keep its stack. They find
 # the program's data segment in a cell of the code segment, whatever the interrupted code's
 # segment registers hold.
+#include "platform/dos/private_stack.inc"
     .code16
     .text
 
@@ -26,36 +27,10 @@ ConsoleHook:
     cmpw    $1, %bx
     je      1f
 2:  ljmpw   *%cs:PreviousConsoleVector
-1:  mov     %ss, %cs:callerSs
-    mov     %esp, %cs:callerStack
-    mov     %cs:HookDataSegment, %ss
-    movl    $HookStack+8184, %esp
-    push    %ds
-    push    %es
-    pushal
-    mov     %ds, %si
-    mov     %cs:HookDataSegment, %di
-    mov     %di, %ds
-    mov     %di, %es
-    cld
-    movzwl  %si, %esi
-    pushl   %esi
-    movzwl  %dx, %edx
-    pushl   %edx
-    movzwl  %cx, %ecx
-    pushl   %ecx
-    movzwl  %bx, %ebx
-    pushl   %ebx
-    movzwl  %ax, %eax
-    pushl   %eax
-    calll   HookRequest
-    addl    $20, %esp
+1:  ENTER_PRIVATE_STACK HookDataSegment, HookStack+8184, callerSs, callerStack
+    CALL_REQUEST_HANDLER HookRequest
     mov     %al, %cs:hookAnswer
-    popal
-    pop     %es
-    pop     %ds
-    mov     %cs:callerSs, %ss
-    mov     %cs:callerStack, %esp
+    LEAVE_PRIVATE_STACK callerSs, callerStack
     cmpb    $0x08, %ah
     jne     3f
     movb    %cs:hookAnswer, %al
