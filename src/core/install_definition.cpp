@@ -151,8 +151,3 @@ uint8_t CountUsed(uint8_t list) {
             return 0;
     }
 }
-
-bool HasDefinitionMarkers(const InstallDefinition& definition) {
-    return definition.StartMarker.count == 8 && definition.StartMarker.Equals("INSTBOS1") &&
-           definition.EndMarker.count == 8 && definition.EndMarker.Equals("INSTBOS2");
-}

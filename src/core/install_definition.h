@@ -105,6 +105,3 @@ constexpr uint8_t ListRebootNote = 7;
 // The number of the list's last non-blank entry or line; 0 when all are blank or for an
 // unknown list.
 uint8_t CountUsed(uint8_t list);
-
-// The block's markers in place: a block found in a file is taken only with both.
-bool HasDefinitionMarkers(const InstallDefinition& definition);

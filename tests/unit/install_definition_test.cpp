@@ -13,7 +13,6 @@ TEST_F(DefinitionTest, StoredBlockHasItsMarkersAndDefaults) {
     const auto* block = reinterpret_cast<const uint8_t*>(&Definition);
     EXPECT_EQ(0, std::memcmp(block, "\x08INSTBOS1", 9));
     EXPECT_EQ(0, std::memcmp(block + 0x1DA4, "\x08INSTBOS2", 9));
-    EXPECT_TRUE(HasDefinitionMarkers(Definition));
     EXPECT_EQ(Str(Definition.DecompressorName), "QX2UNPAK");
     EXPECT_EQ(Str(Definition.ProductTitle), "VELMORAN V6.5.0 250M          ");
     EXPECT_EQ(Str(Definition.DefaultDirectory), "C:\\QX650250" + std::string(29, ' '));

@@ -76,7 +76,6 @@ class Disks {
     uint16_t Delete(const char* path);
     uint16_t Rename(const char* from, const char* to);
     uint16_t SetFileTime(uint16_t handle, uint16_t time, uint16_t date);
-    size_t OpenHandles() const { return handles_.size(); }
     // DOS closes the files of a program that ends.
     void CloseAll();
 

@@ -13,7 +13,6 @@ bool Keyboard::Type(uint16_t word) {
 uint16_t Keyboard::Take() {
     const uint16_t word = keys_.front().word;
     keys_.pop_front();
-    ++keysRead;
     return word;
 }
 

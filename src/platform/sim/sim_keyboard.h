@@ -18,15 +18,12 @@ class Keyboard {
     // Puts a keystroke into the buffer; false (and the BIOS's beep) when it is full.
     bool Type(uint16_t word);
     bool Empty() const { return keys_.empty(); }
-    size_t Size() const { return keys_.size(); }
     uint16_t Front() const { return keys_.front().word; }
-    uint64_t FrontSerial() const { return keys_.front().serial; }
     uint16_t Take();
     void Drop();
     // Whether the keystroke with this serial is still waiting.
     bool Holds(uint64_t serial) const;
     uint64_t LastSerial() const { return nextSerial_ - 1; }
-    uint64_t keysRead = 0;
 
   private:
     struct Entry {

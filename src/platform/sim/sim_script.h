@@ -35,7 +35,6 @@ class Script {
     void Append(const std::string& script);
     // Every token has been carried out and has had its effect.
     bool Done(SimPc& pc) { return tokens_.empty() && (blocked_ == Blocked::None || Unblocked(pc)); }
-    size_t Remaining() const { return tokens_.size(); }
     // A mouse token waits for the key reader to make a key of it.
     bool WaitsForMouse() const { return blocked_ == Blocked::MouseSeen; }
 
