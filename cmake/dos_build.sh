@@ -16,7 +16,7 @@ rm -f "$out"/*.o
 flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -nostdlib
        -fno-pie -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics
        -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections
-       -Wall -Wextra -Werror -I"$include")
+       -Wall -Wextra -Werror -I"$include" -I"$include/..")
 
 status=0
 if [ "$mode" = guard ]; then

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/dos/dos_registers.h"
+#include "tests/dos/dos_calls.h"
 
 extern "C" {
 extern uint16_t DriverDataSegment;
@@ -26,6 +27,9 @@ namespace {
 using dos::Interrupt;
 using dos::Offset;
 using dos::Registers;
+using test::Close;
+using test::Exists;
+using test::WriteFile;
 
 enum Kind : uint8_t { Key = 1, KeyAhead = 2, Disk = 3, MouseClick = 4, MouseMove = 5, Break = 6 };
 enum class Blocked { None, KeyRead, DiskLook, MouseSeen };
@@ -63,61 +67,6 @@ void Hook(uint8_t number, uint32_t* previous, void (*hook)()) {
 
 void Unhook(uint8_t number, const uint32_t* previous) {
     dos::SetVector(number, dos::ReadCodeLong(previous));
-}
-
-uint16_t Create(const char* name) {
-    Registers r;
-    r.ax = 0x3C00;
-    r.dx = Offset(name);
-    Interrupt<0x21>(r);
-    return r.carry ? 0 : r.ax;
-}
-
-void Write(uint16_t handle, const void* bytes, uint16_t count) {
-    Registers r;
-    r.ax = 0x4000;
-    r.bx = handle;
-    r.cx = count;
-    r.dx = Offset(bytes);
-    Interrupt<0x21>(r);
-}
-
-void Close(uint16_t handle) {
-    Registers r;
-    r.ax = 0x3E00;
-    r.bx = handle;
-    Interrupt<0x21>(r);
-}
-
-void WriteFile(const char* name, const void* bytes, uint16_t count) {
-    const uint16_t handle = Create(name);
-    if (handle != 0) {
-        Write(handle, bytes, count);
-        Close(handle);
-    }
-}
-
-bool Exists(const char* name) {
-    Registers r;
-    r.ax = 0x4300;
-    r.dx = Offset(name);
-    Interrupt<0x21>(r);
-    return !r.carry;
-}
-
-int Number(char* out, uint32_t value) {
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    int length = 0;
-    while (count > 0) {
-        out[length++] = digits[--count];
-    }
-    out[length] = 0;
-    return length;
 }
 
 void DumpScreen(const char* name) {
@@ -161,12 +110,12 @@ uint32_t Ticks() {
 void ChangeDiskette(uint16_t n) {
     ++swaps;
     char request[24];
-    int length = Number(request, n);
+    int length = test::DecimalText(request, n);
     request[length++] = ' ';
-    length += Number(request + length, static_cast<uint32_t>(swaps));
+    length += test::DecimalText(request + length, static_cast<uint32_t>(swaps));
     WriteFile("Y:\\SWAP.REQ", request, static_cast<uint16_t>(length));
     char ack[20] = "A:\\S86ACK.";
-    Number(ack + 10, static_cast<uint32_t>(swaps));
+    test::DecimalText(ack + 10, static_cast<uint32_t>(swaps));
     const uint32_t start = Ticks();
     while (!Exists(ack) && Ticks() - start < 18 * 20) {
     }
@@ -389,11 +338,11 @@ extern "C" [[noreturn]] void DosProgramStart() {
     code.ax = 0x4D00;
     Interrupt<0x21>(code);
     char text[16];
-    const int digits = error != 0 ? Number(text, 1000u + error) : Number(text, code.ax & 0xFF);
+    const int digits = error != 0 ? test::DecimalText(text, 1000u + error)
+                                  : test::DecimalText(text, code.ax & 0xFF);
     if (!exhausted) {
         DumpScreen("Y:\\FINAL.SCR");
     }
     WriteFile("Y:\\EXIT.TXT", text, static_cast<uint16_t>(digits));
-    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00)));
-    __builtin_unreachable();
+    test::Exit(0);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/dos/dos_registers.h"
+#include "tests/dos/dos_calls.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ char script[ScriptLimit];
 char line[512];
 char text[512];
 
-[[noreturn]] void Exit(uint8_t code) {
-    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | code)));
-    __builtin_unreachable();
-}
+using test::Exit;
 
 uint16_t Call(Registers& r) {
     Interrupt<0x21>(r);
@@ -137,23 +135,13 @@ const char* Argument(const char* command) {
     return *command == ' ' ? command + 1 : command;
 }
 
-void Write(uint16_t handle, const char* bytes, uint16_t count) {
-    Registers r;
-    r.ax = 0x4000;
-    r.bx = handle;
-    r.cx = count;
-    r.dx = Offset(bytes);
-    Call(r);
-}
+using test::Write;
 
 void CreateFile(const char* name, const char* bytes, uint32_t count, bool repeatName) {
-    Registers create;
-    create.ax = 0x3C00;
-    create.dx = Offset(name);
-    if (Call(create) != 0) {
+    const uint16_t handle = test::Create(name);
+    if (handle == 0) {
         return;
     }
-    const uint16_t handle = create.ax;
     if (!repeatName) {
         Write(handle, bytes, static_cast<uint16_t>(count));
     } else {
@@ -173,10 +161,7 @@ void CreateFile(const char* name, const char* bytes, uint32_t count, bool repeat
             done += chunk;
         }
     }
-    Registers close;
-    close.ax = 0x3E00;
-    close.bx = handle;
-    Call(close);
+    test::Close(handle);
 }
 
 void Run(const char* command) {
