@@ -113,7 +113,14 @@ void ChangeDiskette(uint16_t n) {
     int length = test::DecimalText(request, n);
     request[length++] = ' ';
     length += test::DecimalText(request + length, static_cast<uint32_t>(swaps));
-    WriteFile("Y:\\SWAP.REQ", request, static_cast<uint16_t>(length));
+    WriteFile("Y:\\SWAP.TMP", request, static_cast<uint16_t>(length));
+    static const char from[] = "Y:\\SWAP.TMP";
+    static const char to[] = "Y:\\SWAP.REQ";
+    Registers rename;
+    rename.ax = 0x5600;
+    rename.dx = Offset(from);
+    rename.di = Offset(to);
+    Interrupt<0x21>(rename);
     char ack[20] = "A:\\S86ACK.";
     test::DecimalText(ack + 10, static_cast<uint32_t>(swaps));
     const uint32_t start = Ticks();

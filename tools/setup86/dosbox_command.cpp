@@ -240,11 +240,11 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
             ended = true;
             break;
         }
-        if (fs::exists(work / "y" / "SWAP.REQ")) {
-            std::istringstream request(ReadText(work / "y" / "SWAP.REQ"));
-            int disk = 0;
-            int serial = 0;
-            request >> disk >> serial;
+        int disk = 0;
+        int serial = 0;
+        // The driver writes its request under another name and renames it when it is whole.
+        if (fs::exists(work / "y" / "SWAP.REQ") &&
+            (std::istringstream(ReadText(work / "y" / "SWAP.REQ")) >> disk >> serial)) {
             fs::remove(work / "y" / "SWAP.REQ");
             Insert(work / "a", disks, disk);
             std::ofstream(work / "a" / ("S86ACK." + std::to_string(serial)));
