@@ -9,6 +9,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/keyboard.h"
+#include "util/dos_call.h"
 #include "util/path.h"
 #include "util/text.h"
 
@@ -50,11 +51,9 @@ bool CheckTarget(Text path) {
     if (p.Length() == 3 && p.At(1) == ':' && p.At(2) == '\\') {
         Text pattern = p;
         pattern.Append("*.*");
-        char dosPattern[80];
-        pattern.CopyTo(dosPattern, sizeof dosPattern);
         platform::DosFindData found;
         const platform::DosError error =
-            platform::DosFindFirst(dosPattern, platform::AttrDirectory, &found);
+            platform::DosFindFirst(DosPath(pattern).text, platform::AttrDirectory, &found);
         if (error != platform::DosOk && error != platform::DosNoMoreFiles) {
             return Refuse("Invalid Drive");
         }
@@ -64,9 +63,7 @@ bool CheckTarget(Text path) {
         return true;
     }
     MakeFullPath(p);
-    char dosPath[80];
-    p.CopyTo(dosPath, sizeof dosPath);
-    const platform::DosError result = platform::DosMakeDirectory(dosPath);
+    const platform::DosError result = platform::DosMakeDirectory(DosPath(p).text);
     if (result == platform::DosOk) {
         return true;
     }

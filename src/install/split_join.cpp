@@ -10,6 +10,7 @@
 #include "toolkit/boxes.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen.h"
+#include "util/dos_call.h"
 #include "util/path.h"
 #include "util/text.h"
 
@@ -22,17 +23,6 @@ constexpr uint16_t InvalidNumericFormat = 106;
 constexpr uint16_t DiskWriteError = 101;
 
 uint8_t CopyBuffer[BlockSize];
-
-void Check(platform::DosError error) {
-    if (error != platform::DosOk) {
-        platform::FatalIoError(error);
-    }
-}
-
-struct DosPath {
-    char text[80];
-    explicit DosPath(const Text& path) { path.CopyTo(text, sizeof text); }
-};
 
 // A whole number at the start of a line; anything but a number there is fatal, as it is for a
 // program that reads the number from a text file.
@@ -99,7 +89,7 @@ void SkipHeaderLines(TextFile& descriptor) {
 
 uint32_t SizeOf(const Text& name) {
     platform::DosFindData found;
-    Check(platform::DosFindFirst(DosPath(name).text, 0, &found));
+    CheckDos(platform::DosFindFirst(DosPath(name).text, 0, &found));
     return found.size;
 }
 
@@ -168,11 +158,11 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
     if (code == 0) {
         WriteInWindow(StatusWindow, " Concatenating Files                   ", blinking, 2, 1);
         uint16_t joined = 0;
-        Check(platform::DosCreate(DosPath(header.name).text, 0, &joined));
+        CheckDos(platform::DosCreate(DosPath(header.name).text, 0, &joined));
         Text part = ReadTextLine(descriptor, NameLength);
         uint16_t input = 0;
         uint32_t left = SizeOf(part);
-        Check(platform::DosOpen(DosPath(part).text, platform::OpenRead, &input));
+        CheckDos(platform::DosOpen(DosPath(part).text, platform::OpenRead, &input));
         DrawBox(Definition.BoxColour, 2, 11, 78, 3, true, true);
         WriteAt(part, Definition.BoxColour, 3, 12);
         uint32_t blocks = 0;
@@ -180,21 +170,21 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
             WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
             ++blocks;
             uint16_t got = 0;
-            Check(platform::DosRead(input, CopyBuffer, BlockSize, &got));
+            CheckDos(platform::DosRead(input, CopyBuffer, BlockSize, &got));
             uint16_t wrote = 0;
-            Check(platform::DosWrite(joined, CopyBuffer, got, &wrote));
+            CheckDos(platform::DosWrite(joined, CopyBuffer, got, &wrote));
             if (wrote < got) {
                 platform::FatalIoError(DiskWriteError);
             }
             left = got >= left ? 0 : left - got;
             if (left == 0 || got == 0) {
-                Check(platform::DosClose(input));
-                Check(platform::DosDelete(DosPath(part).text));
+                CheckDos(platform::DosClose(input));
+                CheckDos(platform::DosDelete(DosPath(part).text));
                 part.Clear();
                 if (!AtEndOfText(descriptor)) {
                     part = ReadTextLine(descriptor, NameLength);
                     left = SizeOf(part);
-                    Check(platform::DosOpen(DosPath(part).text, platform::OpenRead, &input));
+                    CheckDos(platform::DosOpen(DosPath(part).text, platform::OpenRead, &input));
                     WriteAt(PadText(part, 76, true), Definition.BoxColour, 3, 12);
                     blocks = 0;
                 }
@@ -202,10 +192,10 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
         }
         platform::DosSetFileTime(joined, static_cast<uint16_t>(header.timeStamp & 0xFFFF),
                                  static_cast<uint16_t>((header.timeStamp >> 16) & 0xFFFF));
-        Check(platform::DosClose(joined));
+        CheckDos(platform::DosClose(joined));
         ClearBlock(Definition.MainColour, 2, 11, 78, 3);
         CloseTextFile(descriptor);
-        Check(platform::DosDelete(DosPath(name).text));
+        CheckDos(platform::DosDelete(DosPath(name).text));
     }
     joinedName = header.name;
     return code;

@@ -1,23 +1,8 @@
 #include "sysfiles/system_file.h"
 
 #include "platform/dos_files.h"
-#include "platform/machine.h"
+#include "util/dos_call.h"
 #include "util/path.h"
-
-namespace {
-
-struct DosPath {
-    char text[80];
-    explicit DosPath(const Text& path) { path.CopyTo(text, sizeof text); }
-};
-
-void Check(platform::DosError error) {
-    if (error != platform::DosOk) {
-        platform::FatalIoError(error);
-    }
-}
-
-}  // namespace
 
 SystemFileStart StartSystemFile(const Text& path, const Text& oldPath, TextFile& previous,
                                 TextWriter& writer) {
@@ -32,8 +17,8 @@ SystemFileStart StartSystemFile(const Text& path, const Text& oldPath, TextFile&
     }
     CloseTextFile(previous);
     platform::DosDelete(DosPath(oldPath).text);
-    Check(platform::DosRename(DosPath(path).text, DosPath(oldPath).text));
+    CheckDos(platform::DosRename(DosPath(path).text, DosPath(oldPath).text));
     OpenTextFile(previous, oldPath);
-    Check(CreateTextWriter(writer, path));
+    CheckDos(CreateTextWriter(writer, path));
     return SystemFileStart::Existing;
 }

@@ -2,21 +2,15 @@
 
 #include "platform/dos_files.h"
 #include "platform/machine.h"
+#include "util/dos_call.h"
 #include "util/text.h"
 
 constinit const CountedString<11> ForbiddenNameChars("=\"/+*:;<>|?");
 
 namespace {
 
-constexpr int DosPathLength = 79;
 constexpr uint8_t Backslash = '\\';
 constexpr uint8_t Colon = ':';
-
-// A path as DOS takes it: zero-terminated, at most 79 characters.
-struct DosPath {
-    char text[DosPathLength + 1];
-    explicit DosPath(const Text& path) { path.CopyTo(text, sizeof text); }
-};
 
 uint8_t DriveNumber(uint8_t letter) {
     return static_cast<uint8_t>(letter - 64);
@@ -116,10 +110,7 @@ void ChangeToDirectory(const Text& path) {
         platform::FatalIoError(platform::DosInvalidDrive);
     }
     if (path.Length() > 2) {
-        const platform::DosError error = platform::DosChangeDirectory(DosPath(path).text);
-        if (error != platform::DosOk) {
-            platform::FatalIoError(error);
-        }
+        CheckDos(platform::DosChangeDirectory(DosPath(path).text));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/machine.h"
+#include "util/dos_call.h"
 
 namespace {
 
@@ -10,19 +11,13 @@ constexpr uint8_t LineFeed = 0x0A;
 constexpr uint8_t EndOfFileMark = 0x1A;
 constexpr uint16_t DiskWriteError = 101;
 
-void Check(platform::DosError error) {
-    if (error != platform::DosOk) {
-        platform::FatalIoError(error);
-    }
-}
-
 // The next character without taking it; false at the end of the text.
 bool Peek(TextFile& file, uint8_t* ch) {
     if (file.ended) {
         return false;
     }
     if (file.position >= file.filled) {
-        Check(platform::DosRead(file.handle, file.buffer, sizeof file.buffer, &file.filled));
+        CheckDos(platform::DosRead(file.handle, file.buffer, sizeof file.buffer, &file.filled));
         file.position = 0;
         if (file.filled == 0) {
             file.ended = true;
@@ -42,7 +37,7 @@ bool Peek(TextFile& file, uint8_t* ch) {
 namespace {
 
 void Open(TextFile& file) {
-    Check(platform::DosOpen(file.path, platform::OpenRead, &file.handle));
+    CheckDos(platform::DosOpen(file.path, platform::OpenRead, &file.handle));
     file.position = 0;
     file.filled = 0;
     file.ended = false;
@@ -129,14 +124,14 @@ void RewindTextFile(TextFile& file) {
 }
 
 void CloseTextFile(TextFile& file) {
-    Check(platform::DosClose(file.handle));
+    CheckDos(platform::DosClose(file.handle));
 }
 
 namespace {
 
 void Flush(TextWriter& writer) {
     uint16_t written = 0;
-    Check(platform::DosWrite(writer.handle, writer.buffer, writer.used, &written));
+    CheckDos(platform::DosWrite(writer.handle, writer.buffer, writer.used, &written));
     if (written < writer.used) {
         platform::FatalIoError(DiskWriteError);
     }
@@ -177,5 +172,5 @@ void WriteTextLine(TextWriter& writer, const Text& text) {
 
 void CloseTextWriter(TextWriter& writer) {
     Flush(writer);
-    Check(platform::DosClose(writer.handle));
+    CheckDos(platform::DosClose(writer.handle));
 }

@@ -26,15 +26,8 @@ uint16_t Call(Registers& r) {
 
 // The program's own path, behind the environment strings.
 void OwnPath(char* path) {
-    const uint16_t segment = dos::PeekWord(dos::ProgramSegmentPrefix, 0x2C);
-    uint16_t offset = 0;
-    while (dos::PeekByte(segment, offset) != 0) {
-        while (dos::PeekByte(segment, offset) != 0) {
-            ++offset;
-        }
-        ++offset;
-    }
-    offset = static_cast<uint16_t>(offset + 3);
+    const uint16_t segment = dos::EnvironmentSegment();
+    uint16_t offset = dos::ProgramNameOffset(segment);
     int i = 0;
     while (i < 79 && dos::PeekByte(segment, offset) != 0) {
         path[i++] = static_cast<char>(dos::PeekByte(segment, offset++));

@@ -23,20 +23,8 @@ class EditFieldTest : public SimFixture {
         EditField(10, 5, edited, type, picture, width, 0x1F);
         return Str(edited);
     }
-    int Clicks() const {
-        int count = 0;
-        for (const std::string& tone : Tones()) {
-            count += tone == "tone 6000 Hz 10 ms";
-        }
-        return count;
-    }
-    int Refusals() const {
-        int count = 0;
-        for (const std::string& tone : Tones()) {
-            count += tone == "tone 1000 Hz 100 ms";
-        }
-        return count;
-    }
+    int Clicks() const { return CountTones(6000, 10); }
+    int Refusals() const { return CountTones(1000, 100); }
     std::vector<int> columns;
 };
 

@@ -26,15 +26,6 @@ class RunTest : public InstallerFixture {
         WriteFile(Disk(1) / "FILES.EXE", "files");
         WriteFile(Disk(2) / "DRIVERS.EXE", "drivers");
     }
-    std::vector<std::string> Commands() const {
-        std::vector<std::string> commands;
-        for (const std::string& line : pc.log) {
-            if (line.rfind("command ", 0) == 0) {
-                commands.push_back(line.substr(8));
-            }
-        }
-        return commands;
-    }
     sim::ProgramEnded Run(const std::string& keys) {
         pc.Keys(keys);
         UsedEntryCount = CountUsed(ListFiles);

@@ -16,13 +16,7 @@ class NumericFieldTest : public SimFixture {
         EditField(10, 5, edited, FieldNumeric, picture, 0, 0);
         return Str(edited);
     }
-    int Refusals() const {
-        int count = 0;
-        for (const std::string& tone : Tones()) {
-            count += tone == "tone 1000 Hz 100 ms";
-        }
-        return count;
-    }
+    int Refusals() const { return CountTones(1000, 100); }
 };
 
 TEST_F(NumericFieldTest, TypedNumbersComeBackFormatted) {

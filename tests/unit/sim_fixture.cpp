@@ -65,6 +65,26 @@ std::vector<std::string> SimFixture::Tones() const {
     return tones;
 }
 
+int SimFixture::CountTones(int hertz, int milliseconds) const {
+    const std::string wanted =
+        "tone " + std::to_string(hertz) + " Hz " + std::to_string(milliseconds) + " ms";
+    int count = 0;
+    for (const std::string& tone : Tones()) {
+        count += tone == wanted;
+    }
+    return count;
+}
+
+std::vector<std::string> SimFixture::Commands() const {
+    std::vector<std::string> commands;
+    for (const std::string& line : pc.log) {
+        if (line.rfind("command ", 0) == 0) {
+            commands.push_back(line.substr(8));
+        }
+    }
+    return commands;
+}
+
 std::string Str(const Text& text) {
     return std::string(reinterpret_cast<const char*>(text.chars), text.Length());
 }

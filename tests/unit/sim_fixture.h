@@ -35,6 +35,10 @@ class SimFixture : public ::testing::Test {
     std::string Row(int row) const { return pc.screen.RowText(row); }
     std::string Attrs(int row) const { return pc.screen.RowAttributes(row); }
     std::vector<std::string> Tones() const;
+    // How often the tone of this frequency and length sounded.
+    int CountTones(int hertz, int milliseconds) const;
+    // The command lines given to the command interpreter, in order.
+    std::vector<std::string> Commands() const;
 
     sim::SimPc pc;
     std::filesystem::path root;

@@ -38,15 +38,6 @@ class SplitTest : public InstallerFixture {
         EXPECT_EQ(end.code, -1) << "the join returned";
         return code;
     }
-    std::vector<std::string> Commands() const {
-        std::vector<std::string> commands;
-        for (const std::string& line : pc.log) {
-            if (line.rfind("command ", 0) == 0) {
-                commands.push_back(line.substr(8));
-            }
-        }
-        return commands;
-    }
     uint8_t disk = 1;
     CountedString<12> joined;
 };

@@ -72,6 +72,23 @@ inline void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
 // The program's segment prefix, noted by the start-up code.
 extern "C" uint16_t ProgramSegmentPrefix;
 
+// The environment block of this program, and the offset in it of the program's own path:
+// behind the strings' closing zero and a count word (DOS 3 and later).
+inline uint16_t EnvironmentSegment() {
+    return PeekWord(ProgramSegmentPrefix, 0x2C);
+}
+
+inline uint16_t ProgramNameOffset(uint16_t environment) {
+    uint16_t offset = 0;
+    while (PeekByte(environment, offset) != 0) {
+        while (PeekByte(environment, offset) != 0) {
+            ++offset;
+        }
+        ++offset;
+    }
+    return static_cast<uint16_t>(offset + 3);
+}
+
 // Cells in the code segment, which the interrupt handlers reach whatever DS holds.
 inline void WriteCodeWord(uint16_t* cell, uint16_t value) {
     asm volatile("movw %1, %%cs:(%%bx)" : : "b"(Offset(cell)), "r"(value) : "memory");

@@ -11,22 +11,6 @@ dos::ExecBlock execBlock;
 bool vectorNoted = false;
 bool hookInstalled = false;
 
-uint16_t EnvironmentSegment() {
-    return dos::PeekWord(dos::ProgramSegmentPrefix, 0x2C);
-}
-
-// Offset of the byte after the environment strings' closing zero.
-uint16_t EnvironmentEnd(uint16_t segment) {
-    uint16_t offset = 0;
-    while (dos::PeekByte(segment, offset) != 0) {
-        while (dos::PeekByte(segment, offset) != 0) {
-            ++offset;
-        }
-        ++offset;
-    }
-    return static_cast<uint16_t>(offset + 1);
-}
-
 }  // namespace
 
 namespace platform {
@@ -39,7 +23,7 @@ DosVersion DosGetVersion() {
 }
 
 bool DosGetEnvironment(const char* name, char* value, uint16_t size) {
-    const uint16_t segment = EnvironmentSegment();
+    const uint16_t segment = dos::EnvironmentSegment();
     uint16_t offset = 0;
     while (dos::PeekByte(segment, offset) != 0) {
         uint16_t i = 0;
@@ -68,8 +52,8 @@ bool DosGetProgramName(char* name, uint16_t size) {
     if (DosGetVersion().major < 3 || size == 0) {
         return false;
     }
-    const uint16_t segment = EnvironmentSegment();
-    uint16_t offset = static_cast<uint16_t>(EnvironmentEnd(segment) + 2);
+    const uint16_t segment = dos::EnvironmentSegment();
+    uint16_t offset = dos::ProgramNameOffset(segment);
     uint16_t length = 0;
     while (length + 1 < size && dos::PeekByte(segment, offset) != 0) {
         name[length++] = static_cast<char>(dos::PeekByte(segment, offset++));

@@ -329,6 +329,15 @@ uint16_t Disks::Inject(const std::string& operation, const std::string& dosPath)
     return 0;
 }
 
+// The lowest handle not in use; HandleLimit when all are.
+uint16_t Disks::FreeHandle() const {
+    uint16_t number = FirstFileHandle;
+    while (number < HandleLimit && handles_.count(number) != 0) {
+        ++number;
+    }
+    return number;
+}
+
 // The host directory that holds the resolved path's last component.
 uint16_t Disks::HostParent(const Resolved& resolved, fs::path* parent) {
     if (resolved.parts.empty()) {
@@ -516,10 +525,7 @@ uint16_t Disks::Create(const char* path, uint16_t /*attributes*/, uint16_t* hand
     if (drive->writeProtected) {
         return platform::DosWriteProtected;
     }
-    uint16_t number = FirstFileHandle;
-    while (handles_.count(number) != 0) {
-        ++number;
-    }
+    const uint16_t number = FreeHandle();
     if (number >= HandleLimit) {
         return platform::DosTooManyOpenFiles;
     }
@@ -561,10 +567,7 @@ uint16_t Disks::Open(const char* path, uint8_t mode, uint16_t* handle) {
     if ((mode & 7) != platform::OpenRead && Find(resolved.drive)->writeProtected) {
         return platform::DosWriteProtected;
     }
-    uint16_t number = FirstFileHandle;
-    while (handles_.count(number) != 0) {
-        ++number;
-    }
+    const uint16_t number = FreeHandle();
     if (number >= HandleLimit) {
         return platform::DosTooManyOpenFiles;
     }

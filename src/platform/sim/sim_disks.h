@@ -102,6 +102,7 @@ class Disks {
                                                   const std::vector<std::string>& parts);
     uint16_t Inject(const std::string& operation, const std::string& dosPath);
     uint16_t HostParent(const Resolved& resolved, std::filesystem::path* parent);
+    uint16_t FreeHandle() const;
 
     std::map<uint16_t, OpenFile> handles_;
 };
