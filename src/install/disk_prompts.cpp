@@ -90,10 +90,11 @@ bool RemoveAndPlaceDisk(uint8_t drive, uint8_t disk, const Text& oldPath, const 
     return key != Key::Esc;
 }
 
-bool InsertDiskPrompt(const Text& path, uint8_t disk) {
+bool InsertDiskPrompt(const Text& path, uint8_t& disk) {
     if (FileExists(path)) {
         return true;
     }
+    ++disk;
     DrawBox(Definition.BoxColour, 10, 16, 60, 3, true, true);
     Text prompt = "Insert disk containing ";
     prompt.Append(path);

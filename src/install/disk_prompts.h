@@ -13,4 +13,6 @@ void DiskSwapPrompt(int n);
 // False when the user pressed Esc.
 bool RemoveAndPlaceDisk(uint8_t drive, uint8_t disk, const Text& oldPath, const Text& newPath,
                         uint8_t boxColour, uint8_t clearColour);
-bool InsertDiskPrompt(const Text& path, uint8_t disk);
+// Asks for the diskette holding path unless it is in the drive already; the diskette asked for
+// is the next one, so disk moves on by one before the prompt. False when the user pressed Esc.
+bool InsertDiskPrompt(const Text& path, uint8_t& disk);

@@ -131,9 +131,7 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descr
         command.Append(source);
         command.Append(" . > Nul");
         RunCommand(command);
-        if (FileExists(part)) {
-            ++diskNumber;
-        } else {
+        if (!FileExists(part)) {
             code = SplitPartMissing;
         }
     }

@@ -40,21 +40,21 @@ bool CopyLine(TextFile& previous, TextWriter& writer, const Text& dir) {
         WriteText(writer, "REM ");
     } else if (addToPath && IsPathLine(line)) {
         if (!Contains(UpperText(line), dir)) {
+            // The directory is written behind the line, never into a text that could cut it;
+            // a line longer than a text is kept whole and extended at its very end.
             uint8_t last = 0;
             if (continues) {
-                // A line longer than a text is kept whole and extended at its very end.
                 WriteText(writer, line);
                 last = CopyLineRest(previous, writer);
-                line.Clear();
             } else {
                 line = TrimRight(line);
+                WriteText(writer, line);
                 last = line.Last();
             }
             if (last != ';') {
-                line.Append(';');
+                WriteText(writer, ";");
             }
-            line.Append(dir);
-            WriteTextLine(writer, line);
+            WriteTextLine(writer, dir);
             return true;
         }
         WriteText(writer, line);

@@ -73,6 +73,11 @@ Text ReadLineHead(TextFile& file, bool* continues) {
             }
             return line;
         }
+        // Files edited on other systems end their lines with LF alone.
+        if (ch == LineFeed) {
+            ++file.position;
+            return line;
+        }
         if (line.Length() == Text::Capacity) {
             *continues = true;
             return line;

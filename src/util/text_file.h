@@ -1,6 +1,6 @@
-// Text files as DOS programs read them: CR ends a line and a following LF is skipped, Ctrl-Z
-// ends the file, a line is read as at most 255 characters. Any failure of the file operations
-// is a fatal I/O error.
+// Text files as DOS programs read them: CR ends a line and a following LF is skipped, LF alone
+// ends a line too (as other systems write them), Ctrl-Z ends the file, a line is read as at most
+// 255 characters. Any failure of the file operations is a fatal I/O error.
 #pragma once
 
 #include <cstdint>

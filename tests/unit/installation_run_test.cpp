@@ -137,12 +137,20 @@ TEST_F(RunTest, WaitSecondsPausesInTenthsAndStopsForAKey) {
 }
 
 TEST_F(RunTest, InsertDiskPromptWaitsForTheFile) {
-    EXPECT_TRUE(InsertDiskPrompt("A:\\FILES.EXE", 1));
+    // The number follows the diskette in the drive: a file there keeps it, a prompt asks for
+    // the next one.
+    uint8_t disk = 1;
+    EXPECT_TRUE(InsertDiskPrompt("A:\\FILES.EXE", disk));
     EXPECT_TRUE(screens.empty());
+    EXPECT_EQ(disk, 1);
     pc.Keys("disk=2");
-    EXPECT_TRUE(InsertDiskPrompt("A:\\DRIVERS.EXE", 12));
+    disk = 11;
+    EXPECT_TRUE(InsertDiskPrompt("A:\\DRIVERS.EXE", disk));
+    EXPECT_TRUE(ScreensContain("Insert disk containing A:\\DRIVERS.EXE  (Disk:12)"));
+    EXPECT_EQ(disk, 12);
     pc.Keys("~Esc");
-    EXPECT_FALSE(InsertDiskPrompt("A:\\NOWHERE.P03", 3));
+    disk = 2;
+    EXPECT_FALSE(InsertDiskPrompt("A:\\NOWHERE.P03", disk));
     EXPECT_TRUE(ScreensContain("Insert disk containing A:\\NOWHERE.P03  (Disk:3)"));
 }
 

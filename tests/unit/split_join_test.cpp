@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/install_definition.h"
 #include "core/main_flow.h"
 #include "install/entry_steps.h"
@@ -51,7 +53,11 @@ TEST_F(SplitTest, JoinsPartsFromThreeDiskettesInOrder) {
     EXPECT_EQ(Join("disk=2 disk=3"), 0);
     EXPECT_EQ(Str(joined), "DATA.DAT");
     EXPECT_EQ(ReadFile(C("T/DATA.DAT")), "one,two,three");
-    EXPECT_EQ(disk, 4);
+    // The first part is on the diskette in the drive; the others are asked for by the numbers
+    // of the diskettes that hold them, and the number ends at the diskette in the drive.
+    EXPECT_TRUE(ScreensContain("Insert disk containing A:\\DATA.P02  (Disk:2)"));
+    EXPECT_TRUE(ScreensContain("Insert disk containing A:\\DATA.P03  (Disk:3)"));
+    EXPECT_EQ(disk, 3);
     for (const char* gone : {"DATA.SI", "DATA.P01", "DATA.P02", "DATA.P03"}) {
         EXPECT_FALSE(std::filesystem::exists(C("T") / gone)) << gone;
     }
@@ -61,6 +67,17 @@ TEST_F(SplitTest, JoinsPartsFromThreeDiskettesInOrder) {
     platform::DosFindData found;
     ASSERT_EQ(platform::DosFindFirst("C:\\T\\DATA.DAT", 0, &found), 0);
     EXPECT_EQ((uint32_t(found.date) << 16) | found.time, 483749285u) << "the descriptor's stamp";
+}
+
+TEST_F(SplitTest, ADescriptorWithLfLineEndsReadsLineByLine) {
+    std::string descriptor = Descriptor("DATA.DAT", {"DATA.P01", "DATA.P02"});
+    descriptor.erase(std::remove(descriptor.begin(), descriptor.end(), '\r'), descriptor.end());
+    WriteFile(C("T/DATA.SI"), descriptor);
+    WriteFile(C("T/DATA.P01"), "one,");
+    WriteFile(C("T/DATA.P02"), "two");
+    EXPECT_EQ(Join(), 0);
+    EXPECT_EQ(Str(joined), "DATA.DAT");
+    EXPECT_EQ(ReadFile(C("T/DATA.DAT")), "one,two");
 }
 
 TEST_F(SplitTest, PartsAlreadyInPlaceAreNeitherAskedForNorCopied) {
@@ -98,7 +115,7 @@ TEST_F(SplitTest, FailuresAndTheirCodes) {
         {Descriptor("DATA.DAT", {"X.P01"}, "brisgow software MULTIVOL Utility V1.00"), "Enter",
          SplitDescriptorInvalid, "Invalid file format for \"split\" file"},
         {Descriptor("DATA.DAT", {"DATA.P01", ""}), "~Esc", SplitPartMissing,
-         "Insert disk containing A:\\  (Disk:1)"},
+         "Insert disk containing A:\\  (Disk:2)"},
         {Descriptor("..\\DATA.DAT", {"DATA.P01"}), "Enter", SplitDescriptorInvalid, ""},
         {Descriptor("DATA.DAT", {"A:\\CONFIG.SYS"}), "Enter", SplitDescriptorInvalid, ""},
         {Descriptor("DATA.DAT", {"SUB\\X.P01"}), "Enter", SplitDescriptorInvalid, ""},
@@ -149,6 +166,30 @@ TEST_F(SplitTest, TheRunTakesTheJoinedNameForTheArchiveStep) {
     EXPECT_EQ(Str(Definition.File(1).FileName), "PROG.EXE");
     EXPECT_TRUE(std::filesystem::exists(C("T/DONE.TXT")));
     EXPECT_FALSE(std::filesystem::exists(C("T/PROG.EXE"))) << "erased after its run";
+}
+
+TEST_F(SplitTest, TheDiskNumberAfterAJoinIsTheDisketteInTheDrive) {
+    TargetDirectory = "C:\\T";
+    Definition.File(1) = {};
+    Definition.File(1).FileName = "BIG.SI";
+    Definition.File(2) = {};
+    Definition.File(2).FileName = "NEXT.DAT";
+    WriteFile(Disk(1) / "BIG.SI", Descriptor("BIG.DAT", {"BIG.001", "BIG.002", "BIG.003"}));
+    WriteFile(Disk(1) / "BIG.001", "1");
+    WriteFile(Disk(2) / "BIG.002", "2");
+    WriteFile(Dir("disk3") / "BIG.003", "3");
+    WriteFile(Dir("disk4") / "NEXT.DAT", "n");
+    pc.disks.MapDiskettes('A', {Disk(1), Disk(2), Dir("disk3"), Dir("disk4")});
+    UsedEntryCount = 2;
+    DiskNumber = 1;
+    // The drive stays empty until the box that asks for diskette 4 is on the screen.
+    pc.Keys("disk=2 disk=3 disk=0 disk=0 disk=4");
+    EXPECT_EQ(RunProgram([] { InstallationRun(); }).code, -1);
+    EXPECT_TRUE(ScreensContain("Insert disk containing A:\\BIG.002  (Disk:2)"));
+    EXPECT_TRUE(ScreensContain("Insert disk containing A:\\BIG.003  (Disk:3)"));
+    EXPECT_TRUE(ScreensContain("Place Disk 4 in Drive A"));
+    EXPECT_EQ(ReadFile(C("T/NEXT.DAT")), "n");
+    EXPECT_EQ(ReadFile(C("T/BIG.DAT")), "123");
 }
 
 TEST_F(SplitTest, ExecutedEntriesGetTheirCommandLines) {

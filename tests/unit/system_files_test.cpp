@@ -68,7 +68,13 @@ TEST_F(SystemFilesTest, ConfigSysSettingsAreRaisedOrAdded) {
          "B\r\n",
          "    0", "    0", "A\r\n"},
         {"no end", "    0", "    0", "no end\r\n"},
-        {"A\rB\n\r\n", "    0", "    0", "A\r\nB\n\r\n"},
+        // LF alone ends a line as CR LF and CR do; every line is written back with CR LF.
+        {"A\rB\n\r\n", "    0", "    0", "A\r\nB\r\n\r\n"},
+        {"files=20\nDEVICE=C:\\DOS\\HIMEM.SYS\nBUFFERS=10\n", "   30", "    0",
+         "FILES=30\r\nDEVICE=C:\\DOS\\HIMEM.SYS\r\nBUFFERS=10\r\n"},
+        {"A\n\nB\n\x1A"
+         "C\n",
+         "    0", "    0", "A\r\n\r\nB\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Config(c.old, c.files, c.buffers), c.expected)
@@ -120,6 +126,7 @@ TEST_F(SystemFilesTest, PathLinesTakeTheTargetDirectory) {
          "SET PATH=C:\\DOS\r\nECHO PATH\r\nPath=C:\\QX650250\r\n"},
         {"PATHFIX\r\n", "PATHFIX;C:\\QX650250\r\n"},
         {"PATH\r\n", "PATH;C:\\QX650250\r\n"},
+        {"@ECHO OFF\nPATH C:\\DOS\n", "@ECHO OFF\r\nPATH C:\\DOS;C:\\QX650250\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Autoexec(c.old, 'Y'), c.expected) << c.old;
@@ -142,6 +149,11 @@ TEST_F(SystemFilesTest, LongLinesAreWrittenBackWhole) {
               longLine + "\r\nFILES=30\r\n");
     const std::string longPath = "PATH C:\\" + std::string(290, 'P');
     EXPECT_EQ(Autoexec(longPath + "\r\n", 'Y'), longPath + ";C:\\QX650250\r\n");
+    // Lines that fit a text but not with the directory behind them get it whole too.
+    for (size_t length : {240, 243, 252, 255}) {
+        const std::string path = "PATH C:\\" + std::string(length - 8, 'P');
+        EXPECT_EQ(Autoexec(path + "\r\n", 'Y'), path + ";C:\\QX650250\r\n") << length;
+    }
     EXPECT_EQ(Autoexec(longLine + "\r\n", 'N', 'Y'), "REM " + longLine + "\r\n");
 }
 
