@@ -95,14 +95,12 @@ std::string DosPathOf(const std::string& text) {
 
 }  // namespace
 
-int RunInDosbox(const std::vector<std::string>& arguments) {
-    RunOptions options;
+int RunInDosbox(const RunOptions& options, bool window) {
     fs::path work;
     std::vector<unsigned char> keys;
     std::vector<fs::path> disks;
     char diskDrive = 'A';
     try {
-        options = ParseRunOptions(arguments);
         for (const char* program : {"INSTALL.EXE", "SIMCHILD.EXE", "S86DRV.EXE"}) {
             if (!fs::exists(Beside(program))) {
                 throw std::runtime_error(std::string(program) + " is not built beside setup86");
@@ -179,11 +177,14 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
                 "setup86 dosbox starts the installer from the root of the "
                 "diskette drive of --disks");
         }
-        WriteBinaryFile((disks[0] / programPath.substr(3)).string(), program.data(),
-                        program.size());
+        // A first diskette that holds the program runs that program: what is tested ships.
+        if (options.definition || !ProgramOnFirstDiskette(options)) {
+            WriteBinaryFile((disks[0] / programPath.substr(3)).string(), program.data(),
+                            program.size());
+        }
         Insert(work / "a", disks, 1);
     } catch (const std::exception& error) {
-        std::cerr << "setup86 dosbox: " << error.what() << "\n" << RunUsage;
+        std::cerr << "setup86 dosbox: " << error.what() << "\n";
         return ExitUsage;
     }
 
@@ -211,7 +212,10 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
         conf << "copy Z:\\COMMAND.COM " << comspec << " > NUL\n";
     }
     conf << "set COMSPEC=" << comspec << "\n";
-    const std::string cwd = DosPathOf(options.cwd);
+    const std::string cwd =
+        options.cwd
+            ? DosPathOf(*options.cwd)
+            : (options.drives.count('C') ? "C:\\" : DosPathOf(options.program).substr(0, 3));
     conf << cwd.substr(0, 2) << "\ncd " << (cwd.size() > 2 ? cwd.substr(2) : "\\") << "\n";
     conf << "Y:\\S86DRV.EXE " << (options.mouse ? "" : "/N ") << DosPathOf(options.program)
          << "\nexit\n";
@@ -219,7 +223,7 @@ int RunInDosbox(const std::vector<std::string>& arguments) {
 
     const pid_t child = fork();
     if (child == 0) {
-        if (!options.window) {
+        if (!window) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
         }
         setenv("SDL_AUDIODRIVER", "dummy", 1);

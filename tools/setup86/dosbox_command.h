@@ -1,7 +1,7 @@
 // "setup86 dosbox": the real INSTALL.EXE in DOSBox, with the options of "setup86 run".
 #pragma once
 
-#include <string>
-#include <vector>
+#include "run_options.h"
 
-int RunInDosbox(const std::vector<std::string>& arguments);
+// window: DOSBox shows its window instead of running headless.
+int RunInDosbox(const RunOptions& options, bool window);

@@ -1,45 +1,40 @@
-// setup86: the authors' tool for the installer.
+// setup86: the authors' tool for the installer. Each command is a CLI11 subcommand; main runs
+// the one given, once its options have been read and checked.
+#include <CLI/CLI.hpp>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "command_values.h"
 #include "core/install_definition.h"
 #include "definition_file.h"
 #include "dosbox_command.h"
 #include "exit_codes.h"
-#include "platform/sim/cp437.h"
 #include "run_command.h"
 
 namespace {
 
-const char Usage[] =
-    "usage: setup86 run [options]          run the installer on the simulated PC\n"
-    "       setup86 dosbox [options]       run the real INSTALL.EXE in DOSBox (the options of\n"
-    "                                      run, and --window to show DOSBox's window)\n"
-    "       setup86 definition TEXT OUT [--into PROGRAM]\n"
-    "                                      write a definition block: the built-in default\n"
-    "                                      with the fields of the text file TEXT applied;\n"
-    "                                      with --into, OUT is a copy of PROGRAM (INSTALL.EXE)\n"
-    "                                      holding that block in place of its own\n";
+struct Command {
+    CLI::App* app;
+    std::function<int()> run;
+};
 
-int MakeDefinition(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 2 && !(arguments.size() == 4 && arguments[2] == "--into")) {
-        std::cerr << Usage;
-        return ExitUsage;
-    }
+int MakeDefinition(const std::string& textPath, const std::string& outPath,
+                   const std::string& into) {
     try {
         InstallDefinition definition = Definition;
-        const std::vector<unsigned char> text = ReadBinaryFile(arguments[0]);
-        ApplyDefinitionText(definition, std::string(text.begin(), text.end()), arguments[0]);
-        if (arguments.size() == 4) {
-            std::vector<unsigned char> program = ReadBinaryFile(arguments[3]);
-            const size_t at = FindDefinitionBlock(program, arguments[3]);
+        const std::vector<unsigned char> text = ReadBinaryFile(textPath);
+        ApplyDefinitionText(definition, std::string(text.begin(), text.end()), textPath);
+        if (!into.empty()) {
+            std::vector<unsigned char> program = ReadBinaryFile(into);
+            const size_t at = FindDefinitionBlock(program, into);
             std::memcpy(program.data() + at, &definition, sizeof definition);
-            WriteBinaryFile(arguments[1], program.data(), program.size());
+            WriteBinaryFile(outPath, program.data(), program.size());
             return 0;
         }
-        WriteBinaryFile(arguments[1], &definition, sizeof definition);
+        WriteBinaryFile(outPath, &definition, sizeof definition);
     } catch (const std::exception& error) {
         std::cerr << "setup86 definition: " << error.what() << "\n";
         return ExitUsage;
@@ -50,21 +45,70 @@ int MakeDefinition(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.empty()) {
-        std::cerr << Usage;
+    CLI::App setup86{"setup86: builds, checks and tries installers for DOS", "setup86"};
+    setup86.set_version_flag("--version", "setup86 " SETUP86_VERSION);
+    setup86.require_subcommand(1);
+    setup86.footer(
+        "Exit codes: the installer's own (0, 255, a DOS error), 200 restart, 201 key "
+        "script used up, 202 usage error. \"setup86 COMMAND --help\" describes each "
+        "command.");
+    std::vector<Command> commands;
+
+    auto runOptions = std::make_shared<RunOptions>();
+    CLI::App* run = setup86.add_subcommand("run", "runs the installer on the simulated PC");
+    AddRunOptions(*run, *runOptions);
+    commands.push_back({run, [runOptions] { return RunInstaller(*runOptions); }});
+
+    auto dosboxOptions = std::make_shared<RunOptions>();
+    auto window = std::make_shared<bool>(false);
+    CLI::App* dosbox = setup86.add_subcommand(
+        "dosbox", "runs the real INSTALL.EXE in DOSBox, with the options of run");
+    AddRunOptions(*dosbox, *dosboxOptions);
+    dosbox->add_flag("--window", *window, "shows DOSBox's window instead of running headless");
+    commands.push_back(
+        {dosbox, [dosboxOptions, window] { return RunInDosbox(*dosboxOptions, *window); }});
+
+    auto text = std::make_shared<std::string>();
+    auto out = std::make_shared<std::string>();
+    auto into = std::make_shared<std::string>();
+    CLI::App* definition = setup86.add_subcommand(
+        "definition", "writes a definition block: the built-in one with the fields of TEXT");
+    definition->add_option("TEXT", *text, "\"Field = value\" lines")
+        ->required()
+        ->check(ExistingFile());
+    definition->add_option("OUT", *out, "the block (or program, with --into) to write")->required();
+    definition
+        ->add_option("--into", *into,
+                     "OUT is a copy of this program (INSTALL.EXE) holding the block")
+        ->check(ExistingFile());
+    commands.push_back(
+        {definition, [text, out, into] { return MakeDefinition(*text, *out, *into); }});
+
+    if (argc == 1) {
+        std::cerr << setup86.help();
         return ExitUsage;
     }
-    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    if (arguments[0] == "run") {
-        return RunInstaller(rest);
+    try {
+        setup86.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return setup86.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return setup86.exit(version);
+    } catch (const CLI::ParseError& error) {
+        // A usage error names the option; the whole usage text is one --help away.
+        std::string name = "setup86";
+        for (const Command& command : commands) {
+            if (command.app->parsed()) {
+                name += " " + command.app->get_name();
+            }
+        }
+        std::cerr << name << ": " << error.what() << " (see " << name << " --help)\n";
+        return ExitUsage;
     }
-    if (arguments[0] == "dosbox") {
-        return RunInDosbox(rest);
+    for (const Command& command : commands) {
+        if (command.app->parsed()) {
+            return command.run();
+        }
     }
-    if (arguments[0] == "definition") {
-        return MakeDefinition(rest);
-    }
-    std::cerr << Usage;
     return ExitUsage;
 }

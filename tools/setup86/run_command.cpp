@@ -56,14 +56,19 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
         }
         pc.disks.SetFreeBytes(drive, bytes);
     }
-    const std::string cwd = sim::Utf8ToCp437(options.cwd);
-    if (cwd.size() < 2 || cwd[1] != ':' ||
-        pc.disks.Find(static_cast<uint8_t>(std::toupper(cwd[0]) - 'A' + 1)) == nullptr) {
-        throw std::runtime_error("--cwd " + options.cwd + ": the drive is not mapped");
+    std::string cwd = sim::Utf8ToCp437(options.cwd.value_or(""));
+    if (!options.cwd) {
+        cwd = pc.disks.Find(3) != nullptr ? "C:\\" : options.program.substr(0, 3);
+    }
+    if (pc.disks.Find(static_cast<uint8_t>(std::toupper(cwd[0]) - 'A' + 1)) == nullptr) {
+        throw std::runtime_error(options.cwd ? "--cwd " + *options.cwd + ": the drive is not mapped"
+                                             : "drive " + cwd.substr(0, 1) +
+                                                   " (the program's drive) is not mapped: give "
+                                                   "--disks or --drive");
     }
     pc.disks.currentDrive = static_cast<uint8_t>(std::toupper(cwd[0]) - 'A' + 1);
     if (platform::DosChangeDirectory(cwd.c_str()) != 0) {
-        throw std::runtime_error("--cwd " + options.cwd + ": no such directory");
+        throw std::runtime_error("--cwd " + cwd + ": no such directory");
     }
     pc.programName = sim::Utf8ToCp437(options.program);
     pc.commandInterpreter = sim::Utf8ToCp437(options.comspec);
@@ -75,15 +80,14 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
 
 }  // namespace
 
-int RunInstaller(const std::vector<std::string>& arguments) {
-    RunOptions options;
+int RunInstaller(const RunOptions& options) {
     sim::SimPc pc;
     std::unique_ptr<std::ofstream> log;
     std::unique_ptr<Terminal> terminal;
     try {
-        options = ParseRunOptions(arguments);
-        if (options.definition) {
-            Definition = ReadDefinitionFile(*options.definition);
+        if (const auto from =
+                options.definition ? options.definition : ProgramOnFirstDiskette(options)) {
+            Definition = ReadDefinitionFile(*from);
         }
         Prepare(pc, options);
         if (options.keys) {
@@ -114,7 +118,7 @@ int RunInstaller(const std::vector<std::string>& arguments) {
             pc.person = [&terminal](uint16_t milliseconds) { terminal->Serve(milliseconds); };
         }
     } catch (const std::exception& error) {
-        std::cerr << "setup86 run: " << error.what() << "\n" << RunUsage;
+        std::cerr << "setup86 run: " << error.what() << "\n";
         return ExitUsage;
     }
 

@@ -1,7 +1,6 @@
 // "setup86 run": the installer on the simulated PC.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "run_options.h"
 
-int RunInstaller(const std::vector<std::string>& arguments);
+int RunInstaller(const RunOptions& options);

@@ -1,94 +1,210 @@
 #include "run_options.h"
 
+#include <strings.h>
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
-const char RunUsage[] =
-    "usage: setup86 run [--definition FILE] [--drive X=DIR]... [--disks X=DIR1,DIR2,...]\n"
-    "                   [--free X=BYTES]... [--program A:\\INSTALL.EXE] [--cwd C:\\]\n"
-    "                   [--comspec C:\\COMMAND.COM] [--keys SCRIPT | --keys-file FILE]\n"
-    "                   [--screens DIR] [--log FILE] [--no-mouse]\n";
+#include "command_values.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-std::pair<char, std::string> DriveValue(const std::string& option, const std::string& value) {
+// "X=REST" with X one letter: the upper-case letter and REST, or an error text.
+std::string SplitDriveValue(const std::string& value, char& drive, std::string& rest,
+                            const char* restName) {
     if (value.size() < 3 || value[1] != '=' ||
         !std::isalpha(static_cast<unsigned char>(value[0]))) {
-        throw std::runtime_error(option + " takes X=VALUE, as C=" +
-                                 (option == "--free" ? std::string("1000000") : "dir"));
+        return "takes X=" + std::string(restName) + " with X one drive letter, not \"" + value +
+               "\"";
     }
-    return {static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))), value.substr(2)};
+    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+    rest = value.substr(2);
+    return "";
+}
+
+std::vector<std::string> SplitCommas(const std::string& list) {
+    std::vector<std::string> parts;
+    std::stringstream stream(list);
+    for (std::string part; std::getline(stream, part, ',');) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+// A DOS path that starts at a drive's root, as C:\ or A:\INSTALL.EXE.
+CLI::Validator DosPathValidator() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            if (value.size() < 3 || !std::isalpha(static_cast<unsigned char>(value[0])) ||
+                value[1] != ':' || value[2] != '\\') {
+                return "takes a DOS path from a drive's root, as C:\\DIR, not \"" + value + "\"";
+            }
+            return "";
+        },
+        "");
 }
 
 }  // namespace
 
-RunOptions ParseRunOptions(const std::vector<std::string>& arguments) {
-    RunOptions options;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        if (option == "--no-mouse") {
-            options.mouse = false;
-            continue;
-        }
-        if (option == "--window") {
-            options.window = true;
-            continue;
-        }
-        if (i + 1 >= arguments.size()) {
-            throw std::runtime_error("unknown option or missing value: " + option);
-        }
-        const std::string value = arguments[++i];
-        if (option == "--definition") {
-            options.definition = value;
-        } else if (option == "--drive") {
-            const auto [drive, dir] = DriveValue(option, value);
-            options.drives[drive] = dir;
-        } else if (option == "--disks") {
-            const auto [drive, list] = DriveValue(option, value);
-            std::vector<std::string> dirs;
-            std::stringstream stream(list);
-            for (std::string dir; std::getline(stream, dir, ',');) {
-                dirs.push_back(dir);
-            }
-            options.disks[drive] = dirs;
-        } else if (option == "--free") {
-            const auto [drive, bytes] = DriveValue(option, value);
-            try {
-                options.freeBytes[drive] = std::stoll(bytes);
-            } catch (const std::logic_error&) {
-                throw std::runtime_error("--free takes a number of bytes: " + value);
-            }
-        } else if (option == "--program") {
-            options.program = value;
-        } else if (option == "--cwd") {
-            options.cwd = value;
-        } else if (option == "--comspec") {
-            options.comspec = value;
-        } else if (option == "--keys") {
-            options.keys = value;
-        } else if (option == "--keys-file") {
-            std::ifstream in(value);
-            if (!in) {
-                throw std::runtime_error("cannot read the key script " + value);
-            }
-            std::stringstream content;
-            content << in.rdbuf();
-            // Lines starting with # are comments.
-            std::string script;
-            for (std::string line; std::getline(content, line);) {
-                if (line.empty() || line[0] != '#') {
-                    script += line + "\n";
-                }
-            }
-            options.keys = script;
-        } else if (option == "--screens") {
-            options.screens = value;
-        } else if (option == "--log") {
-            options.log = value;
-        } else {
-            throw std::runtime_error("unknown option: " + option);
+std::string ReadKeysFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        throw std::runtime_error("cannot read the key script " + path);
+    }
+    std::string script;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] != '#') {
+            script += line + "\n";
         }
     }
-    return options;
+    return script;
+}
+
+void AddRunOptions(CLI::App& command, RunOptions& options) {
+    command
+        .add_option_function<std::string>(
+            "--definition", [&options](const std::string& path) { options.definition = path; },
+            "the definition to run: an INSTALL.EXE or a raw block between its markers (default: "
+            "the INSTALL.EXE on the first diskette of --disks, else the built-in one)")
+        ->type_name("FILE")
+        ->check(ExistingFile());
+    command
+        .add_option_function<std::vector<std::string>>(
+            "--drive",
+            [&options](const std::vector<std::string>& values) {
+                for (const std::string& value : values) {
+                    char drive = 0;
+                    std::string dir;
+                    (void)SplitDriveValue(value, drive, dir, "DIR");
+                    options.drives[drive] = dir;
+                }
+            },
+            "maps a drive's root to a host directory, as C=DIR (repeatable)")
+        ->type_name("X=DIR")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                char drive = 0;
+                std::string dir;
+                std::string error = SplitDriveValue(value, drive, dir, "DIR");
+                if (error.empty() && !fs::is_directory(dir)) {
+                    error = dir + ": no such directory";
+                }
+                return error;
+            },
+            ""));
+    command
+        .add_option_function<std::string>(
+            "--disks",
+            [&options](const std::string& value) {
+                char drive = 0;
+                std::string list;
+                (void)SplitDriveValue(value, drive, list, "DIR1,DIR2,...");
+                options.disks[drive] = SplitCommas(list);
+            },
+            "makes a diskette drive holding the diskettes DIR1, DIR2, ... (folders), the first "
+            "one inserted at the start")
+        ->type_name("X=DIR1,DIR2,...")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                char drive = 0;
+                std::string list;
+                std::string error = SplitDriveValue(value, drive, list, "DIR1,DIR2,...");
+                for (const std::string& dir : SplitCommas(list)) {
+                    if (error.empty() && !fs::is_directory(dir)) {
+                        error = "\"" + dir + "\": no such directory";
+                    }
+                }
+                return error;
+            },
+            ""));
+    command
+        .add_option_function<std::vector<std::string>>(
+            "--free",
+            [&options](const std::vector<std::string>& values) {
+                for (const std::string& value : values) {
+                    char drive = 0;
+                    std::string bytes;
+                    (void)SplitDriveValue(value, drive, bytes, "BYTES");
+                    options.freeBytes[drive] = *WholeNumber(bytes, MaxFreeBytes);
+                }
+            },
+            "the free space of a mapped drive in bytes, as C=1000000 (repeatable)")
+        ->type_name("X=BYTES")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                char drive = 0;
+                std::string bytes;
+                std::string error = SplitDriveValue(value, drive, bytes, "BYTES");
+                if (error.empty() && !WholeNumber(bytes, MaxFreeBytes)) {
+                    error = "\"" + bytes + "\" is not a whole decimal number from 0 to " +
+                            std::to_string(MaxFreeBytes);
+                }
+                return error;
+            },
+            ""));
+    command
+        .add_option("--program", options.program,
+                    "the installer's own DOS path; its drive is the source drive")
+        ->type_name("X:\\PATH")
+        ->check(DosPathValidator())
+        ->capture_default_str();
+    command
+        .add_option_function<std::string>(
+            "--cwd", [&options](const std::string& path) { options.cwd = path; },
+            "the current directory at the start (default: C:\\ when drive C is mapped, else "
+            "the root of the program's drive)")
+        ->type_name("X:\\PATH")
+        ->check(DosPathValidator());
+    command.add_option("--comspec", options.comspec, "the command interpreter that COMSPEC names")
+        ->type_name("X:\\PATH")
+        ->check(DosPathValidator())
+        ->capture_default_str();
+    CLI::Option* keys = command.add_option_function<std::string>(
+        "--keys", [&options](const std::string& script) { options.keys = script; },
+        "the key script: what the user types (see the README); without one, on a terminal, "
+        "you type");
+    keys->type_name("SCRIPT");
+    command
+        .add_option_function<std::string>(
+            "--keys-file",
+            [&options](const std::string& path) { options.keys = ReadKeysFile(path); },
+            "the key script from a file (lines starting with # are comments)")
+        ->type_name("FILE")
+        ->check(ExistingFile())
+        ->excludes(keys);
+    command
+        .add_option_function<std::string>(
+            "--screens", [&options](const std::string& dir) { options.screens = dir; },
+            "writes each screen the installer shows as DIR/NNN.txt and DIR/NNN.attr, the last "
+            "as final.txt and final.attr")
+        ->type_name("DIR");
+    command
+        .add_option_function<std::string>(
+            "--log", [&options](const std::string& path) { options.log = path; },
+            "writes one line per event: commands, programs, tones, diskette changes, the exit")
+        ->type_name("FILE");
+    command.add_flag_callback(
+        "--no-mouse", [&options] { options.mouse = false; }, "runs without a mouse driver");
+}
+
+std::optional<std::string> ProgramOnFirstDiskette(const RunOptions& options) {
+    const auto disks = options.disks.find(
+        static_cast<char>(std::toupper(static_cast<unsigned char>(options.program[0]))));
+    if (disks == options.disks.end() || disks->second.empty() ||
+        options.program.find('\\', 3) != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string name = options.program.substr(3);
+    for (const auto& entry : fs::directory_iterator(disks->second.front())) {
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file() && strcasecmp(file.c_str(), name.c_str()) == 0) {
+            return entry.path().string();
+        }
+    }
+    return std::nullopt;
 }

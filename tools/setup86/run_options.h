@@ -1,4 +1,4 @@
-// The options of "setup86 run".
+// The options of "setup86 run", which "setup86 dosbox" shares.
 #pragma once
 
 #include <cstdint>
@@ -7,21 +7,29 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 struct RunOptions {
     std::optional<std::string> definition;
     std::map<char, std::string> drives;
     std::map<char, std::vector<std::string>> disks;
     std::map<char, int64_t> freeBytes;
     std::string program = "A:\\INSTALL.EXE";
-    std::string cwd = "C:\\";
+    std::optional<std::string> cwd;  // without it: C:\ when C is mapped, else the program's root
     std::string comspec = "C:\\COMMAND.COM";
     std::optional<std::string> keys;
     std::optional<std::string> screens;
     std::optional<std::string> log;
     bool mouse = true;
-    bool window = false;  // setup86 dosbox: show DOSBox's window
 };
 
-// Throws std::runtime_error with a message for the user.
-RunOptions ParseRunOptions(const std::vector<std::string>& arguments);
-extern const char RunUsage[];
+// Adds the options to a command; their values are checked while the command line is parsed
+// and land in options.
+void AddRunOptions(CLI::App& command, RunOptions& options);
+// The key script of a file: lines starting with # are comments.
+std::string ReadKeysFile(const std::string& path);
+// The host file of the program (--program) on the first diskette of its drive, when --disks
+// gives that drive and the diskette holds it: what is tested is what ships.
+std::optional<std::string> ProgramOnFirstDiskette(const RunOptions& options);

@@ -1,0 +1,45 @@
+#!/bin/bash
+# setup86's command line: help and version answer 0, and each usage error names its option
+# and exits 202 without the whole usage text. Usage: command_line.sh SETUP86
+set -u
+setup86="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/c"
+failed=0; passed=0
+# expected exit | text that must be in the output | arguments
+cases=(
+  "0|Usage: setup86 run|run --help"
+  "0|Usage: setup86 dosbox|dosbox --help"
+  "0|setup86 1.|--version"
+  "202|Subcommands:|"
+  "202|run: The following argument was not expected: --bogus|run --bogus"
+  "202|--free: \"1e6\" is not a whole decimal number|run --free C=1e6"
+  "202|--free: \"-5\" is not a whole decimal number|run --free C=-5"
+  "202|--free: \"2147483648\" is not a whole decimal number|run --free C=2147483648"
+  "202|--free: takes X=BYTES with X one drive letter|run --free CD=5"
+  "202|--drive: $work/none: no such directory|run --drive C=$work/none"
+  "202|--drive: takes X=DIR|run --drive $work/c"
+  "202|--disks: \"$work/none\": no such directory|run --disks A=$work/c,$work/none"
+  "202|--keys-file: File does not exist|run --keys-file $work/none"
+  "202|--keys excludes --keys-file|run --keys Esc --keys-file $0"
+  "202|--cwd: takes a DOS path from a drive's root|run --cwd PROD"
+  "202|--definition: File does not exist|run --definition $work/none"
+  "202|drive A (the program's drive) is not mapped|run --keys Esc"
+  "202|--cwd D:\\: the drive is not mapped|run --drive C=$work/c --cwd D:\\ --keys Esc"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r code text arguments <<< "$case"
+  # shellcheck disable=SC2086
+  output=$("$setup86" $arguments 2>&1); actual=$?
+  lines=$(printf '%s\n' "$output" | wc -l)
+  if [ "$actual" != "$code" ] || [[ "$output" != *"$text"* ]] ||
+     { [ "$code" = 202 ] && [ -n "$arguments" ] && [ "$lines" -gt 1 ]; }; then
+    echo "FAIL: setup86 $arguments: exit $actual, output:"; printf '%s\n' "$output" | head -5
+    failed=$((failed+1))
+  else
+    passed=$((passed+1))
+  fi
+done
+echo "$passed passed, $failed failed"
+[ $failed -eq 0 ]
