@@ -1,0 +1,44 @@
+// ExpandMacros on an arbitrary text, source drive, target directory and definition fields (laid
+// over the block as its bytes stand, counts above a field's capacity included).
+#include <cstring>
+
+#include "core/install_definition.h"
+#include "core/macros.h"
+#include "core/main_flow.h"
+#include "fuzz_input.h"
+
+namespace {
+
+bool HoldsMarker(const uint8_t* bytes, size_t size) {
+    return std::memchr(bytes, MacroMarker, size) != nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const InstallDefinition Stored = Definition;
+    FuzzInput input(data, size);
+    const Text text = input.Text<255>();
+    SourceDrive = input.Text<1>();
+    TargetDirectory = input.Text<255>();
+    // The fields that macros read: from DecompressorName to the end of the file table.
+    Definition = Stored;
+    const std::string fields = input.Rest();
+    auto* block = reinterpret_cast<uint8_t*>(&Definition);
+    const size_t first = offsetof(InstallDefinition, DecompressorName);
+    const size_t room = offsetof(InstallDefinition, SpaceNeeded) - first;
+    std::memcpy(block + first, fields.data(), fields.size() < room ? fields.size() : room);
+
+    const Text expanded = ExpandMacros(text);
+    FUZZ_CHECK(expanded.count <= 255);
+    if (!HoldsMarker(text.chars, text.Length())) {
+        FUZZ_CHECK(expanded.Equals(text));
+    }
+    // Values without markers end the expansion: every marker is replaced.
+    if (!HoldsMarker(block + first, room) &&
+        !HoldsMarker(SourceDrive.chars, SourceDrive.Length()) &&
+        !HoldsMarker(TargetDirectory.chars, TargetDirectory.Length() > 0 ? 1 : 0)) {
+        FUZZ_CHECK(!HoldsMarker(expanded.chars, expanded.Length()));
+    }
+    return 0;
+}

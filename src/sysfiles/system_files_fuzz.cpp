@@ -1,0 +1,171 @@
+// The CONFIG.SYS and AUTOEXEC.BAT updates on an arbitrary old file (or none), checked against a
+// small model of how DOS programs read text: CONFIG.OLD and AUTOEXEC.OLD are the old file byte
+// for byte, every old line comes back in its place (as read, raised, extended or made a remark)
+// with the additions after it, and with nothing to add the lines come back exactly as read.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/install_definition.h"
+#include "core/main_flow.h"
+#include "fuzz_input.h"
+#include "platform/sim/sim_pc.h"
+#include "sysfiles/autoexec_bat.h"
+#include "sysfiles/config_sys.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The lines of a text file as DOS programs read it: CR ends a line and a LF after it belongs to
+// the line end; Ctrl-Z ends the file.
+std::vector<std::string> ReadLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    const size_t end = std::min(bytes.find('\x1A'), bytes.size());
+    for (size_t at = 0; at < end;) {
+        const size_t stop = std::min(bytes.find('\r', at), end);
+        lines.push_back(bytes.substr(at, stop - at));
+        at = stop + 1;
+        if (at < end && bytes[at] == '\n') {
+            ++at;
+        }
+    }
+    return lines;
+}
+
+std::string Upper(std::string text) {
+    for (char& ch : text) {
+        ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    }
+    return text;
+}
+
+std::string WithoutBlanks(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch != ' ') {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A definition's line or the target directory never holds a line end or Ctrl-Z: no author
+// writes one, and no key of the entry field types one.
+template <int N>
+CountedString<N> LineText(FuzzInput& input) {
+    CountedString<N> text = input.Text<N>();
+    for (int i = 0; i < text.Length(); ++i) {
+        if (text.At(i) == '\r' || text.At(i) == '\n' || text.At(i) == 0x1A) {
+            text.Put(i, '_');
+        }
+    }
+    return text;
+}
+
+template <int N>
+void SetLines(LineList<N>& list, FuzzInput& input) {
+    list = {};
+    const int count = input.Byte() % 9;
+    for (int i = 0; i < count; ++i) {
+        list.lines[i] = LineText<N>(input);
+    }
+}
+
+// Whether the new line is the old line as the update may give it back.
+bool KeepsLine(bool autoexec, const std::string& old, const std::string& now,
+               const std::string& dir) {
+    if (!autoexec) {
+        // A raised setting: the old key, FILES= or BUFFERS=, with the minimum.
+        const std::string key = WithoutBlanks(Upper(old));
+        return now == old || (StartsWith(now, "FILES=") && StartsWith(key, "FILES=")) ||
+               (StartsWith(now, "BUFFERS=") && StartsWith(key, "BUFFERS="));
+    }
+    if (Definition.RemarkOldLines == FlagYes) {
+        return now == "REM " + old;
+    }
+    const bool pathLine = StartsWith(WithoutBlanks(Upper(old)), "PATH");
+    return now == old || (Definition.AddToPath == FlagYes && pathLine &&
+                          now.size() >= dir.size() && now.compare(now.size() - dir.size(),
+                                                                  dir.size(), dir) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const InstallDefinition Stored = Definition;
+    FuzzInput input(data, size);
+    const uint8_t flags = input.Byte();
+    const bool autoexec = flags & 1;
+    const bool oldExists = flags & 2;
+    const bool additions = flags & 4;
+    Definition = Stored;
+    Definition.RemarkOldLines = flags & 8 ? FlagYes : 'N';
+    Definition.AddToPath = flags & 16 ? FlagYes : 'N';
+    Definition.FilesMinimum = input.Text<5>();
+    Definition.BuffersMinimum = input.Text<5>();
+    TargetDirectory = LineText<255>(input);
+    SetLines(Definition.ConfigLines, input);
+    SetLines(Definition.AutoexecLines, input);
+    if (!additions) {
+        Definition.RemarkOldLines = Definition.AddToPath = 'N';
+        Definition.FilesMinimum = Definition.BuffersMinimum = "    0";
+        Definition.ConfigLines = Definition.AutoexecLines = {};
+    }
+    ComSpecPath = "C:\\COMMAND.COM";
+    const std::string old = input.Rest();
+
+    const fs::path driveC = FreshDirectory("c");
+    const std::string name = autoexec ? "AUTOEXEC" : "CONFIG";
+    const std::string systemName = name + (autoexec ? ".BAT" : ".SYS");
+    if (oldExists) {
+        WriteHostFile(driveC / systemName, old);
+    }
+    {
+        sim::SimPc pc;
+        pc.disks.MapDrive('C', driveC);
+        bool ended = false;
+        try {
+            autoexec ? UpdateAutoexecBat() : UpdateConfigSys();
+        } catch (const sim::ProgramEnded&) {
+            ended = true;
+        } catch (const sim::ScriptExhausted&) {
+            ended = true;  // an error box waits for a key
+        }
+        FUZZ_CHECK(!ended);
+    }
+
+    // Nothing but the system file and its .OLD file is left on the drive.
+    for (const auto& entry : fs::directory_iterator(driveC)) {
+        const std::string file = entry.path().filename().string();
+        FUZZ_CHECK(file == systemName || (oldExists && file == name + ".OLD"));
+    }
+    if (oldExists) {
+        FUZZ_CHECK(ReadHostFile(driveC / (name + ".OLD")) == old);
+    }
+    const std::string written = ReadHostFile(driveC / systemName);
+    const std::vector<std::string> oldLines = oldExists ? ReadLines(old) : std::vector<std::string>();
+    const std::vector<std::string> newLines = ReadLines(written);
+    // Every line is written with CR LF.
+    std::string joined;
+    for (const std::string& line : newLines) {
+        joined += line + "\r\n";
+    }
+    FUZZ_CHECK(written == joined);
+    if (!additions) {
+        FUZZ_CHECK(newLines == oldLines);
+        return 0;
+    }
+    FUZZ_CHECK(newLines.size() >= oldLines.size());
+    FUZZ_CHECK(newLines.size() <= oldLines.size() + 10);
+    const std::string dir = WithoutBlanks(
+        std::string(reinterpret_cast<const char*>(TargetDirectory.chars), TargetDirectory.Length()));
+    for (size_t i = 0; i < oldLines.size(); ++i) {
+        FUZZ_CHECK(KeepsLine(autoexec, oldLines[i], newLines[i], dir));
+    }
+    return 0;
+}

@@ -1,0 +1,101 @@
+#include "fuzz_input.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/sim/key_names.h"
+
+namespace {
+
+const char* const KeyNames[] = {
+    "Enter", "Esc",  "Tab",    "ShiftTab", "BkSp",     "Up",        "Down", "Left",
+    "Right", "Home", "End",    "PgUp",     "PgDn",     "Ins",       "Del",  "CtrlLeft",
+    "CtrlRight", "F1", "F2",   "F3",       "F4",       "F5",        "F6",   "F7",
+    "F8",    "F9",   "F10"};
+constexpr int KeyNameCount = sizeof KeyNames / sizeof KeyNames[0];
+
+const char* const MouseTokens[] = {"mouse=left",     "mouse=right",    "mouse=middle",
+                                   "mouse=both",     "mouse=up",       "mouse=down",
+                                   "mouse=moveleft", "mouse=moveright"};
+
+}  // namespace
+
+void FuzzCheckFailed(const char* condition, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, condition);
+    std::abort();
+}
+
+std::string FuzzInput::Piece() {
+    const size_t length = Byte();
+    const size_t taken = length < size_ - position_ ? length : size_ - position_;
+    std::string piece(reinterpret_cast<const char*>(data_ + position_), Empty() ? 0 : taken);
+    position_ += piece.size();
+    return piece;
+}
+
+std::string FuzzInput::Rest() {
+    std::string rest(reinterpret_cast<const char*>(data_ + position_),
+                     Empty() ? 0 : size_ - position_);
+    position_ = size_;
+    return rest;
+}
+
+std::filesystem::path FreshDirectory(const std::string& name) {
+    static const struct Base {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("setup86-fuzz-" + std::to_string(::getpid()));
+        ~Base() { std::filesystem::remove_all(path); }
+    } base;
+    const std::filesystem::path path = base.path / name;
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+std::string ReadHostFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteHostFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+uint16_t FuzzKey(uint8_t byte) {
+    if (byte < KeyNameCount) {
+        return *sim::NamedKey(KeyNames[byte]);
+    }
+    return sim::CharacterKey(byte);
+}
+
+std::string FuzzKeyScript(const std::string& bytes, int disks) {
+    std::string script;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t byte = static_cast<uint8_t>(bytes[i]);
+        const uint8_t kind = byte >> 5;  // eight kinds, each with 32 values
+        const uint8_t value = byte & 0x1F;
+        std::string token;
+        if (kind <= 2 && value < KeyNameCount) {
+            token = KeyNames[value];
+        } else if (kind == 3) {
+            token = "~" + std::string(KeyNames[value % KeyNameCount]);
+        } else if (kind == 4) {
+            token = "disk=" + std::to_string(value % (disks + 1));
+        } else if (kind == 5 && value < 8) {
+            token = MouseTokens[value];
+        } else if (kind == 5 && value == 8) {
+            token = "Break";
+        } else {
+            // Typed text: letters, digits and a few others that paths and answers use.
+            static const char Typed[] = "YNyn0123456789ABC:\\. _-";
+            token = "'" + std::string(1, Typed[byte % (sizeof Typed - 1)]) + "'";
+        }
+        script += (script.empty() ? "" : " ") + token;
+    }
+    return script;
+}
