@@ -18,15 +18,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // The lines of a text file as DOS programs read it: CR ends a line and a LF after it belongs to
-// the line end; Ctrl-Z ends the file.
+// the line end, LF alone ends a line too; Ctrl-Z ends the file.
 std::vector<std::string> ReadLines(const std::string& bytes) {
     std::vector<std::string> lines;
     const size_t end = std::min(bytes.find('\x1A'), bytes.size());
     for (size_t at = 0; at < end;) {
-        const size_t stop = std::min(bytes.find('\r', at), end);
+        const size_t stop = std::min(bytes.find_first_of("\r\n", at), end);
         lines.push_back(bytes.substr(at, stop - at));
         at = stop + 1;
-        if (at < end && bytes[at] == '\n') {
+        if (stop < end && bytes[stop] == '\r' && at < end && bytes[at] == '\n') {
             ++at;
         }
     }
@@ -89,9 +89,8 @@ bool KeepsLine(bool autoexec, const std::string& old, const std::string& now,
         return now == "REM " + old;
     }
     const bool pathLine = StartsWith(WithoutBlanks(Upper(old)), "PATH");
-    return now == old || (Definition.AddToPath == FlagYes && pathLine &&
-                          now.size() >= dir.size() && now.compare(now.size() - dir.size(),
-                                                                  dir.size(), dir) == 0);
+    return now == old || (Definition.AddToPath == FlagYes && pathLine && now.size() >= dir.size() &&
+                          now.compare(now.size() - dir.size(), dir.size(), dir) == 0);
 }
 
 }  // namespace
@@ -148,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(ReadHostFile(driveC / (name + ".OLD")) == old);
     }
     const std::string written = ReadHostFile(driveC / systemName);
-    const std::vector<std::string> oldLines = oldExists ? ReadLines(old) : std::vector<std::string>();
+    const std::vector<std::string> oldLines =
+        oldExists ? ReadLines(old) : std::vector<std::string>();
     const std::vector<std::string> newLines = ReadLines(written);
     // Every line is written with CR LF.
     std::string joined;
@@ -162,8 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(newLines.size() >= oldLines.size());
     FUZZ_CHECK(newLines.size() <= oldLines.size() + 10);
-    const std::string dir = WithoutBlanks(
-        std::string(reinterpret_cast<const char*>(TargetDirectory.chars), TargetDirectory.Length()));
+    const std::string dir = WithoutBlanks(std::string(
+        reinterpret_cast<const char*>(TargetDirectory.chars), TargetDirectory.Length()));
     for (size_t i = 0; i < oldLines.size(); ++i) {
         FUZZ_CHECK(KeepsLine(autoexec, oldLines[i], newLines[i], dir));
     }

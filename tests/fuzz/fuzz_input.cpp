@@ -12,10 +12,9 @@
 namespace {
 
 const char* const KeyNames[] = {
-    "Enter", "Esc",  "Tab",    "ShiftTab", "BkSp",     "Up",        "Down", "Left",
-    "Right", "Home", "End",    "PgUp",     "PgDn",     "Ins",       "Del",  "CtrlLeft",
-    "CtrlRight", "F1", "F2",   "F3",       "F4",       "F5",        "F6",   "F7",
-    "F8",    "F9",   "F10"};
+    "Enter", "Esc", "Tab",  "ShiftTab", "BkSp", "Up",  "Down",     "Left",      "Right",
+    "Home",  "End", "PgUp", "PgDn",     "Ins",  "Del", "CtrlLeft", "CtrlRight", "F1",
+    "F2",    "F3",  "F4",   "F5",       "F6",   "F7",  "F8",       "F9",        "F10"};
 constexpr int KeyNameCount = sizeof KeyNames / sizeof KeyNames[0];
 
 const char* const MouseTokens[] = {"mouse=left",     "mouse=right",    "mouse=middle",
@@ -46,8 +45,8 @@ std::string FuzzInput::Rest() {
 
 std::filesystem::path FreshDirectory(const std::string& name) {
     static const struct Base {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("setup86-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("setup86-fuzz-" + std::to_string(::getpid()));
         ~Base() { std::filesystem::remove_all(path); }
     } base;
     const std::filesystem::path path = base.path / name;
