@@ -68,6 +68,8 @@ class SimPc {
     std::function<void(const std::string&)> onLog;
     // Called when the program is about to read a key, or a disk= token took effect.
     std::function<void()> onInputRead;
+    // Called with each thing the user does: a script token as written, or a person's key.
+    std::function<void(const std::string&)> onAction;
 
     // A person at the keyboard instead of a key script: called at each wait (milliseconds 0)
     // and before each pause.

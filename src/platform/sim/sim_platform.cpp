@@ -141,8 +141,11 @@ void MouseSetPosition(uint16_t x, uint16_t y) {
     sim::SimPc& pc = Pc();
     // The pointer goes back to its rest cell once a mouse key has been read: the screen as it
     // stood when the installer read that key.
-    if (pc.script.WaitsForMouse() && !pc.mouse.Clicking() && pc.onInputRead) {
-        pc.onInputRead();
+    if (pc.mouse.touched && !pc.mouse.Clicking()) {
+        pc.mouse.touched = false;
+        if (pc.onInputRead) {
+            pc.onInputRead();
+        }
     }
     pc.mouse.x = x;
     pc.mouse.y = y;

@@ -179,6 +179,9 @@ bool Script::Unblocked(SimPc& pc) {
 }
 
 void Script::Start(SimPc& pc, const ScriptToken& token) {
+    if (pc.onAction) {
+        pc.onAction(token.text);
+    }
     switch (token.kind) {
         case ScriptToken::Kind::Key:
             pc.keyboard.Type(token.word);

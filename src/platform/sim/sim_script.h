@@ -35,8 +35,6 @@ class Script {
     void Append(const std::string& script);
     // Every token has been carried out and has had its effect.
     bool Done(SimPc& pc) { return tokens_.empty() && (blocked_ == Blocked::None || Unblocked(pc)); }
-    // A mouse token waits for the key reader to make a key of it.
-    bool WaitsForMouse() const { return blocked_ == Blocked::MouseSeen; }
 
     // A round of a loop that waits on the user. Returns whether the script moved on.
     bool OnWait(SimPc& pc);
