@@ -156,6 +156,32 @@ TEST_F(KeyboardTest, TwoButtonsWithin50msCountAsPressedTogether) {
     EXPECT_FALSE(KeyReady());
 }
 
+TEST_F(KeyboardTest, APersonsMouseGivesKeysAtTheSpeedTheInstallerSet) {
+    ToolkitStartup();  // 40 mickeys per cell, the pointer on its rest cell
+    const struct {
+        int columns;
+        int rows;
+        uint8_t key;
+    } moves[] = {{0, 1, Key::Down}, {0, -1, Key::Up}, {1, 0, Key::Right}, {-1, 0, Key::Left}};
+    for (const auto& move : moves) {
+        pc.mouse.MoveCells(move.columns, move.rows);
+        EXPECT_EQ(GetKey(), move.key) << move.columns << "," << move.rows;
+    }
+
+    // A press let go before the key reader looked is still a click.
+    pc.mouse.Press(1);
+    pc.mouse.Release(1);
+    EXPECT_EQ(GetKey(), Key::Enter);
+    EXPECT_FALSE(KeyReady());
+
+    // A button held keeps the reader waiting until it is let go.
+    pc.mouse.Press(2);
+    const uint64_t release = pc.clock.now + 1000;
+    pc.clock.At(release, [this] { pc.mouse.Release(2); });
+    EXPECT_EQ(GetKey(), Key::Esc);
+    EXPECT_GE(pc.clock.now, release);
+}
+
 TEST_F(KeyboardTest, AMouseKeyWinsOverATypedKey) {
     WithMouse();
     pc.keyboard.Type(sim::CharacterKey('k'));
