@@ -5,9 +5,10 @@
 #     memory functions, includes only allocation-free standard headers, and has no global
 #     constructors;
 #   dos_build.sh exe OUT_DIR SRC_DIR MKEXE OUTPUT.EXE SOURCE...
-#     links the portable code with src/platform/dos into INSTALL.EXE;
+#     links the portable code (with the program's entry) and src/platform/dos into INSTALL.EXE;
 #   dos_build.sh program OUT_DIR SRC_DIR MKEXE OUTPUT.EXE SOURCE...
-#     links a small DOS program of its own sources with our start-up and memory functions.
+#     links a small DOS program of its own sources (defining ProgramMain) with our start-up and
+#     memory functions.
 set -u
 mode="$1"; out="$2"; include="$3"; shift 3
 if [ "$mode" = exe ] || [ "$mode" = program ]; then mkexe="$1"; exe="$2"; shift 2; fi
@@ -15,7 +16,7 @@ mkdir -p "$out"
 rm -f "$out"/*.o
 flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -nostdlib
        -fno-pie -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics
-       -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections
+       -fno-tree-loop-distribute-patterns -fno-inline-functions-called-once -ffunction-sections -fdata-sections
        -Wall -Wextra -Werror -I"$include" -I"$include/..")
 
 status=0
@@ -35,11 +36,15 @@ if [ "$mode" = guard ]; then
 fi
 
 sources=("$@")
+# The whole platform starts the machine before the program's entry; a small program goes there
+# straight from the start-up code (plain_start.cpp).
 if [ "$mode" = exe ]; then
-  sources+=("$include"/platform/dos/*.cpp "$include"/platform/dos/*.S)
+  for source in "$include"/platform/dos/*.cpp "$include"/platform/dos/*.S; do
+    [ "$(basename "$source")" = plain_start.cpp ] || sources+=("$source")
+  done
 elif [ "$mode" = program ]; then
   sources+=("$include"/platform/dos/startup.S "$include"/platform/dos/execute.S
-            "$include"/platform/dos/memory.cpp)
+            "$include"/platform/dos/memory.cpp "$include"/platform/dos/plain_start.cpp)
 fi
 objects=()
 for source in "${sources[@]}"; do

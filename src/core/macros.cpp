@@ -1,7 +1,8 @@
 #include "core/macros.h"
 
 #include "core/install_definition.h"
-#include "core/main_flow.h"
+#include "core/installer_state.h"
+#include "toolkit/key_folding.h"
 #include "util/number_text.h"
 #include "util/text.h"
 

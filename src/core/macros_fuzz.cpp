@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/install_definition.h"
+#include "core/installer_state.h"
 #include "core/macros.h"
-#include "core/main_flow.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -1,9 +1,8 @@
 #include "core/target_directory.h"
 
 #include "core/install_definition.h"
-#include "core/main_flow.h"
-#include "install/installation_run.h"
-#include "install/load_from_source.h"
+#include "core/installer_screens.h"
+#include "core/installer_state.h"
 #include "platform/dos_files.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dialogs.h"
@@ -85,18 +84,18 @@ bool CheckTarget(Text path) {
     return Refuse("Invalid path");
 }
 
-bool PrepareDirectories() {
+bool PrepareDirectories(int usedEntries) {
     TargetDirectory = StripBlanks(TargetDirectory);
     if (!TargetDirectory.IsEmpty() && TargetDirectory.Last() == '\\') {
         TargetDirectory.Truncate(TargetDirectory.Length() - 1);
     }
     bool ok = true;
-    for (int n = 1; n <= UsedEntryCount && ok; ++n) {
+    for (int n = 1; n <= usedEntries && ok; ++n) {
         const Text directory = EntryDirectory(n);
         ok = directory.Length() > 3 ? ValidPathNames(directory) : true;
     }
     if (ok) {
-        for (int n = 1; n <= UsedEntryCount; ++n) {
+        for (int n = 1; n <= usedEntries; ++n) {
             Text directory = EntryDirectory(n);
             if (directory.Length() > 3) {
                 MakeDirectories(directory);

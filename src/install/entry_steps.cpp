@@ -1,10 +1,11 @@
 #include "install/entry_steps.h"
 
 #include "core/install_definition.h"
+#include "core/installer_screens.h"
+#include "core/installer_state.h"
 #include "core/macros.h"
-#include "core/main_flow.h"
-#include "install/installation_run.h"
 #include "install/load_from_source.h"
+#include "install/run_state.h"
 #include "platform/console.h"
 #include "platform/dos_process.h"
 #include "runner/command_interpreter.h"

@@ -1,11 +1,12 @@
 #include "install/installation_run.h"
 
 #include "core/install_definition.h"
+#include "core/installer_state.h"
 #include "core/macros.h"
-#include "core/main_flow.h"
 #include "install/disk_prompts.h"
 #include "install/entry_steps.h"
 #include "install/load_from_source.h"
+#include "install/run_state.h"
 #include "install/split_join.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dialogs.h"
@@ -13,27 +14,6 @@
 #include "toolkit/screen.h"
 #include "toolkit/tones.h"
 #include "util/text.h"
-
-uint8_t UsedEntryCount = 0;
-bool RunAborted = false;
-int16_t UnpackResult = 0;
-bool InstallFailed = false;
-uint8_t DiskNumber = 1;
-constinit Text SubdirPath;
-
-void ShowStatus(const Text& text, const Text& label, uint8_t labelAttr) {
-    DrawWindow(StatusWindow, false, true);
-    WriteInWindow(StatusWindow, text, Definition.StatusColour, 2, 1);
-    WriteInWindow(StatusWindow, label, labelAttr, 2, 1);
-}
-
-void SetSubdirPath(int n) {
-    SubdirPath.Clear();
-    if (!IsBlank(Definition.File(n).SubDirectory)) {
-        SubdirPath.Append('\\');
-        SubdirPath.Append(Definition.File(n).SubDirectory);
-    }
-}
 
 namespace {
 

@@ -4,11 +4,6 @@
 
 #include <cstdint>
 
-extern uint8_t HeaderLength;
-extern uint8_t HeaderRoom;
-
 void LoadFromSource(int n);
-// Row 3: "Installing <title> from <drive>: to " and the target directory.
-void DrawInstallHeader();
 // Changes to entry n's target directory (TargetDirectory + SubdirPath, spaces removed).
 void ChangeToEntryDirectory(int n);

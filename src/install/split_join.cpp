@@ -1,9 +1,10 @@
 #include "install/split_join.h"
 
 #include "core/install_definition.h"
-#include "core/main_flow.h"
+#include "core/installer_screens.h"
+#include "core/installer_state.h"
 #include "install/disk_prompts.h"
-#include "install/installation_run.h"
+#include "install/run_state.h"
 #include "platform/dos_files.h"
 #include "platform/machine.h"
 #include "runner/command_interpreter.h"

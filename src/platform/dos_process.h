@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "util/counted_string.h"
+
 namespace platform {
 
 struct DosVersion {
@@ -26,12 +28,22 @@ uint16_t DosExecute(const char* path, const char* commandTail);
 // Function 4Dh: the last child's return code (low byte its exit code, high byte how it ended).
 uint16_t DosChildReturnCode();
 
+// The console requests of a child that the hook takes (DOS functions).
+constexpr uint8_t ConsoleCharacter = 0x02;
+constexpr uint8_t ConsoleReadKey = 0x08;
+constexpr uint8_t ConsoleText = 0x09;
+constexpr uint8_t ConsoleWriteHandle = 0x40;
+
+// One console request of a child: the function (02h, 08h, 09h or 40h) and its text, at most 255
+// characters. Returns the key for function 08h.
+using ConsoleHandler = uint8_t (*)(uint8_t function, const Text& text);
+
 // The console hook of the runner: while installed, the console requests of a child (functions
-// 02h, 08h, 09h and 40h on handle 1) go to CaptureCall instead of DOS. NoteConsoleVector keeps
+// 02h, 08h, 09h and 40h on handle 1) go to the handler instead of DOS. NoteConsoleVector keeps
 // the INT 21h vector found at start-up; RemoveConsoleHook puts it back and may be called at any
 // time.
 void NoteConsoleVector();
-void InstallConsoleHook();
+void InstallConsoleHook(ConsoleHandler handler);
 void RemoveConsoleHook();
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "runner/command_interpreter.h"
 
-#include "core/main_flow.h"
+#include "core/installer_state.h"
 #include "platform/dos_process.h"
 
 void RunCommand(const Text& commandLine) {

@@ -47,7 +47,7 @@ int16_t RunCaptured(uint16_t column, uint16_t row, const Text& path) {
     CaptureColumn = column;
     CaptureRow = row;
     ColumnOffset = 0;
-    platform::InstallConsoleHook();
+    platform::InstallConsoleHook(CaptureCall);
     uint16_t result = platform::DosExecute(program, "");
     if (result == 0) {
         result = platform::DosChildReturnCode();
@@ -66,7 +66,7 @@ uint8_t CaptureCall(uint8_t function, const Text& text) {
         platform::ConsoleClearToEndOfLine();
     }
     switch (function) {
-        case ConsoleCharacter: {
+        case platform::ConsoleCharacter: {
             const uint8_t ch = text.At(0);
             if (ch < 0x20 && ch != CarriageReturn) {
                 break;
@@ -88,14 +88,14 @@ uint8_t CaptureCall(uint8_t function, const Text& text) {
             }
             break;
         }
-        case ConsoleReadKey:
+        case platform::ConsoleReadKey:
             return AnswerKey;
-        case ConsoleText:
+        case platform::ConsoleText:
             PlaceCursor(static_cast<uint16_t>(CaptureColumn + ColumnOffset));
             WriteAtCursor(text);
             CountWritten(text);
             break;
-        case ConsoleWriteHandle:
+        case platform::ConsoleWriteHandle:
             WriteAtCursor(text);
             CountWritten(text);
             break;

@@ -11,12 +11,6 @@ extern uint16_t CaptureRow;
 extern uint16_t ColumnOffset;
 extern uint8_t AnswerKey;
 
-// The console requests a child makes.
-constexpr uint8_t ConsoleCharacter = 0x02;
-constexpr uint8_t ConsoleReadKey = 0x08;
-constexpr uint8_t ConsoleText = 0x09;
-constexpr uint8_t ConsoleWriteHandle = 0x40;
-
 // Notes the INT 21h vector and installs RunnerExit.
 void RunnerStartup();
 // Gives the INT 21h vector back; runs at every end of the program but the restart.

@@ -1,11 +1,12 @@
 #include "sysfiles/autoexec_bat.h"
 
 #include "core/install_definition.h"
+#include "core/installer_state.h"
 #include "core/macros.h"
-#include "core/main_flow.h"
 #include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/key_folding.h"
 #include "toolkit/tones.h"
 #include "util/text.h"
 

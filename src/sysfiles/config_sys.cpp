@@ -1,11 +1,12 @@
 #include "sysfiles/config_sys.h"
 
 #include "core/install_definition.h"
+#include "core/installer_state.h"
 #include "core/macros.h"
-#include "core/main_flow.h"
 #include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/key_folding.h"
 #include "toolkit/tones.h"
 #include "util/number_text.h"
 #include "util/text.h"

@@ -1,8 +1,8 @@
 #include "sysfiles/restart.h"
 
 #include "core/install_definition.h"
-#include "core/main_flow.h"
-#include "install/installation_run.h"
+#include "core/installer_state.h"
+#include "install/run_state.h"
 #include "platform/machine.h"
 #include "platform/timer.h"
 #include "sysfiles/offer_with_note.h"

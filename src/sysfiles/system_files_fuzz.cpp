@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/install_definition.h"
-#include "core/main_flow.h"
+#include "core/installer_state.h"
 #include "fuzz_input.h"
 #include "platform/sim/sim_pc.h"
 #include "sysfiles/autoexec_bat.h"

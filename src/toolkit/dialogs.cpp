@@ -1,12 +1,14 @@
 #include "toolkit/dialogs.h"
 
-#include "core/install_definition.h"
 #include "platform/console.h"
 #include "toolkit/boxes.h"
+#include "toolkit/key_folding.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 #include "toolkit/tones.h"
 #include "util/text.h"
+
+uint8_t TargetAreaColour = 0;
 
 namespace {
 
@@ -135,7 +137,6 @@ void ErrorBox(const Text& message, const Text& area) {
     DrawBox(ErrorBoxColour, x, 19, static_cast<uint8_t>(length + 2), 3, true, true);
     WriteAt(message, ErrorBoxColour, static_cast<uint8_t>(x + 1), 20);
     GetKey();
-    const uint8_t colour =
-        UpperText(area).Equals("TARGET") ? Definition.MainColour : BackdropColour;
+    const uint8_t colour = UpperText(area).Equals("TARGET") ? TargetAreaColour : BackdropColour;
     ClearBlock(colour, x, 19, static_cast<uint8_t>(length + 2), 3);
 }

@@ -9,11 +9,15 @@
 constexpr uint8_t SelectedItemColour = 0x0F;
 constexpr uint8_t ErrorBoxColour = 0x4E;
 
+// The repaint colour of the error box's area "TARGET": the program's main screen colour, handed
+// in by the program at start-up.
+extern uint8_t TargetAreaColour;
+
 // True when the user chose Yes; Esc always answers No. The box takes rows row..row + 2.
 bool AskYesNo(const Text& question, uint8_t defaultAnswer, uint8_t row, uint8_t restoreColour);
 // A list of items separated by "|", opened beside the cursor. result: the key item chosen, or
 // "N" after Esc; LastExitKey is 13 or 27.
 void ChoiceBar(const Text& keys, const Text& labels, Text& result, uint8_t restoreColour);
 // A one-line message in a red box until a key is pressed; area "TARGET" (any case) repaints in
-// MainColour, anything else in BackdropColour.
+// TargetAreaColour, anything else in BackdropColour.
 void ErrorBox(const Text& message, const Text& area);

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "toolkit/cursor.h"
 #include "toolkit/field_state.h"
+#include "toolkit/key_folding.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/picture.h"
 #include "toolkit/screen.h"

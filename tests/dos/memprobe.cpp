@@ -3,9 +3,10 @@
 #include <cstdint>
 
 #include "platform/dos/dos_registers.h"
+#include "platform/program_entry.h"
 #include "tests/dos/dos_calls.h"
 
-extern "C" [[noreturn]] void DosProgramStart() {
+void ProgramMain() {
     // This program's own block is given up to what it needs first: what is left is what a
     // child of the same parent would get.
     dos::Registers allocate;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/dos/dos_registers.h"
+#include "platform/program_entry.h"
 #include "tests/dos/dos_calls.h"
 
 extern "C" {
@@ -301,7 +302,7 @@ extern "C" void OnInt21(uint16_t ax, uint16_t, uint16_t, uint16_t dx, uint16_t c
     }
 }
 
-extern "C" [[noreturn]] void DosProgramStart() {
+void ProgramMain() {
     dos::WriteCodeWord(&DriverDataSegment, dos::DataSegment());
     // Memory beyond the driver's own goes back to DOS for the installer.
     extern char __stack_top[];

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/dos/dos_registers.h"
+#include "platform/program_entry.h"
 #include "tests/dos/dos_calls.h"
 
 namespace {
@@ -210,7 +211,7 @@ void Run(const char* command) {
 
 }  // namespace
 
-extern "C" [[noreturn]] void DosProgramStart() {
+void ProgramMain() {
     const uint16_t length = ReadScript();
     uint16_t i = 0;
     bool first = true;

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 #include "platform/dos/dos_registers.h"
+#include "platform/program_entry.h"
 
-extern "C" [[noreturn]] void DosProgramStart() {
+void ProgramMain() {
     const uint8_t length = dos::PeekByte(dos::ProgramSegmentPrefix, 0x80);
     for (uint8_t i = 0; i < length; ++i) {
         const uint8_t ch =

@@ -106,14 +106,14 @@ TEST_F(CaptureTest, ResultsAreTheStartErrorOrTheReturnCode) {
     WriteFile(root / "c" / "DATA.TXT", "not a program");
     EXPECT_EQ(RunCaptured(2, 12, "C:\\DATA.TXT"), 11);
     EXPECT_EQ(Run([](sim::ChildProgram&) { return uint8_t{3}; }), 3);
-    EXPECT_FALSE(pc.consoleHooked) << "the vector is given back after each run";
+    EXPECT_EQ(pc.consoleHook, nullptr) << "the vector is given back after each run";
 }
 
 TEST_F(CaptureTest, AFatalErrorDuringAChildGivesTheVectorBack) {
     const auto end = RunProgram(
         [this] { Run([](sim::ChildProgram&) -> uint8_t { platform::FatalIoError(101); }); });
     EXPECT_EQ(end.code, 101);
-    EXPECT_FALSE(pc.consoleHooked);
+    EXPECT_EQ(pc.consoleHook, nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/install_definition.h"
-#include "core/main_flow.h"
+#include "core/installer_screens.h"
+#include "core/installer_state.h"
 #include "install/disk_prompts.h"
 #include "install/installation_run.h"
 #include "install/load_from_source.h"
+#include "install/run_state.h"
 #include "installer_fixture.h"
 #include "platform/dos_files.h"
 #include "platform/sim/key_names.h"

@@ -2,8 +2,9 @@
 
 #include "core/install_definition.h"
 
-#include "install/installation_run.h"
+#include "install/run_state.h"
 #include "platform/dos_files.h"
+#include "platform/program_entry.h"
 
 InstallerFixture::InstallerFixture() {
     pc.disks.MapDrive('C', Dir("c"));
@@ -26,7 +27,7 @@ InstallerFixture::InstallerFixture() {
 
 sim::ProgramEnded InstallerFixture::Install(const std::string& keys) {
     pc.Keys(keys);
-    return RunProgram([] { InstallerProgram(); });
+    return RunProgram([] { ProgramMain(); });
 }
 
 bool InstallerFixture::ScreensContain(const std::string& text) const {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/main_flow.h"
 #include "sim_fixture.h"
 
 class InstallerFixture : public SimFixture {

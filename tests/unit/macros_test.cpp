@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/install_definition.h"
+#include "core/installer_state.h"
 #include "core/macros.h"
-#include "core/main_flow.h"
 #include "sim_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/install_definition.h"
-#include "core/main_flow.h"
-#include "install/installation_run.h"
+#include "core/installer_screens.h"
+#include "install/run_state.h"
 #include "installer_fixture.h"
 #include "platform/dos_files.h"
 #include "toolkit/screen.h"

@@ -5,6 +5,7 @@
 
 #include "core/install_definition.h"
 #include "toolkit/cursor.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
 
@@ -27,6 +28,7 @@ SimFixture::SimFixture() {
     MousePresent = false;
     LastMouseKey = 0;
     LastExitKey = 0;
+    TargetAreaColour = Definition.MainColour;
     InsertMode = false;
     StartCursor = NormalCursor = {6, 7, 1, 1};
     InsertCursor = {0, 7, 1, 1};

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "core/install_definition.h"
-#include "core/main_flow.h"
+#include "core/installer_state.h"
 #include "install/entry_steps.h"
 #include "install/installation_run.h"
+#include "install/run_state.h"
 #include "install/split_join.h"
 #include "installer_fixture.h"
 #include "platform/dos_files.h"

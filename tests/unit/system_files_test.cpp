@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/install_definition.h"
-#include "core/main_flow.h"
-#include "install/installation_run.h"
+#include "core/installer_state.h"
+#include "install/run_state.h"
 #include "installer_fixture.h"
 #include "sysfiles/autoexec_bat.h"
 #include "sysfiles/config_sys.h"

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/main_flow.h"
 #include "core/install_definition.h"
-#include "core/main_flow.h"
+#include "core/installer_state.h"
 #include "core/target_directory.h"
-#include "install/installation_run.h"
+#include "install/run_state.h"
 #include "installer_fixture.h"
 
 namespace {
@@ -89,24 +90,22 @@ TEST_F(TargetTest, AShortRelativeTargetIsCompletedBeforeTheRun) {
 }
 
 TEST_F(TargetTest, PrepareDirectoriesChecksEveryEntryThenCreatesThem) {
-    UsedEntryCount = 3;
     Definition.File(3).SubDirectory = Text("DATA\\SUB");
     TargetDirectory = Text("  C:\\PROD\\ ");
-    EXPECT_TRUE(PrepareDirectories());
+    EXPECT_TRUE(PrepareDirectories(3));
     EXPECT_EQ(Str(TargetDirectory), "C:\\PROD");
     EXPECT_TRUE(std::filesystem::is_directory(C("PROD/DRIVERS")));
     EXPECT_TRUE(std::filesystem::is_directory(C("PROD/DATA/SUB")));
 
     Definition.File(2).SubDirectory = Text("TWELVECHARSX");
     TargetDirectory = Text("C:\\OTHER");
-    EXPECT_FALSE(PrepareDirectories());
+    EXPECT_FALSE(PrepareDirectories(3));
     EXPECT_FALSE(std::filesystem::exists(C("OTHER"))) << "nothing is made unless all are valid";
 }
 
 TEST_F(TargetTest, ARootTargetPutsTheEntriesDirectlyBelowIt) {
-    UsedEntryCount = 2;
     TargetDirectory = Text("C:\\");
-    EXPECT_TRUE(PrepareDirectories());
+    EXPECT_TRUE(PrepareDirectories(2));
     EXPECT_EQ(Str(TargetDirectory), "C:");
     EXPECT_TRUE(std::filesystem::is_directory(C("DRIVERS")));
 }

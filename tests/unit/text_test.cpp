@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "toolkit/key_folding.h"
 #include "toolkit/keyboard.h"
 #include "util/case_tables.h"
 #include "util/number_text.h"

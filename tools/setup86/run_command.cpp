@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "core/install_definition.h"
-#include "core/main_flow.h"
 #include "definition_file.h"
 #include "exit_codes.h"
 #include "platform/dos_files.h"
+#include "platform/program_entry.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_pc.h"
 #include "run_options.h"
@@ -124,7 +124,7 @@ int RunInstaller(const RunOptions& options) {
 
     int code = 0;
     try {
-        InstallerProgram();
+        ProgramMain();
     } catch (const sim::ProgramEnded& end) {
         code = end.kind == sim::ProgramEnded::Kind::Restart ? ExitRestart : end.code;
     } catch (const sim::ScriptExhausted& used) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/dos_process.h"
+
 extern "C" {
 extern uint16_t HookDataSegment;        // in the code segment
 extern uint32_t PreviousConsoleVector;  // in the code segment
@@ -24,6 +26,8 @@ void ConsoleStartup();
 // child's request the break waits: ending there would end the child, not the installer.
 void CheckBreak();
 extern bool InsideChildRequest;
+// Where the console hook hands a child's request while the hook is installed.
+extern platform::ConsoleHandler ConsoleRequestHandler;
 void MachineStartup();
 
 }  // namespace dos

@@ -1,10 +1,9 @@
 // Start and ends of the program, interrupt vectors, and the console hook's request handling.
-#include "core/main_flow.h"
 #include "platform/console.h"
 #include "platform/dos/dos_registers.h"
 #include "platform/dos/dos_state.h"
 #include "platform/machine.h"
-#include "runner/console_capture.h"
+#include "platform/program_entry.h"
 
 extern "C" {
 volatile uint8_t BreakPending = 0;
@@ -62,9 +61,9 @@ extern "C" uint8_t HookRequest(uint16_t ax, uint16_t /*bx*/, uint16_t cx, uint16
     WriteVectorDirectly(0x21, dos::ReadCodeLong(&PreviousConsoleVector));
     const uint8_t function = static_cast<uint8_t>(ax >> 8);
     Text text;
-    if (function == ConsoleCharacter) {
+    if (function == platform::ConsoleCharacter) {
         text.Append(static_cast<uint8_t>(dx & 0xFF));
-    } else if (function == ConsoleText) {
+    } else if (function == platform::ConsoleText) {
         for (uint16_t i = 0; i < Text::Capacity; ++i) {
             const uint8_t ch = dos::PeekByte(callerDs, static_cast<uint16_t>(dx + i));
             if (ch == '$') {
@@ -72,12 +71,12 @@ extern "C" uint8_t HookRequest(uint16_t ax, uint16_t /*bx*/, uint16_t cx, uint16
             }
             text.Append(ch);
         }
-    } else if (function == ConsoleWriteHandle) {
+    } else if (function == platform::ConsoleWriteHandle) {
         for (uint16_t i = 0; i < cx && i < Text::Capacity; ++i) {
             text.Append(dos::PeekByte(callerDs, static_cast<uint16_t>(dx + i)));
         }
     }
-    const uint8_t key = CaptureCall(function, text);
+    const uint8_t key = dos::ConsoleRequestHandler(function, text);
     WriteVectorDirectly(0x21, hook);
     dos::InsideChildRequest = false;
     return key;
@@ -91,7 +90,7 @@ extern "C" [[noreturn]] void DosProgramStart() {
     dos::SetVector(0x23, dos::CodeAddress(ControlCHandler));
     dos::SetVector(0x24, dos::CodeAddress(CriticalErrorHandler));
     dos::ConsoleStartup();
-    InstallerProgram();
+    ProgramMain();
 }
 
 namespace platform {

@@ -13,6 +13,8 @@ bool hookInstalled = false;
 
 }  // namespace
 
+platform::ConsoleHandler dos::ConsoleRequestHandler = nullptr;
+
 namespace platform {
 
 DosVersion DosGetVersion() {
@@ -88,8 +90,9 @@ void NoteConsoleVector() {
     vectorNoted = true;
 }
 
-void InstallConsoleHook() {
+void InstallConsoleHook(ConsoleHandler handler) {
     if (vectorNoted) {
+        dos::ConsoleRequestHandler = handler;
         dos::SetVector(0x21, dos::CodeAddress(ConsoleHook));
         hookInstalled = true;
     }

@@ -5,7 +5,6 @@
 #include "platform/machine.h"
 #include "platform/sim/command_interpreter.h"
 #include "platform/sim/cp437.h"
-#include "runner/console_capture.h"
 
 #include <fstream>
 #include <sstream>
@@ -160,11 +159,11 @@ uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
 }
 
 uint8_t SimPc::ChildConsole(uint8_t function, uint16_t handle, const std::string& bytes) {
-    if (consoleHooked && (function != 0x40 || handle == 1)) {
+    if (consoleHook != nullptr && (function != 0x40 || handle == 1)) {
         Text text;
         text.AppendBytes(reinterpret_cast<const uint8_t*>(bytes.data()),
                          static_cast<int>(std::min<size_t>(bytes.size(), 255)));
-        return CaptureCall(function, text);
+        return consoleHook(function, text);
     }
     if (function == 0x08) {
         const uint16_t word = platform::BiosReadKey();

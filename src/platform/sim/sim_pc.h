@@ -58,7 +58,8 @@ class SimPc {
     // Programs the simulated PC knows, by full DOS path: host functions that stand for them.
     std::map<std::string, HostProgram> programs;
     bool consoleVectorNoted = false;
-    bool consoleHooked = false;
+    // The runner's handler while its console hook is in place.
+    platform::ConsoleHandler consoleHook = nullptr;
     std::vector<void (*)()> exitHandlers;
     bool breakPending = false;
     uint8_t videoPage = 0;

@@ -250,11 +250,11 @@ uint16_t DosChildReturnCode() {
 void NoteConsoleVector() {
     Pc().consoleVectorNoted = true;
 }
-void InstallConsoleHook() {
-    Pc().consoleHooked = true;
+void InstallConsoleHook(ConsoleHandler handler) {
+    Pc().consoleHook = handler;
 }
 void RemoveConsoleHook() {
-    Pc().consoleHooked = false;
+    Pc().consoleHook = nullptr;
 }
 
 // Program ends.

@@ -1,9 +1,12 @@
-#include "core/main_flow.h"
+#include "app/main_flow.h"
 
 #include "core/install_definition.h"
+#include "core/installer_screens.h"
+#include "core/installer_state.h"
 #include "core/macros.h"
 #include "core/target_directory.h"
 #include "install/installation_run.h"
+#include "install/run_state.h"
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
 #include "platform/machine.h"
@@ -13,6 +16,7 @@
 #include "sysfiles/restart.h"
 #include "toolkit/cursor.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/key_folding.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 #include "toolkit/startup.h"
@@ -21,19 +25,7 @@
 #include "util/path.h"
 #include "util/text.h"
 
-constinit CountedString<1> SourceDrive;
-constinit Text TargetDirectory;
-constinit Text StartDirectory;
-constinit Text ComSpecPath;
-constinit Text TitleLine;
-int32_t FreeBytes = 0;
-bool OverwriteWithoutAsking = false;
-WindowRecord StatusWindow = {0x00, 16, 6, 50, 3};
-WindowRecord RestartWindow = {0x00, 25, 15, 30, 3};
-
 namespace {
-
-constexpr uint8_t HorizontalLine = 0xC4;
 
 // Free bytes of a drive as DOS reports them; -1 for a drive that does not exist.
 int32_t FreeSpaceOf(uint8_t drive) {
@@ -72,6 +64,7 @@ void StartUp() {
     OverwriteWithoutAsking = true;
     StatusWindow.attr = Definition.StatusColour;
     RestartWindow.attr = Definition.HighlightColour;
+    TargetAreaColour = Definition.MainColour;
     InstallFailed = false;
     UnpackResult = 0;
     DiskNumber = 1;
@@ -85,20 +78,6 @@ void StartUp() {
     SourceDrive = SubText(ProgramDirectory, 0, 1);
     TargetDirectory = CurrentDirectoryOf(0);
     StartDirectory = TargetDirectory;
-}
-
-void DrawTitleBar() {
-    TitleLine = RepeatChar(80, HorizontalLine);
-    Text framed = " ";
-    framed.Append(TrimRight(TrimLeft(Definition.ProductTitle)));
-    framed.Append(' ');
-    const int length = framed.Length();
-    const int pos = (79 - length) / 2;
-    for (int i = 0; i < length; ++i) {
-        TitleLine.Put(pos - 1 + i, framed.At(i));
-    }
-    WriteAt(TitleLine, Definition.MainColour, 1, 1);
-    ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
 }
 
 void ShowContactBox() {
@@ -144,7 +123,7 @@ void InstallerMain() {
         ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
         FinishProgram();
     }
-    if (!PrepareDirectories() || TargetDirectory.IsEmpty()) {
+    if (!PrepareDirectories(UsedEntryCount) || TargetDirectory.IsEmpty()) {
         FinishProgram();
     }
     Text full = TargetDirectory;
@@ -193,10 +172,4 @@ void InstallerMain() {
     ChangeToDirectory(toTarget ? TargetDirectory : StartDirectory);
     ShowClosingMessage();
     FinishProgram();
-}
-
-void InstallerProgram() {
-    ToolkitStartup();
-    RunnerStartup();
-    InstallerMain();
 }

@@ -1,0 +1,64 @@
+#!/bin/bash
+# Checks the include lines of src/: every include runs down the layers (platform interface <-
+# util <- toolkit <- core <- install, runner, sysfiles, archive <- app), the platform includes
+# nothing of the program but the shared low pieces, and no modules (a header and its source)
+# include each other in a circle.
+set -uo pipefail
+cd "$(dirname "$0")/../src"
+
+# The layer of a path below src/; the platform's implementations stand apart.
+layer() {
+  case "$1" in
+    platform/dos/* | platform/sim/*) echo impl ;;
+    platform/*) echo 0 ;;
+    util/*) echo 1 ;;
+    toolkit/*) echo 2 ;;
+    core/*) echo 3 ;;
+    install/* | runner/* | sysfiles/* | archive/*) echo 4 ;;
+    app/*) echo 5 ;;
+    *) echo unknown ;;
+  esac
+}
+# Headers that every layer, the platform among them, may use: they need nothing else.
+shared_low='^util/(counted_string|case_tables)\.h$'
+
+status=0
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
+while IFS= read -r file; do
+  from=$(layer "$file")
+  while IFS= read -r header; do
+    [ -n "$header" ] || continue
+    [ -e "$header" ] || continue  # an include beside the file or of another tree
+    to=$(layer "$header")
+    # The simulated PC's parts act on the whole PC, which holds them; they are left out.
+    [[ "$file" == platform/sim/* ]] || echo "${file%.*} ${header%.*}" >>"$edges"
+    bad=""
+    if [[ "$header" =~ $shared_low ]]; then
+      :
+    elif [ "$from" = impl ]; then
+      [[ "$header" == platform/* ]] || bad="the platform includes the program"
+    elif [ "$to" = impl ]; then
+      bad="portable code includes a platform implementation"
+    elif [ "$to" = unknown ] || [ "$from" = unknown ]; then
+      bad="a folder of no layer"
+    elif [ "$to" -gt "$from" ]; then
+      bad="the include runs up a layer"
+    fi
+    if [ -n "$bad" ]; then
+      echo "layers: $file includes $header: $bad" >&2
+      status=1
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+# A fuzz target (NAME_fuzz.cpp) sits beside the code it fuzzes but is a test of it.
+done < <(find . -name '*.h' -o -name '*.cpp' -o -name '*.S' -o -name '*.inc' | grep -v '_fuzz\.cpp$' |
+         sed 's|^\./||' | sort)
+
+if ! tsort "$edges" >/dev/null 2>"$edges.loop"; then
+  echo "layers: modules include each other in a circle:" >&2
+  sed -e 's/^tsort: .*input contains a loop:$/  a circle:/' -e 's/^tsort: /    /' "$edges.loop" >&2
+  status=1
+fi
+rm -f "$edges.loop"
+[ $status -eq 0 ] && echo "layers: every include of src/ runs down the layers, in no circle"
+exit $status

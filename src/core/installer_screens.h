@@ -1,0 +1,20 @@
+// The installer's own screen pieces, drawn by the main flow and the installation steps: the
+// title bar, the installation header and the status box.
+#pragma once
+
+#include <cstdint>
+
+#include "util/counted_string.h"
+
+// Set by DrawInstallHeader: the header label's length and how many characters of the target
+// directory fit behind it.
+extern uint8_t HeaderLength;
+extern uint8_t HeaderRoom;
+
+// Row 1: the product title centred in a horizontal line; row 25: the footer line.
+void DrawTitleBar();
+// Row 3: "Installing <title> from <drive>: to " and the target directory.
+void DrawInstallHeader();
+// The status box of the installation steps with text in it, its leading label written again
+// in labelAttr (the status colour with the blink bit, as a rule).
+void ShowStatus(const Text& text, const Text& label, uint8_t labelAttr);
