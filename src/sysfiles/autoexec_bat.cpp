@@ -84,8 +84,8 @@ void UpdateAutoexecBat() {
     const Text dir = StripBlanks(TargetDirectory);
     TextFile previous;
     TextWriter writer;
-    const SystemFileStart start =
-        StartSystemFile("C:\\AUTOEXEC.BAT", "C:\\AUTOEXEC.OLD", previous, writer);
+    const Text path = "C:\\AUTOEXEC.BAT";
+    const SystemFileStart start = StartSystemFile(path, previous, writer);
     if (start == SystemFileStart::Failed) {
         ErrorBox("Error - Cannot create AUTOEXEC.BAT", "TARGET");
         return;
@@ -102,9 +102,6 @@ void UpdateAutoexecBat() {
     for (int i = 1; i <= CountUsed(ListAutoexecLines); ++i) {
         WriteTextLine(writer, TrimRight(ExpandMacros(Definition.AutoexecLines.Line(i))));
     }
-    CloseTextWriter(writer);
-    if (start == SystemFileStart::Existing) {
-        CloseTextFile(previous);
-    }
+    FinishSystemFile(path, "C:\\AUTOEXEC.OLD", start, previous, writer);
     Beep(BeepAttention);
 }

@@ -77,7 +77,7 @@ void UpdateConfigSys() {
     Minimum buffers = MakeMinimum("BUFFERS=", Definition.BuffersMinimum);
     TextFile previous;
     TextWriter writer;
-    const SystemFileStart start = StartSystemFile(path, oldPath, previous, writer);
+    const SystemFileStart start = StartSystemFile(path, previous, writer);
     if (start == SystemFileStart::Failed) {
         ErrorBox("Error - Cannot create CONFIG.SYS", "TARGET");
         return;
@@ -105,9 +105,6 @@ void UpdateConfigSys() {
         }
     }
     WriteAdditions(writer, files, buffers);
-    CloseTextWriter(writer);
-    if (start == SystemFileStart::Existing) {
-        CloseTextFile(previous);
-    }
+    FinishSystemFile(path, oldPath, start, previous, writer);
     Beep(BeepAttention);
 }

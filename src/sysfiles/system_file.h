@@ -1,5 +1,8 @@
-// What the CONFIG.SYS and AUTOEXEC.BAT updates share: the previous file is kept under its
-// .OLD name and read from there while the new one is written.
+// What the CONFIG.SYS and AUTOEXEC.BAT updates share. The new text is written to a temporary
+// file beside the system file (its name with the extension $$$); only when that is complete and
+// closed does the previous file become the .OLD one and the temporary file take its place. A
+// fatal error before then deletes the temporary file, so the system file is always either the
+// previous one or the whole new one.
 #pragma once
 
 #include "util/counted_string.h"
@@ -7,9 +10,13 @@
 
 enum class SystemFileStart { Failed, New, Existing };
 
-// Opens the way to write path: Existing when the file was there (it is now renamed to oldPath,
-// open in previous, and path is created in writer); New when there was none (path is created in
-// writer); Failed when it can be neither opened nor created, or cannot be read although it is
-// there: nothing has been changed then. The failures after the rename are fatal.
-SystemFileStart StartSystemFile(const Text& path, const Text& oldPath, TextFile& previous,
-                                TextWriter& writer);
+// Opens the way to write path: Existing when the file was there (it is open in previous and
+// the temporary file is created in writer); New when there was none (the temporary file is
+// created in writer); Failed when there is no file and no temporary file can be created, or the
+// file cannot be read although it is there: nothing has been changed then. With a file there,
+// a temporary file that cannot be created is fatal.
+SystemFileStart StartSystemFile(const Text& path, TextFile& previous, TextWriter& writer);
+// Closes both files, keeps the previous file as oldPath and puts the new text in its place.
+// Any failure is fatal and leaves the previous file as path.
+void FinishSystemFile(const Text& path, const Text& oldPath, SystemFileStart start,
+                      TextFile& previous, TextWriter& writer);

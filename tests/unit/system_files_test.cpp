@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/install_definition.h"
 #include "core/installer_state.h"
 #include "install/run_state.h"
@@ -157,9 +159,52 @@ TEST_F(SystemFilesTest, LongLinesAreWrittenBackWhole) {
     EXPECT_EQ(Autoexec(longLine + "\r\n", 'N', 'Y'), "REM " + longLine + "\r\n");
 }
 
-// Each file operation of an update failing in turn: the user's lines are never lost.
-TEST_F(SystemFilesTest, NoFailureLosesThePreviousFile) {
+// Each file operation of an update failing in turn: the system file is always either the old
+// one or the whole new one, the .OLD file is the old one when there is one, and no temporary
+// file is left behind.
+class SystemFileFaultTest : public SystemFilesTest {
+  protected:
     enum Outcome { Updated, Refused, Fatal };
+    struct Result {
+        sim::ProgramEnded end;
+        std::string current, saved;
+    };
+    static constexpr const char* OldConfig = "DEVICE=HIMEM.SYS\r\nFILES=10\r\n";
+    static constexpr const char* NewConfig = "DEVICE=HIMEM.SYS\r\nFILES=30\r\n";
+    static constexpr const char* OldAutoexec = "@ECHO OFF\r\nPATH C:\\DOS\r\n";
+    static constexpr const char* NewAutoexec = "@ECHO OFF\r\nPATH C:\\DOS;C:\\QX650250\r\n";
+    Result Update(bool autoexec, const std::function<void()>& fault) {
+        const std::string name = autoexec ? "AUTOEXEC" : "CONFIG";
+        const std::string file = name + (autoexec ? ".BAT" : ".SYS");
+        std::filesystem::remove(C(name + ".OLD"));
+        WriteFile(C(file), autoexec ? OldAutoexec : OldConfig);
+        pc.disks.faults.clear();
+        pc.disks.SetFreeBytes('C', 1000000);
+        pc.disks.Get('C').writeProtected = false;
+        fault();
+        Definition.FilesMinimum = "   30";
+        Definition.AddToPath = 'Y';
+        screens.clear();
+        pc.Keys("Enter");
+        Result result{
+            RunProgram([autoexec] { autoexec ? UpdateAutoexecBat() : UpdateConfigSys(); }), "", ""};
+        pc.disks.faults.clear();
+        pc.disks.Get('C').writeProtected = false;
+        result.current = ReadFile(C(file));
+        result.saved =
+            std::filesystem::exists(C(name + ".OLD")) ? ReadFile(C(name + ".OLD")) : "(none)";
+        EXPECT_TRUE(result.current == (autoexec ? OldAutoexec : OldConfig) ||
+                    result.current == (autoexec ? NewAutoexec : NewConfig))
+            << "now '" << result.current << "'";
+        EXPECT_TRUE(result.saved == "(none)" ||
+                    result.saved == (autoexec ? OldAutoexec : OldConfig))
+            << "saved '" << result.saved << "'";
+        EXPECT_FALSE(std::filesystem::exists(C(name + ".$$$"))) << "the temporary file is left";
+        return result;
+    }
+};
+
+TEST_F(SystemFileFaultTest, EachFailureHasItsOutcome) {
     const struct {
         const char* operation;
         int nth;
@@ -167,67 +212,68 @@ TEST_F(SystemFilesTest, NoFailureLosesThePreviousFile) {
         Outcome outcome;
         int exitCode;
     } cases[] = {
-        {"open", 1, 5, Refused, 0},    {"open", 2, 5, Fatal, 5},   {"delete", 1, 5, Updated, 0},
-        {"rename", 1, 5, Fatal, 5},    {"create", 1, 5, Fatal, 5}, {"read", 1, 30, Fatal, 30},
+        {"open", 1, 5, Refused, 0},    {"create", 1, 5, Fatal, 5}, {"read", 1, 30, Fatal, 30},
         {"write", 1, 29, Fatal, 29},   {"close", 1, 6, Fatal, 6},  {"close", 2, 6, Fatal, 6},
-        {"close", 3, 6, Fatal, 6},     {"", 0, 150, Refused, 0},   {"full", 0, 0, Fatal, 101},
+        {"delete", 1, 5, Updated, 0},  {"rename", 1, 5, Fatal, 5}, {"rename", 2, 5, Fatal, 5},
+        {"rename", 0, 5, Fatal, 5},    {"", 0, 150, Refused, 0},   {"full", 0, 0, Fatal, 101},
         {"protect", 0, 0, Fatal, 150},
     };
-    const std::string oldConfig = "DEVICE=HIMEM.SYS\r\nFILES=10\r\n";
-    const std::string oldAutoexec = "@ECHO OFF\r\nPATH C:\\DOS\r\n";
     for (bool autoexec : {false, true}) {
         for (const auto& c : cases) {
             const char* name = autoexec ? "AUTOEXEC" : "CONFIG";
             SCOPED_TRACE(std::string(name) + " " + c.operation + " #" + std::to_string(c.nth));
-            const std::string old = autoexec ? oldAutoexec : oldConfig;
-            std::filesystem::remove(C(std::string(name) + ".OLD"));
-            WriteFile(C(std::string(name) + (autoexec ? ".BAT" : ".SYS")), old);
-            pc.disks.faults.clear();
-            pc.disks.SetFreeBytes('C', 1000000);
-            pc.disks.Get('C').writeProtected = false;
-            if (std::string(c.operation) == "full") {
-                pc.disks.SetFreeBytes('C', 10);
-            } else if (std::string(c.operation) == "protect") {
-                pc.disks.Get('C').writeProtected = true;
-            } else {
-                pc.disks.faults.push_back({c.operation, name, c.nth, c.code});
-            }
-            Definition.FilesMinimum = "   30";
-            Definition.AddToPath = 'Y';
-            screens.clear();
-            pc.Keys(c.outcome == Refused ? "Enter" : "");
-            const auto end =
-                RunProgram([autoexec] { autoexec ? UpdateAutoexecBat() : UpdateConfigSys(); });
-            pc.disks.faults.clear();
-            pc.disks.Get('C').writeProtected = false;
-            const std::string current =
-                ReadFile(C(std::string(name) + (autoexec ? ".BAT" : ".SYS")));
-            const std::string saved = ReadFile(C(std::string(name) + ".OLD"));
-            EXPECT_TRUE(current == old || saved == old)
-                << "now '" << current << "' saved '" << saved << "'";
+            const Result result = Update(autoexec, [&] {
+                if (std::string(c.operation) == "full") {
+                    pc.disks.SetFreeBytes('C', 10);
+                } else if (std::string(c.operation) == "protect") {
+                    pc.disks.Get('C').writeProtected = true;
+                } else {
+                    pc.disks.faults.push_back({c.operation, name, c.nth, c.code});
+                }
+            });
+            const std::string old = autoexec ? OldAutoexec : OldConfig;
             switch (c.outcome) {
                 case Updated:
-                    EXPECT_EQ(end.code, -1);
-                    EXPECT_EQ(saved, old);
-                    EXPECT_NE(current, old);
+                    EXPECT_EQ(result.end.code, -1);
+                    EXPECT_EQ(result.saved, old);
+                    EXPECT_EQ(result.current, autoexec ? NewAutoexec : NewConfig);
                     break;
                 case Refused:
-                    EXPECT_EQ(end.code, -1);
-                    EXPECT_EQ(current, old);
+                    EXPECT_EQ(result.end.code, -1);
+                    EXPECT_EQ(result.current, old);
                     EXPECT_TRUE(ScreensContain(std::string("Error - Cannot create ") + name +
                                                (autoexec ? ".BAT" : ".SYS")));
                     break;
                 case Fatal:
-                    EXPECT_EQ(end.kind, sim::ProgramEnded::Kind::FatalError);
-                    EXPECT_EQ(end.code, c.exitCode);
+                    EXPECT_EQ(result.end.kind, sim::ProgramEnded::Kind::FatalError);
+                    EXPECT_EQ(result.end.code, c.exitCode);
+                    EXPECT_EQ(result.current, old) << "a fatal error leaves the old file in place";
                     break;
             }
         }
     }
 }
 
+TEST_F(SystemFileFaultTest, EveryOperationFailingKeepsOneWholeFile) {
+    const char* operations[] = {"attributes", "findfirst", "create", "open",   "close",
+                                "read",       "write",     "delete", "rename", "settime"};
+    for (bool autoexec : {false, true}) {
+        for (const char* operation : operations) {
+            for (int nth = 1; nth <= 4; ++nth) {
+                for (uint16_t code : {5, 29, 152}) {
+                    SCOPED_TRACE(std::string(autoexec ? "AUTOEXEC " : "CONFIG ") + operation +
+                                 " #" + std::to_string(nth) + " error " + std::to_string(code));
+                    Update(autoexec, [&] {
+                        pc.disks.faults.push_back({operation, "", nth, code});
+                    });
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SystemFilesTest, ANewFileThatCannotBeCreatedIsReported) {
-    pc.disks.faults.push_back({"create", "CONFIG.SYS", 0, 5});
+    pc.disks.faults.push_back({"create", "CONFIG", 0, 5});
     Definition.FilesMinimum = "   30";
     pc.Keys("Enter");
     UpdateConfigSys();
