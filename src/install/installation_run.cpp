@@ -42,6 +42,9 @@ void InstallationRun() {
         }
         if (entry.Kind != KindExecute) {
             LoadFromSource(n);
+            if (InstallFailed) {
+                break;  // the copy failed; its error box has been shown
+            }
         }
         if (ContainsSplitMark(entry.FileName)) {
             Text root = SourceDrive;
@@ -61,7 +64,7 @@ void InstallationRun() {
         }
     }
     Beep(BeepAttention);
-    if (!RunAborted && UnpackResult == 0 && UsedEntryCount > 0) {
+    if (!RunAborted && UnpackResult == 0 && !InstallFailed && UsedEntryCount > 0) {
         DrawWindow(StatusWindow, false, true);
         WriteInWindow(StatusWindow, "       All Files Successfully Installed   ",
                       Definition.StatusColour, 2, 1);

@@ -7,6 +7,7 @@
 #include "install/run_state.h"
 #include "platform/console.h"
 #include "runner/command_interpreter.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/screen.h"
 #include "util/path.h"
 #include "util/text.h"
@@ -34,8 +35,20 @@ void LoadFromSource(int n) {
     if (!FileExists(source)) {
         DiskSwapPrompt(n);
     }
+    uint32_t sourceSize = 0;
+    const bool sourceThere = FindFileSize(source, sourceSize);
     Text command = "/C copy ";
     command.Append(source);
     command.Append(" > Nul");
     RunCommand(command);
+    // The command interpreter does not say whether the copy worked (a full disk, a write
+    // error): the file must now be here, as long as its source.
+    uint32_t copiedSize = 0;
+    if (!RunAborted &&
+        (!sourceThere || !FindFileSize(name, copiedSize) || copiedSize != sourceSize)) {
+        Text message = "Error - Cannot copy ";
+        message.Append(name);
+        ErrorBox(message, "TARGET");
+        InstallFailed = true;
+    }
 }

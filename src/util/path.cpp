@@ -55,6 +55,15 @@ bool FileExists(const Text& name) {
     return (attributes & (platform::AttrDirectory | platform::AttrVolumeLabel)) == 0;
 }
 
+bool FindFileSize(const Text& name, uint32_t& size) {
+    platform::DosFindData found;
+    if (platform::DosFindFirst(DosPath(name).text, 0, &found) != platform::DosOk) {
+        return false;
+    }
+    size = found.size;
+    return true;
+}
+
 bool DirectoryExists(const Text& path) {
     Text pattern = path;
     pattern.Append(path.Last() == Backslash ? "*.*" : "\\*.*");

@@ -13,6 +13,8 @@ extern const CountedString<11> ForbiddenNameChars;
 Text CurrentDirectoryOf(uint8_t drive);
 // The name (cut to 79 characters) is an existing file: not a directory or volume label.
 bool FileExists(const Text& name);
+// The size of an existing file (DOS function 4Eh); false when there is none.
+bool FindFileSize(const Text& name, uint32_t& size);
 bool DirectoryExists(const Text& path);
 // Completes a drive-relative, root-relative or relative path into drive, colon, backslash and
 // directories.

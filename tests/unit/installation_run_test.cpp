@@ -48,6 +48,41 @@ TEST_F(RunTest, CopiesEachEntryIntoItsDirectoryAskingForTheNextDiskette) {
     EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\PROD\\DRIVERS");
 }
 
+TEST_F(RunTest, ACopyThatFailsEndsTheRunAsAFailedInstallation) {
+    const struct {
+        const char* what;
+        sim::Fault fault;
+        int64_t free;
+    } cases[] = {
+        {"disk full", {}, 65536},
+        {"write error", {"write", "C:\\PROD\\FILES.EXE", 1, 29}, 1000000},
+        {"not created", {"create", "C:\\PROD\\FILES.EXE", 0, 5}, 1000000},
+    };
+    WriteFile(Disk(1) / "FILES.EXE", std::string(200000, 'f'));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(C("PROD/FILES.EXE"));
+        pc.disks.faults.clear();
+        if (!c.fault.operation.empty()) {
+            pc.disks.faults.push_back(c.fault);
+        }
+        pc.disks.SetFreeBytes('C', c.free);
+        pc.disks.Insert('A', 1);
+        InstallFailed = false;
+        pc.log.clear();
+        screens.clear();
+        const auto end = Run("Enter Enter");
+        EXPECT_EQ(end.code, -1) << "the run returns";
+        EXPECT_TRUE(ScreensContain("Error - Cannot copy FILES.EXE"));
+        EXPECT_TRUE(InstallFailed);
+        EXPECT_FALSE(RunAborted);
+        EXPECT_EQ(Commands(), (std::vector<std::string>{"/C copy A:\\FILES.EXE > Nul"}))
+            << "no later entry is loaded";
+        EXPECT_FALSE(ScreensContain("All Files Successfully Installed"));
+        EXPECT_TRUE(pc.script.Done(pc)) << "the error box and the run's end each took a key";
+    }
+}
+
 TEST_F(RunTest, EscAtTheDisketteChangeStillCopiesThenEnds) {
     Definition.File(3).FileName = "THIRD.DAT";
     Run("disk=0 ~Esc Enter");

@@ -23,6 +23,7 @@ InstallerFixture::InstallerFixture() {
     Definition.File(2).Kind = 'C';
     UsedEntryCount = 0;
     RunAborted = false;
+    InstallFailed = false;
 }
 
 sim::ProgramEnded InstallerFixture::Install(const std::string& keys) {

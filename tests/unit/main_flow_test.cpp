@@ -66,6 +66,20 @@ TEST_F(MainFlowTest, ACompleteInstallationEndsInTheTargetOrTheStartDirectory) {
     EXPECT_EQ(ReadFile(C("QX650250/FILES.EXE")), "files");
 }
 
+TEST_F(MainFlowTest, AFailedCopyIsNoCompleteInstallation) {
+    WriteFile(Disk(1) / "FILES.EXE", std::string(200000, 'f'));
+    pc.disks.SetFreeBytes('C', 65536);
+    Definition.SpaceNeeded = "0";
+    Definition.FilesMinimum = "   30";
+    const auto end = Install("Enter Enter Enter Enter");
+    ExpectOrderlyEnd(end);
+    EXPECT_TRUE(ScreensContain("Error - Cannot copy FILES.EXE"));
+    EXPECT_TRUE(ScreensContain("Installation Aborted - <<RunTime Error>>"));
+    EXPECT_FALSE(ScreensContain("Installation Complete"));
+    EXPECT_FALSE(ScreensContain("Update your CONFIG.SYS?"));
+    EXPECT_FALSE(std::filesystem::exists(C("CONFIG.SYS")));
+}
+
 TEST_F(MainFlowTest, NoToTheDirectoryQuestionGoesBackToTheStartDirectory) {
     std::filesystem::create_directories(C("WORK"));
     ASSERT_EQ(platform::DosChangeDirectory("C:\\WORK"), 0);
@@ -133,11 +147,12 @@ TEST_F(MainFlowTest, ContactLinesAreExpandedBeforeThePrompt) {
     EXPECT_TRUE(ScreensContain("Current drive D, source A"));
 }
 
-TEST_F(MainFlowTest, WithoutCOMSPECTheCopiesFailQuietly) {
+TEST_F(MainFlowTest, WithoutCOMSPECTheCopyFailsAndEndsTheInstallation) {
     pc.environment.clear();
-    Install("Enter Enter Enter");
+    ExpectOrderlyEnd(Install("Enter Enter Enter Enter"));
     EXPECT_FALSE(std::filesystem::exists(C("QX650250/FILES.EXE")));
-    EXPECT_TRUE(ScreensContain("Change To Application Directory?")) << "the run went through";
+    EXPECT_TRUE(ScreensContain("Error - Cannot copy FILES.EXE"));
+    EXPECT_TRUE(ScreensContain("Installation Aborted - <<RunTime Error>>"));
 }
 
 }  // namespace
