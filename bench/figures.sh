@@ -1,8 +1,14 @@
 #!/bin/bash
-# Prints the figures of the real DOS build: the size of INSTALL.EXE, the conventional memory a
-# child program gets while the installer runs against what was free before, and the time of a
-# whole installation in DOSBox against a batch file that gives the same commands. Needs the
-# Debian package dosbox; runs headless.
+# Prints the figures of the real DOS build, in one run:
+# - the size of INSTALL.EXE, its code and initialised data, and its data segment in memory;
+# - the conventional memory a child program gets while the installer runs, against what was
+#   free before (so what the installer keeps);
+# - the time of a whole installation of two full 1.44 MB diskettes against a batch file that
+#   gives the same commands, in DOSBox's emulated time at fixed cycles (TIMERUN.EXE reads the
+#   timer chip, so the figures do not depend on the host's load), with the installer's fixed
+#   waits (the diskette prompt's beep and loops, the end beep, the success pause) apart from its
+#   work.
+# Needs the Debian package dosbox; runs headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -10,69 +16,114 @@ cmake --build build --target install_exe dos_programs setup86 -j "$(nproc)" >/de
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+Cycles=20000
+DisketteBytes=1457664  # the space of a formatted 1.44 MB diskette
 
-# Runs DOSBox on the autoexec lines until the file DONE appears in the work folder or a minute
-# has passed; prints the seconds it took.
+# Runs DOSBox on the autoexec lines until the file $1 appears or five minutes have passed. A
+# diskette request of TIMERUN.EXE (Y:\SWAP.REQ) is answered by putting the second diskette
+# ($work/disk2) into drive A ($work/a).
 RunDosbox() {
-  local conf="$work/dosbox.conf"
-  { echo "[cpu]"; echo "cycles=fixed 20000"; echo "[autoexec]"; printf '%s\n' "$@"; } > "$conf"
-  rm -f "$work/c/DONE"
-  local start=$(date +%s.%N)
-  dosbox -conf "$conf" >/dev/null 2>&1 &
+  local until="$1"; shift
+  { echo "[cpu]"; echo "core=normal"; echo "cycles=fixed $Cycles"; echo "[autoexec]"
+    printf '%s\n' "$@"; } > "$work/dosbox.conf"
+  dosbox -conf "$work/dosbox.conf" >/dev/null 2>&1 &
   local pid=$!
-  for _ in $(seq 600); do
-    [ -e "$work/c/DONE" ] && break
-    sleep 0.1
+  for _ in $(seq 6000); do
+    [ -e "$until" ] && break
+    if [ -e "$work/y/SWAP.REQ" ]; then
+      rm -f "$work/y/SWAP.REQ" "$work"/a/*
+      cp "$work"/disk2/* "$work/a/"
+      touch "$work/y/SWAP.ACK"
+    fi
+    sleep 0.05
   done
-  local end=$(date +%s.%N)
   kill $pid 2>/dev/null || true
   wait $pid 2>/dev/null || true
-  echo "$start $end" | awk '{printf "%.1f", $2 - $1}'
+  [ -e "$until" ] || { echo "figures: DOSBox did not get as far as $(basename "$until")" >&2; exit 1; }
 }
 
-echo "INSTALL.EXE: $(stat -c %s build/INSTALL.EXE) bytes"
+# Size: the linked image that mkexe turned into INSTALL.EXE.
+elf=build/dos/install.elf
+section() { size -A "$elf" | awk -v name="$1" '$1 == name { print $2 }'; }
+symbol() { printf '%d' "0x$(nm "$elf" | awk -v name="$1" '$3 == name { print $1 }')"; }
+exe=$(stat -c %s build/INSTALL.EXE)
+code=$(section .text)
+data=$(section .data)
+bss=$(( $(symbol __bss_end) - $(symbol __bss_start) ))
+stack=$(( $(symbol __stack_top) - $(symbol __bss_end) ))
+echo "INSTALL.EXE: $exe bytes: code $code, initialised data $data"
+echo "  data segment in memory: $(symbol __stack_top) bytes (initialised $data, zeroed $bss with the hook stack, main stack $stack)"
 
 # Memory: the probe run from the prompt, and as the archive of an installation.
-mkdir -p "$work/a" "$work/c"
-cp build/MEMPROBE.EXE build/TYPEKEYS.EXE "$work/a/"
+mkdir -p "$work/a" "$work/c" "$work/y"
+cp build/MEMPROBE.EXE "$work/a/"
+cp build/TYPEKEYS.EXE build/TIMERUN.EXE "$work/y/"
 printf '#!sim-child\nmake C:\\DONE 1\n' | cat build/SIMCHILD.EXE - > "$work/a/DONE.EXE"
 printf 'Clear = Files\nFile 1 = MEMPROBE.EXE | | | S\nFile 2 = DONE.EXE | | | S\nDefaultDirectory = C:\\PROBE\n' > "$work/probe.txt"
 build/setup86 definition "$work/probe.txt" "$work/a/INSTALL.EXE" --into build/INSTALL.EXE
-RunDosbox "mount c $work/c" "mount a $work/a -t floppy" "c:" "A:\\MEMPROBE.EXE" \
-          "copy FREE.TXT BEFORE.TXT" "A:\\TYPEKEYS.EXE !" "A:\\INSTALL.EXE" >/dev/null
+RunDosbox "$work/c/DONE" "mount c $work/c" "mount a $work/a -t floppy" "mount y $work/y" "c:" \
+          "A:\\MEMPROBE.EXE" "copy FREE.TXT BEFORE.TXT" "Y:\\TYPEKEYS.EXE !" "A:\\INSTALL.EXE"
 before=$(tr -d '\r\n' < "$work/c/BEFORE.TXT")
 during=$(tr -d '\r\n' < "$work/c/PROBE/FREE.TXT")
 echo "conventional memory free before the installer: $before bytes"
 echo "largest block a child gets while the installer runs: $during bytes ($((before - during)) bytes kept by the installer)"
 
-# Time: the demo product from one diskette, by the installer and by a batch file.
-rm -rf "$work/a" "$work/c"; mkdir -p "$work/a" "$work/c" "$work/source"
-source scripts/demo_diskettes.sh
-MakeDemoDiskettes "$work/source"
-for file in "$work"/source/disk*/*; do
-  cat build/SIMCHILD.EXE "$file" > "$work/a/$(basename "$file")"
-done
-printf '#!sim-child\nmake C:\\DONE 1\n' | cat build/SIMCHILD.EXE - > "$work/a/DONE.EXE"
-printf 'File 3 = DONE.EXE | | | S\n' > "$work/timed.txt"
-build/setup86 definition "$work/timed.txt" "$work/a/INSTALL.EXE" --into build/INSTALL.EXE
-cp build/TYPEKEYS.EXE "$work/a/"
-installer=$(RunDosbox "mount c $work/c" "mount a $work/a -t floppy" "a:" "TYPEKEYS.EXE !" "INSTALL.EXE")
-rm -rf "$work/c"; mkdir -p "$work/c"
-cat > "$work/a/SAME.BAT" <<'BATCH'
+# Time: two diskettes, each filled by one self-extracting archive (a scripted child that says
+# what it extracts, asks one question and writes its files); the first also holds INSTALL.EXE
+# (room for 64 KB of it is kept, so that the payload stays the same whatever its size).
+rm -rf "$work/a" "$work/c" "$work/y"; mkdir -p "$work/a" "$work/c" "$work/y" "$work/disk1" "$work/disk2"
+cp build/TYPEKEYS.EXE build/TIMERUN.EXE "$work/y/"
+Archive() {  # NAME BYTES SCRIPT: SIMCHILD.EXE with its script, padded to BYTES
+  { cat build/SIMCHILD.EXE; printf '#!sim-child\n%b# padding\n' "$3"; } > "$work/$1"
+  truncate -s "$2" "$work/$1"
+}
+Archive disk1/DISK1.EXE $((DisketteBytes - 65536)) 'say Extracting PROGRAM.EXE\\r\\n\nmake PROGRAM.EXE 620000\nsay Extracting PROGRAM.HLP\\r\\n\nmake PROGRAM.HLP 480000\nsay Replace existing files (Y/N)? \nask\nsay \\r\\nExtracting README.TXT\\r\\n\nmake README.TXT 280000\n'
+Archive disk2/DISK2.EXE $DisketteBytes 'say Extracting DATA1.DAT\\r\\n\nmake DATA1.DAT 730000\nsay Extracting DATA2.DAT\\r\\n\nmake DATA2.DAT 715000\n'
+printf 'Clear = Files\nFile 1 = DISK1.EXE | | | S\nFile 2 = DISK2.EXE | | | S\nDefaultDirectory = C:\\BENCH\n' > "$work/timed.txt"
+build/setup86 definition "$work/timed.txt" "$work/disk1/INSTALL.EXE" --into build/INSTALL.EXE
+cp "$work"/disk1/* "$work/a/"
+RunDosbox "$work/y/TIME.TXT" "mount c $work/c" "mount a $work/a -t floppy" "mount y $work/y" \
+          "a:" "Y:\\TYPEKEYS.EXE !" "Y:\\TIMERUN.EXE /S A:\\INSTALL.EXE"
+mv "$work/y/TIME.TXT" "$work/installer.txt"
+(cd "$work/c/BENCH" && ls -l | awk '{ print $5, $9 }') > "$work/installed.txt"
+
+rm -rf "$work/a" "$work/c"; mkdir -p "$work/a" "$work/c"
+cp "$work"/disk1/DISK1.EXE "$work/a/"
+cat > "$work/y/SAME.BAT" <<BATCH
 @echo off
-md C:\QX650250
-md C:\QX650250\DRIVERS
-cd C:\QX650250
-copy A:\FILES.EXE > Nul
-FILES.EXE
-del FILES.EXE > Nul
-cd C:\QX650250\DRIVERS
-copy A:\DRIVERS.EXE > Nul
-DRIVERS.EXE
-del DRIVERS.EXE > Nul
-cd C:\
-copy A:\DONE.EXE > Nul
-DONE.EXE
+md C:\\BENCH
+cd C:\\BENCH
+copy A:\\DISK1.EXE > Nul
+DISK1.EXE
+del DISK1.EXE > Nul
+mount -u a > Nul
+mount a $work/disk2 -t floppy > Nul
+copy A:\\DISK2.EXE > Nul
+DISK2.EXE
+del DISK2.EXE > Nul
 BATCH
-batch=$(RunDosbox "mount c $work/c" "mount a $work/a -t floppy" "c:" "A:\\TYPEKEYS.EXE Y" "A:\\SAME.BAT")
-echo "whole demo installation in DOSBox (20000 cycles, DOSBox's start included): installer ${installer} s, batch file ${batch} s"
+RunDosbox "$work/y/TIME.TXT" "mount c $work/c" "mount a $work/a -t floppy" "mount y $work/y" \
+          "c:" "Y:\\TYPEKEYS.EXE Y" "Y:\\TIMERUN.EXE Z:\\COMMAND.COM /C Y:\\SAME.BAT"
+mv "$work/y/TIME.TXT" "$work/batch.txt"
+(cd "$work/c/BENCH" && ls -l | awk '{ print $5, $9 }') | cmp -s - "$work/installed.txt" ||
+  { echo "figures: the installer and the batch file did not install the same files" >&2; exit 1; }
+
+# Timer counts to seconds; the last half-second wait is the end beep, the waits behind it the
+# success pause, those before it the diskette prompt (its beep and its loops).
+awk -v cycles=$Cycles '
+  function s(counts) { return sprintf("%.3f s", counts / 1193182) }
+  FNR == 1 { file++ }
+  file == 1 && $1 == "end" { whole = $2 }
+  file == 1 && $1 == "pause" { n++; asked[n] = $2; took[n] = $3; if ($2 == 500000) beep = n }
+  file == 2 && $1 == "end" { batch = $2 }
+  END {
+    for (i = 1; i <= n; i++) {
+      if (i < beep) prompt += took[i]; else if (i == beep) endBeep = took[i]; else success += took[i]
+    }
+    work = whole - prompt - endBeep - success
+    printf "installation of two full diskettes in DOSBox (emulated time, fixed %d cycles):\n", cycles
+    printf "  installer %s: work %s, diskette prompt %s, end beep %s, success pause %s\n", \
+           s(whole), s(work), s(prompt), s(endBeep), s(success)
+    printf "  batch file of the same commands %s; installer work / batch file = %.3f\n", \
+           s(batch), work / batch
+  }' "$work/installer.txt" "$work/batch.txt"

@@ -8,16 +8,6 @@
 
 namespace {
 
-inline void Out(uint16_t port, uint8_t value) {
-    asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
-}
-
-inline uint8_t In(uint16_t port) {
-    uint8_t value;
-    asm volatile("inb %1, %0" : "=a"(value) : "Nd"(port));
-    return value;
-}
-
 // Function 01h or 11h: ZF clear when a keystroke waits.
 template <uint8_t Function>
 bool KeyWaiting(uint16_t* key) {
@@ -165,14 +155,14 @@ void SpeakerOn(uint16_t hertz) {
         hertz = 19;
     }
     const uint16_t divisor = static_cast<uint16_t>(1193180u / hertz);
-    Out(0x43, 0xB6);
-    Out(0x42, static_cast<uint8_t>(divisor & 0xFF));
-    Out(0x42, static_cast<uint8_t>(divisor >> 8));
-    Out(0x61, static_cast<uint8_t>(In(0x61) | 3));
+    dos::Out(0x43, 0xB6);
+    dos::Out(0x42, static_cast<uint8_t>(divisor & 0xFF));
+    dos::Out(0x42, static_cast<uint8_t>(divisor >> 8));
+    dos::Out(0x61, static_cast<uint8_t>(dos::In(0x61) | 3));
 }
 
 void SpeakerOff() {
-    Out(0x61, static_cast<uint8_t>(In(0x61) & 0xFC));
+    dos::Out(0x61, static_cast<uint8_t>(dos::In(0x61) & 0xFC));
 }
 
 // Gives the time slice away under multitaskers (INT 2Fh AX=1680h).
