@@ -43,7 +43,7 @@ if [ "$mode" = exe ]; then
     [ "$(basename "$source")" = plain_start.cpp ] || sources+=("$source")
   done
 elif [ "$mode" = program ]; then
-  sources+=("$include"/platform/dos/startup.S "$include"/platform/dos/execute.S
+  sources+=("$include"/platform/dos/start.S "$include"/platform/dos/execute.S
             "$include"/platform/dos/memory.cpp "$include"/platform/dos/plain_start.cpp)
 fi
 objects=()

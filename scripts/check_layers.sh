@@ -1,8 +1,8 @@
 #!/bin/bash
 # Checks the include lines of src/: every include runs down the layers (platform interface <-
 # util <- toolkit <- core <- install, runner, sysfiles, archive <- app), the platform includes
-# nothing of the program but the shared low pieces, and no modules (a header and its source)
-# include each other in a circle.
+# nothing of the program but the shared low pieces, no modules (a header and its source)
+# include each other in a circle, and no two files of src/ and tools/ share a name.
 set -uo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -60,5 +60,15 @@ if ! tsort "$edges" >/dev/null 2>"$edges.loop"; then
   status=1
 fi
 rm -f "$edges.loop"
+
+# A header and its source share a name; files in two folders do not.
+same=$(cd .. && find src tools -name '*.h' -o -name '*.cpp' -o -name '*.S' | grep -v '_fuzz\.cpp$' |
+       sed 's/\.[^.\/]*$//' | sort -u | awk -F/ '{print $NF, $0}' | sort |
+       awk '$1 == name {print previous; print $2} {name = $1; previous = $2}' | sort -u)
+if [ -n "$same" ]; then
+  echo "layers: files of the same name in different folders:" >&2
+  echo "$same" | sed 's/^/  /' >&2
+  status=1
+fi
 [ $status -eq 0 ] && echo "layers: every include of src/ runs down the layers, in no circle"
 exit $status

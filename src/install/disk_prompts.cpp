@@ -3,7 +3,7 @@
 #include "core/install_definition.h"
 #include "core/installer_state.h"
 #include "install/run_state.h"
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 #include "platform/timer.h"
 #include "toolkit/boxes.h"
 #include "toolkit/keyboard.h"

@@ -1,6 +1,6 @@
 #include "toolkit/keyboard.h"
 
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 #include "platform/timer.h"
 #include "toolkit/mouse.h"
 

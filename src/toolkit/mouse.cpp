@@ -1,6 +1,6 @@
 #include "toolkit/mouse.h"
 
-#include "platform/mouse.h"
+#include "platform/mouse_driver.h"
 #include "toolkit/key_codes.h"
 
 bool MousePresent = false;

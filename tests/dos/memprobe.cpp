@@ -4,7 +4,7 @@
 
 #include "platform/dos/dos_registers.h"
 #include "platform/program_entry.h"
-#include "tests/dos/dos_calls.h"
+#include "tools/setup86/dos/dos_calls.h"
 
 void ProgramMain() {
     // This program's own block is given up to what it needs first: what is left is what a
@@ -14,9 +14,9 @@ void ProgramMain() {
     allocate.bx = 0xFFFF;
     dos::Interrupt<0x21>(allocate);
     char text[16];
-    const int length = test::DecimalText(text, static_cast<uint32_t>(allocate.bx) * 16);
+    const int length = dosprog::DecimalText(text, static_cast<uint32_t>(allocate.bx) * 16);
     text[length] = '\r';
     text[length + 1] = '\n';
-    test::WriteFile("FREE.TXT", text, static_cast<uint16_t>(length + 2));
-    test::Exit(0);
+    dosprog::WriteFile("FREE.TXT", text, static_cast<uint16_t>(length + 2));
+    dosprog::Exit(0);
 }

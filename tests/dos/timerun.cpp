@@ -11,7 +11,7 @@
 
 #include "platform/dos/dos_registers.h"
 #include "platform/program_entry.h"
-#include "tests/dos/dos_calls.h"
+#include "tools/setup86/dos/dos_calls.h"
 
 extern "C" {
 extern uint16_t TimerDataSegment;
@@ -83,7 +83,7 @@ int Append(char* out, int at, const char* text) {
 }
 
 int AppendNumber(char* out, int at, uint32_t value) {
-    return at + test::DecimalText(out + at, value);
+    return at + dosprog::DecimalText(out + at, value);
 }
 
 char report[MaxPauses * 24 + 32];
@@ -112,16 +112,16 @@ void WriteReport(uint32_t end) {
         n = AppendNumber(report, n, pauses[i].took);
         n = Append(report, n, "\r\n");
     }
-    test::WriteFile("Y:\\TIME.TMP", report, static_cast<uint16_t>(n));
+    dosprog::WriteFile("Y:\\TIME.TMP", report, static_cast<uint16_t>(n));
     Rename("Y:\\TIME.TMP", "Y:\\TIME.TXT");
 }
 
 void AskForNextDiskette() {
     swapWanted = false;
-    test::WriteFile("Y:\\SWAP.TMP", "2", 1);
+    dosprog::WriteFile("Y:\\SWAP.TMP", "2", 1);
     Rename("Y:\\SWAP.TMP", "Y:\\SWAP.REQ");
     const uint32_t start = Ticks();
-    while (!test::Exists("Y:\\SWAP.ACK") && Ticks() - start < 18 * 30) {
+    while (!dosprog::Exists("Y:\\SWAP.ACK") && Ticks() - start < 18 * 30) {
     }
 }
 
@@ -208,5 +208,5 @@ void ProgramMain() {
     if (error == 0) {
         WriteReport(end);
     }
-    test::Exit(error == 0 ? 0 : 1);
+    dosprog::Exit(error == 0 ? 0 : 1);
 }

@@ -16,6 +16,7 @@
 
 #include "core/install_definition.h"
 #include "definition_file.h"
+#include "dos/driver_protocol.h"
 #include "exit_codes.h"
 #include "platform/sim/child_program.h"
 #include "platform/sim/cp437.h"
@@ -93,104 +94,131 @@ std::string DosPathOf(const std::string& text) {
     return sim::Utf8ToCp437(text);
 }
 
-}  // namespace
-
-int RunInDosbox(const RunOptions& options, bool window) {
-    fs::path work;
-    std::vector<unsigned char> keys;
+// A run's working folder: y is the exchange drive, a the diskette drive, disks the diskettes as
+// DOS sees them.
+struct DosboxWork {
+    fs::path dir;
     std::vector<fs::path> disks;
     char diskDrive = 'A';
-    try {
-        for (const char* program : {"INSTALL.EXE", "SIMCHILD.EXE", "S86DRV.EXE"}) {
-            if (!fs::exists(Beside(program))) {
-                throw std::runtime_error(std::string(program) + " is not built beside setup86");
-            }
-        }
-        if (!options.keys) {
-            throw std::runtime_error("setup86 dosbox needs a key script (--keys or --keys-file)");
-        }
-        for (const auto& [drive, bytes] : options.freeBytes) {
-            if (bytes <= 0 || bytes % DosboxFreeUnit != 0 || options.drives.count(drive) == 0) {
-                throw std::runtime_error(std::string("--free ") + drive +
-                                         ": DOSBox gives a mapped drive free space in steps of "
-                                         "1040384 bytes");
-            }
-        }
-        for (const sim::ScriptToken& token : sim::ParseScript(*options.keys)) {
-            uint8_t kind = 0;
-            uint16_t value = token.word;
-            switch (token.kind) {
-                case sim::ScriptToken::Kind::Key:
-                    kind = 1;
-                    break;
-                case sim::ScriptToken::Kind::KeyAhead:
-                    kind = 2;
-                    break;
-                case sim::ScriptToken::Kind::Disk:
-                    kind = 3;
-                    value = static_cast<uint16_t>(token.disk);
-                    break;
-                case sim::ScriptToken::Kind::MouseClick:
-                    kind = 4;
-                    break;
-                case sim::ScriptToken::Kind::MouseMove:
-                    kind = 5;
-                    value = static_cast<uint16_t>((token.dx + 128) | ((token.dy + 128) << 8));
-                    break;
-                case sim::ScriptToken::Kind::Break:
-                    kind = 6;
-                    break;
-            }
-            keys.push_back(kind);
-            keys.push_back(static_cast<unsigned char>(value & 0xFF));
-            keys.push_back(static_cast<unsigned char>(value >> 8));
-        }
-        work = fs::temp_directory_path() / ("setup86-dosbox-" + std::to_string(getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work / "y");
-        WriteBinaryFile((work / "y" / "KEYS.BIN").string(), keys.data(), keys.size());
-        fs::copy(Beside("S86DRV.EXE"), work / "y" / "S86DRV.EXE");
-        std::vector<unsigned char> program = ReadBinaryFile(Beside("INSTALL.EXE").string());
-        if (options.definition) {
-            const InstallDefinition definition = ReadDefinitionFile(*options.definition);
-            std::memcpy(program.data() + FindDefinitionBlock(program, "INSTALL.EXE"), &definition,
-                        sizeof definition);
-        }
-        for (const auto& [drive, list] : options.disks) {
-            diskDrive = drive;
-            for (size_t i = 0; i < list.size(); ++i) {
-                const fs::path copy = work / "disks" / std::to_string(i + 1);
-                CopyDiskette(list[i], copy, Beside("SIMCHILD.EXE"));
-                disks.push_back(copy);
-            }
-        }
-        if (disks.empty()) {
-            // Without diskettes the installer still starts from one: it holds only the program.
-            disks.push_back(work / "disks" / "1");
-            fs::create_directories(disks.back());
-        }
-        const std::string programPath = DosPathOf(options.program);
-        if (programPath.size() < 4 || programPath[1] != ':' || programPath[2] != '\\' ||
-            programPath.find('\\', 3) != std::string::npos || disks.empty() ||
-            std::toupper(programPath[0]) != diskDrive) {
-            throw std::runtime_error(
-                "setup86 dosbox starts the installer from the root of the "
-                "diskette drive of --disks");
-        }
-        // A first diskette that holds the program runs that program: what is tested ships.
-        if (options.definition || !ProgramOnFirstDiskette(options)) {
-            WriteBinaryFile((disks[0] / programPath.substr(3)).string(), program.data(),
-                            program.size());
-        }
-        Insert(work / "a", disks, 1);
-    } catch (const std::exception& error) {
-        std::cerr << "setup86 dosbox: " << error.what() << "\n";
-        return ExitUsage;
-    }
+    // A command interpreter put in place for the run only, removed afterwards.
+    fs::path copiedComspec;
 
+    fs::path Exchange(const std::string& name) const { return dir / "y" / name; }
+    fs::path DisketteDrive() const { return dir / "a"; }
+};
+
+// How the run in DOSBox ended, as far as the host can see.
+struct DosboxEnd {
+    int code = ExitScriptUsedUp;
+    std::vector<std::string> logLines;
+};
+
+void CheckOptions(const RunOptions& options) {
+    for (const char* program : {"INSTALL.EXE", "SIMCHILD.EXE", driver::DriverProgram}) {
+        if (!fs::exists(Beside(program))) {
+            throw std::runtime_error(std::string(program) + " is not built beside setup86");
+        }
+    }
+    if (!options.keys) {
+        throw std::runtime_error("setup86 dosbox needs a key script (--keys or --keys-file)");
+    }
+    for (const auto& [drive, bytes] : options.freeBytes) {
+        if (bytes <= 0 || bytes % DosboxFreeUnit != 0 || options.drives.count(drive) == 0) {
+            throw std::runtime_error(std::string("--free ") + drive +
+                                     ": DOSBox gives a mapped drive free space in steps of "
+                                     "1040384 bytes");
+        }
+    }
+}
+
+// The key script as the driver reads it.
+std::vector<unsigned char> EncodeKeys(const std::string& script) {
+    std::vector<unsigned char> keys;
+    for (const sim::ScriptToken& token : sim::ParseScript(script)) {
+        uint8_t kind = 0;
+        uint16_t value = token.word;
+        switch (token.kind) {
+            case sim::ScriptToken::Kind::Key:
+                kind = driver::KeyToken;
+                break;
+            case sim::ScriptToken::Kind::KeyAhead:
+                kind = driver::KeyAheadToken;
+                break;
+            case sim::ScriptToken::Kind::Disk:
+                kind = driver::DiskToken;
+                value = static_cast<uint16_t>(token.disk);
+                break;
+            case sim::ScriptToken::Kind::MouseClick:
+                kind = driver::MouseClickToken;
+                break;
+            case sim::ScriptToken::Kind::MouseMove:
+                kind = driver::MouseMoveToken;
+                value = static_cast<uint16_t>((token.dx + driver::MoveBias) |
+                                              ((token.dy + driver::MoveBias) << 8));
+                break;
+            case sim::ScriptToken::Kind::Break:
+                kind = driver::BreakToken;
+                break;
+        }
+        keys.push_back(kind);
+        keys.push_back(static_cast<unsigned char>(value & 0xFF));
+        keys.push_back(static_cast<unsigned char>(value >> 8));
+    }
+    return keys;
+}
+
+// The working folder with the key script, the driver, the diskettes and the installer on the
+// first one, which is in the drive.
+DosboxWork PrepareWork(const RunOptions& options) {
+    DosboxWork work;
+    const std::vector<unsigned char> keys = EncodeKeys(*options.keys);
+    work.dir = fs::temp_directory_path() / ("setup86-dosbox-" + std::to_string(getpid()));
+    fs::remove_all(work.dir);
+    fs::create_directories(work.dir / "y");
+    WriteBinaryFile(work.Exchange(driver::KeysFile).string(), keys.data(), keys.size());
+    fs::copy(Beside(driver::DriverProgram), work.Exchange(driver::DriverProgram));
+    std::vector<unsigned char> program = ReadBinaryFile(Beside("INSTALL.EXE").string());
+    if (options.definition) {
+        const InstallDefinition definition = ReadDefinitionFile(*options.definition);
+        std::memcpy(program.data() + FindDefinitionBlock(program, "INSTALL.EXE"), &definition,
+                    sizeof definition);
+    }
+    for (const auto& [drive, list] : options.disks) {
+        work.diskDrive = drive;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const fs::path copy = work.dir / "disks" / std::to_string(i + 1);
+            CopyDiskette(list[i], copy, Beside("SIMCHILD.EXE"));
+            work.disks.push_back(copy);
+        }
+    }
+    if (work.disks.empty()) {
+        // Without diskettes the installer still starts from one: it holds only the program.
+        work.disks.push_back(work.dir / "disks" / "1");
+        fs::create_directories(work.disks.back());
+    }
+    const std::string programPath = DosPathOf(options.program);
+    if (programPath.size() < 4 || programPath[1] != ':' || programPath[2] != '\\' ||
+        programPath.find('\\', 3) != std::string::npos || work.disks.empty() ||
+        std::toupper(programPath[0]) != work.diskDrive) {
+        throw std::runtime_error(
+            "setup86 dosbox starts the installer from the root of the "
+            "diskette drive of --disks");
+    }
+    // A first diskette that holds the program runs that program: what is tested ships.
+    if (options.definition || !ProgramOnFirstDiskette(options)) {
+        WriteBinaryFile((work.disks[0] / programPath.substr(3)).string(), program.data(),
+                        program.size());
+    }
+    Insert(work.DisketteDrive(), work.disks, 1);
+    return work;
+}
+
+// DOSBox's configuration: the drives, the command interpreter, the current directory and the
+// driver's command line.
+void WriteConf(const RunOptions& options, DosboxWork& work) {
     // The command interpreter is DOSBox's own, placed where COMSPEC says for the run.
     const std::string comspec = DosPathOf(options.comspec);
-    std::ofstream conf(work / "dosbox.conf");
+    std::ofstream conf(work.dir / "dosbox.conf");
     conf << "[sdl]\nautolock=false\n[cpu]\ncycles=max\n[autoexec]\n";
     for (const auto& [drive, dir] : options.drives) {
         conf << "mount " << drive << " \"" << fs::absolute(dir).string() << "\"";
@@ -199,15 +227,16 @@ int RunInDosbox(const RunOptions& options, bool window) {
         }
         conf << "\n";
     }
-    conf << "mount " << diskDrive << " \"" << (work / "a").string() << "\" -t floppy\n";
-    conf << "mount y \"" << (work / "y").string() << "\"\n";
-    fs::path copiedComspec;
+    conf << "mount " << work.diskDrive << " \"" << work.DisketteDrive().string()
+         << "\" -t floppy\n";
+    conf << "mount " << static_cast<char>(std::tolower(driver::ExchangeDrive)) << " \""
+         << (work.dir / "y").string() << "\"\n";
     if (comspec.size() > 3 && options.drives.count(static_cast<char>(std::toupper(comspec[0])))) {
         const fs::path host =
             fs::path(options.drives.at(static_cast<char>(std::toupper(comspec[0])))) /
             sim::Cp437ToUtf8(comspec.substr(3));
         if (!fs::exists(host)) {
-            copiedComspec = host;
+            work.copiedComspec = host;
         }
         conf << "copy Z:\\COMMAND.COM " << comspec << " > NUL\n";
     }
@@ -217,10 +246,12 @@ int RunInDosbox(const RunOptions& options, bool window) {
             ? DosPathOf(*options.cwd)
             : (options.drives.count('C') ? "C:\\" : DosPathOf(options.program).substr(0, 3));
     conf << cwd.substr(0, 2) << "\ncd " << (cwd.size() > 2 ? cwd.substr(2) : "\\") << "\n";
-    conf << "Y:\\S86DRV.EXE " << (options.mouse ? "" : "/N ") << DosPathOf(options.program)
-         << "\nexit\n";
-    conf.close();
+    conf << driver::ExchangeDrive << ":\\" << driver::DriverProgram << " "
+         << (options.mouse ? "" : std::string(driver::NoMouseOption) + " ")
+         << DosPathOf(options.program) << "\nexit\n";
+}
 
+pid_t StartDosbox(const DosboxWork& work, bool window) {
     const pid_t child = fork();
     if (child == 0) {
         if (!window) {
@@ -230,84 +261,116 @@ int RunInDosbox(const RunOptions& options, bool window) {
         const int null = ::open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        execlp("dosbox", "dosbox", "-conf", (work / "dosbox.conf").c_str(), nullptr);
+        execlp("dosbox", "dosbox", "-conf", (work.dir / "dosbox.conf").c_str(), nullptr);
         _exit(127);
     }
+    return child;
+}
+
+// Answers the driver's diskette requests until DOSBox ends, the script is used up or the time is
+// up; then tells how the installer ended.
+DosboxEnd Watch(pid_t child, const DosboxWork& work) {
+    DosboxEnd end;
     int status = 0;
-    int code = ExitScriptUsedUp;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeoutSeconds);
-    bool ended = false;
     bool timedOut = false;
-    std::vector<std::string> logLines;
-    while (!ended) {
+    for (;;) {
         if (waitpid(child, &status, WNOHANG) == child) {
-            ended = true;
             break;
         }
         int disk = 0;
         int serial = 0;
         // The driver writes its request under another name and renames it when it is whole.
-        if (fs::exists(work / "y" / "SWAP.REQ") &&
-            (std::istringstream(ReadText(work / "y" / "SWAP.REQ")) >> disk >> serial)) {
-            fs::remove(work / "y" / "SWAP.REQ");
-            Insert(work / "a", disks, disk);
-            std::ofstream(work / "a" / ("S86ACK." + std::to_string(serial)));
-            logLines.push_back("disk " + std::to_string(disk));
+        const fs::path request = work.Exchange(driver::SwapRequestFile);
+        if (fs::exists(request) && (std::istringstream(ReadText(request)) >> disk >> serial)) {
+            fs::remove(request);
+            Insert(work.DisketteDrive(), work.disks, disk);
+            std::ofstream(work.DisketteDrive() /
+                          (driver::SwapAnswerPrefix + std::to_string(serial)));
+            end.logLines.push_back("disk " + std::to_string(disk));
         }
         timedOut = std::chrono::steady_clock::now() > deadline;
-        if (fs::exists(work / "y" / "EXHAUST.TXT") || timedOut) {
+        if (fs::exists(work.Exchange(driver::ExhaustedFile)) || timedOut) {
             kill(child, SIGTERM);
             waitpid(child, &status, 0);
-            ended = true;
             std::cerr << "setup86 dosbox: the key script is used up while the installer waits "
                          "for the user\n";
+            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const bool exhausted = fs::exists(work / "y" / "EXHAUST.TXT");
-    if (fs::exists(work / "y" / "EXIT.TXT") && !exhausted) {
-        code = std::stoi(ReadText(work / "y" / "EXIT.TXT"));
+    const bool exhausted = fs::exists(work.Exchange(driver::ExhaustedFile));
+    if (fs::exists(work.Exchange(driver::ExitFile)) && !exhausted) {
+        end.code = std::stoi(ReadText(work.Exchange(driver::ExitFile)));
     } else if (!exhausted && !timedOut) {
         // DOSBox ends when the program jumps to the BIOS restart entry, and the driver does not
         // come back to say how the installer ended.
-        code = ExitRestart;
+        end.code = ExitRestart;
     }
-    if (options.screens) {
-        fs::create_directories(*options.screens);
-        for (int n = 1;; ++n) {
-            char name[16];
-            std::snprintf(name, sizeof name, "%03d", n);
-            const fs::path dump = work / "y" / (std::string(name) + ".SCR");
-            if (!fs::exists(dump)) {
-                break;
-            }
-            ConvertScreen(dump, fs::path(*options.screens) / (std::string(name) + ".txt"),
-                          fs::path(*options.screens) / (std::string(name) + ".attr"));
+    return end;
+}
+
+void WriteScreens(const fs::path& screens, const DosboxWork& work) {
+    fs::create_directories(screens);
+    for (int n = 1;; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d", n);
+        const fs::path dump = work.Exchange(name + std::string(driver::ScreenSuffix));
+        if (!fs::exists(dump)) {
+            break;
         }
-        if (fs::exists(work / "y" / "FINAL.SCR")) {
-            ConvertScreen(work / "y" / "FINAL.SCR", fs::path(*options.screens) / "final.txt",
-                          fs::path(*options.screens) / "final.attr");
-        }
+        ConvertScreen(dump, screens / (std::string(name) + ".txt"),
+                      screens / (std::string(name) + ".attr"));
     }
-    if (options.log) {
-        // What DOSBox lets the host see: the diskette changes, the restart and the exit code.
-        std::ofstream log(*options.log);
-        for (const std::string& line : logLines) {
-            log << line << "\n";
-        }
-        if (code == ExitRestart) {
-            log << "restart\n";
-        } else if (code != ExitScriptUsedUp) {
-            log << "exit " << code << "\n";
-        } else {
-            log << "script used up\n";
-        }
+    if (fs::exists(work.Exchange(driver::FinalScreenFile))) {
+        ConvertScreen(work.Exchange(driver::FinalScreenFile), screens / "final.txt",
+                      screens / "final.attr");
     }
-    if (!copiedComspec.empty()) {
-        fs::remove(copiedComspec);
+}
+
+// What DOSBox lets the host see: the diskette changes, the restart and the exit code.
+void WriteLog(const fs::path& path, const DosboxEnd& end) {
+    std::ofstream log(path);
+    for (const std::string& line : end.logLines) {
+        log << line << "\n";
+    }
+    if (end.code == ExitRestart) {
+        log << "restart\n";
+    } else if (end.code != ExitScriptUsedUp) {
+        log << "exit " << end.code << "\n";
+    } else {
+        log << "script used up\n";
+    }
+}
+
+void CleanUp(const DosboxWork& work) {
+    if (!work.copiedComspec.empty()) {
+        fs::remove(work.copiedComspec);
     }
     if (getenv("SETUP86_KEEP") == nullptr) {
-        fs::remove_all(work);
+        fs::remove_all(work.dir);
     }
-    return code;
+}
+
+}  // namespace
+
+int RunInDosbox(const RunOptions& options, bool window) {
+    DosboxWork work;
+    try {
+        CheckOptions(options);
+        work = PrepareWork(options);
+    } catch (const std::exception& error) {
+        std::cerr << "setup86 dosbox: " << error.what() << "\n";
+        return ExitUsage;
+    }
+    WriteConf(options, work);
+    const DosboxEnd end = Watch(StartDosbox(work, window), work);
+    if (options.screens) {
+        WriteScreens(*options.screens, work);
+    }
+    if (options.log) {
+        WriteLog(*options.log, end);
+    }
+    CleanUp(work);
+    return end.code;
 }

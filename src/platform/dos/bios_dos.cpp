@@ -1,8 +1,8 @@
 // BIOS video, keyboard, the mouse driver, delays and the speaker.
+#include "platform/bios_keyboard.h"
 #include "platform/dos/dos_registers.h"
 #include "platform/dos/dos_state.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/mouse_driver.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 

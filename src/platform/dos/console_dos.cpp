@@ -3,9 +3,9 @@
 
 #include "platform/console_teletype.h"
 
+#include "platform/bios_keyboard.h"
 #include "platform/dos/dos_registers.h"
 #include "platform/dos/dos_state.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "platform/sim/sim_pc.h"
 
+#include "platform/bios_keyboard.h"
 #include "platform/dos_files.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/sim/command_interpreter.h"
 #include "platform/sim/cp437.h"
+#include "platform/sim/sim_command_interpreter.h"
 
 #include <fstream>
 #include <sstream>

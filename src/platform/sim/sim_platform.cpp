@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bios_keyboard.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/mouse.h"
+#include "platform/mouse_driver.h"
 #include "platform/sim/sim_pc.h"
 #include "platform/timer.h"
 #include "platform/video.h"

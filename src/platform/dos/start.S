@@ -1,4 +1,4 @@
-# Start-up of INSTALL.EXE. The loader gives CS the code segment and SS the data segment (the
+# Start-up of our DOS programs. The loader gives CS the code segment and SS the data segment (the
 # header's SS); the data, the strings, the heapless bss and the stack all live in SS, so DS and
 # ES are made the same. ES holds the program segment prefix at entry.
     .code16gcc

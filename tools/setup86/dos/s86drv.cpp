@@ -5,11 +5,13 @@
 // screen to Y:\NNN.SCR each time the installer reads a key (INT 16h 00h/10h) or a diskette
 // change takes effect, asks the host for diskette changes (Y:\SWAP.REQ, answered by
 // A:\S86ACK.N), and notes the exit code in Y:\EXIT.TXT and the last screen in Y:\FINAL.SCR.
+// The names and the token format are setup86's too: driver_protocol.h.
 #include <cstdint>
 
 #include "platform/dos/dos_registers.h"
 #include "platform/program_entry.h"
-#include "tests/dos/dos_calls.h"
+#include "tools/setup86/dos/dos_calls.h"
+#include "tools/setup86/dos/driver_protocol.h"
 
 extern "C" {
 extern uint16_t DriverDataSegment;
@@ -28,11 +30,12 @@ namespace {
 using dos::Interrupt;
 using dos::Offset;
 using dos::Registers;
-using test::Close;
-using test::Exists;
-using test::WriteFile;
+using dosprog::Close;
+using dosprog::Exists;
+using dosprog::WriteFile;
 
-enum Kind : uint8_t { Key = 1, KeyAhead = 2, Disk = 3, MouseClick = 4, MouseMove = 5, Break = 6 };
+using namespace driver;
+
 enum class Blocked { None, KeyRead, DiskLook, MouseSeen };
 
 struct Token {
@@ -41,6 +44,12 @@ struct Token {
 };
 
 constexpr int MaxTokens = 2000;
+constexpr auto KeysPath = OnExchangeDrive(KeysFile);
+constexpr auto FinalScreenPath = OnExchangeDrive(FinalScreenFile);
+constexpr auto SwapWritingPath = OnExchangeDrive(SwapWritingFile);
+constexpr auto SwapRequestPath = OnExchangeDrive(SwapRequestFile);
+constexpr auto ExitPath = OnExchangeDrive(ExitFile);
+constexpr auto ExhaustedPath = OnExchangeDrive(ExhaustedFile);
 Token tokens[MaxTokens];
 int tokenCount = 0;
 int next = 0;
@@ -80,14 +89,13 @@ void DumpScreen(const char* name) {
 }
 
 void DumpNumberedScreen() {
-    char name[16] = "Y:\\";
+    char name[16] = {ExchangeDrive, ':', '\\'};
     ++screens;
     name[3] = static_cast<char>('0' + screens / 100 % 10);
     name[4] = static_cast<char>('0' + screens / 10 % 10);
     name[5] = static_cast<char>('0' + screens % 10);
-    const char suffix[] = ".SCR";
-    for (int i = 0; i < 5; ++i) {
-        name[6 + i] = suffix[i];
+    for (size_t i = 0; i < sizeof ScreenSuffix; ++i) {
+        name[6 + i] = ScreenSuffix[i];
     }
     DumpScreen(name);
 }
@@ -111,19 +119,20 @@ uint32_t Ticks() {
 void ChangeDiskette(uint16_t n) {
     ++swaps;
     char request[24];
-    int length = test::DecimalText(request, n);
+    int length = dosprog::DecimalText(request, n);
     request[length++] = ' ';
-    length += test::DecimalText(request + length, static_cast<uint32_t>(swaps));
-    WriteFile("Y:\\SWAP.TMP", request, static_cast<uint16_t>(length));
-    static const char from[] = "Y:\\SWAP.TMP";
-    static const char to[] = "Y:\\SWAP.REQ";
+    length += dosprog::DecimalText(request + length, static_cast<uint32_t>(swaps));
+    WriteFile(SwapWritingPath.text, request, static_cast<uint16_t>(length));
     Registers rename;
     rename.ax = 0x5600;
-    rename.dx = Offset(from);
-    rename.di = Offset(to);
+    rename.dx = Offset(SwapWritingPath.text);
+    rename.di = Offset(SwapRequestPath.text);
     Interrupt<0x21>(rename);
-    char ack[20] = "A:\\S86ACK.";
-    test::DecimalText(ack + 10, static_cast<uint32_t>(swaps));
+    char ack[20] = "A:\\";
+    for (size_t i = 0; i + 1 < sizeof SwapAnswerPrefix; ++i) {
+        ack[3 + i] = SwapAnswerPrefix[i];
+    }
+    dosprog::DecimalText(ack + 3 + sizeof SwapAnswerPrefix - 1, static_cast<uint32_t>(swaps));
     const uint32_t start = Ticks();
     while (!Exists(ack) && Ticks() - start < 18 * 20) {
     }
@@ -145,26 +154,26 @@ bool Unblocked() {
 }
 
 void Start(const Token& token) {
-    if (token.kind == Key) {
+    if (token.kind == KeyToken) {
         TypeKey(token.value);
-    } else if (token.kind == Break) {
+    } else if (token.kind == BreakToken) {
         // What the BIOS does for Ctrl+Break.
         asm volatile("int $0x1B" : : : "memory");
-    } else if (token.kind == KeyAhead) {
+    } else if (token.kind == KeyAheadToken) {
         TypeKey(token.value);
         blocked = Blocked::KeyRead;
-    } else if (token.kind == Disk) {
+    } else if (token.kind == DiskToken) {
         ChangeDiskette(token.value);
         blocked = Blocked::DiskLook;
         blockedLooks = looks;
-    } else if (token.kind == MouseClick) {
+    } else if (token.kind == MouseClickToken) {
         mouseButtons = token.value;
         clickReadsLeft = 2;
         blocked = Blocked::MouseSeen;
         blockedPlacements = placements;
-    } else if (token.kind == MouseMove) {
-        int x = mouseX + (static_cast<int>(token.value & 0xFF) - 128) * 8;
-        int y = mouseY + (static_cast<int>(token.value >> 8) - 128) * 8;
+    } else if (token.kind == MouseMoveToken) {
+        int x = mouseX + (static_cast<int>(token.value & 0xFF) - MoveBias) * 8;
+        int y = mouseY + (static_cast<int>(token.value >> 8) - MoveBias) * 8;
         mouseX = static_cast<uint16_t>(x < 0 ? 0 : (x > 639 ? 639 : x));
         mouseY = static_cast<uint16_t>(y < 0 ? 0 : (y > 199 ? 199 : y));
         blocked = Blocked::MouseSeen;
@@ -175,8 +184,8 @@ void Start(const Token& token) {
 void Exhausted() {
     if (!exhausted) {
         exhausted = true;
-        DumpScreen("Y:\\FINAL.SCR");
-        WriteFile("Y:\\EXHAUST.TXT", "used up", 7);
+        DumpScreen(FinalScreenPath.text);
+        WriteFile(ExhaustedPath.text, "used up", 7);
     }
 }
 
@@ -205,30 +214,30 @@ void OnPause() {
     if (blocked != Blocked::None && !Unblocked()) {
         return;
     }
-    if (next < tokenCount && tokens[next].kind != Key) {
+    if (next < tokenCount && tokens[next].kind != KeyToken) {
         Start(tokens[next++]);
     }
 }
 
 void ReadKeys() {
-    static const char name[] = "Y:\\KEYS.BIN";
     Registers open;
     open.ax = 0x3D00;
-    open.dx = Offset(name);
+    open.dx = Offset(KeysPath.text);
     Interrupt<0x21>(open);
     if (open.carry) {
         return;
     }
-    static uint8_t bytes[MaxTokens * 3];
+    static uint8_t bytes[MaxTokens * TokenBytes];
     Registers read;
     read.ax = 0x3F00;
     read.bx = open.ax;
     read.cx = sizeof bytes;
     read.dx = Offset(bytes);
     Interrupt<0x21>(read);
-    tokenCount = read.ax / 3;
+    tokenCount = read.ax / TokenBytes;
     for (int i = 0; i < tokenCount; ++i) {
-        tokens[i] = {bytes[i * 3], static_cast<uint16_t>(bytes[i * 3 + 1] | bytes[i * 3 + 2] << 8)};
+        const uint8_t* token = bytes + i * TokenBytes;
+        tokens[i] = {token[0], static_cast<uint16_t>(token[1] | token[2] << 8)};
     }
     Close(open.ax);
 }
@@ -308,7 +317,7 @@ void ProgramMain() {
     extern char __stack_top[];
     dos::KeepOnlyUpTo(__stack_top);
     ReadKeys();
-    // The tail: "/N" for no mouse driver, then the program to run.
+    // The tail: NoMouseOption for no mouse driver, then the program to run.
     char program[80];
     const uint8_t length = dos::PeekByte(dos::ProgramSegmentPrefix, 0x80);
     int n = 0;
@@ -316,9 +325,9 @@ void ProgramMain() {
     for (uint8_t i = 0; i < length && n < 79; ++i) {
         const char ch = static_cast<char>(
             dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i)));
-        if (ch == '/' && i + 1 < length) {
-            mouse =
-                dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x82 + i)) != 'N';
+        if (ch == NoMouseOption[0] && i + 1 < length) {
+            mouse = dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x82 + i)) !=
+                    NoMouseOption[1];
             ++i;
         } else if (ch != ' ') {
             program[n++] = ch;
@@ -346,11 +355,11 @@ void ProgramMain() {
     code.ax = 0x4D00;
     Interrupt<0x21>(code);
     char text[16];
-    const int digits = error != 0 ? test::DecimalText(text, 1000u + error)
-                                  : test::DecimalText(text, code.ax & 0xFF);
+    const int digits = error != 0 ? dosprog::DecimalText(text, 1000u + error)
+                                  : dosprog::DecimalText(text, code.ax & 0xFF);
     if (!exhausted) {
-        DumpScreen("Y:\\FINAL.SCR");
+        DumpScreen(FinalScreenPath.text);
     }
-    WriteFile("Y:\\EXIT.TXT", text, static_cast<uint16_t>(digits));
-    test::Exit(0);
+    WriteFile(ExitPath.text, text, static_cast<uint16_t>(digits));
+    dosprog::Exit(0);
 }

@@ -5,7 +5,7 @@
 
 #include "platform/dos/dos_registers.h"
 #include "platform/program_entry.h"
-#include "tests/dos/dos_calls.h"
+#include "tools/setup86/dos/dos_calls.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ char script[ScriptLimit];
 char line[512];
 char text[512];
 
-using test::Exit;
+using dosprog::Exit;
 
 uint16_t Call(Registers& r) {
     Interrupt<0x21>(r);
@@ -129,10 +129,10 @@ const char* Argument(const char* command) {
     return *command == ' ' ? command + 1 : command;
 }
 
-using test::Write;
+using dosprog::Write;
 
 void CreateFile(const char* name, const char* bytes, uint32_t count, bool repeatName) {
-    const uint16_t handle = test::Create(name);
+    const uint16_t handle = dosprog::Create(name);
     if (handle == 0) {
         return;
     }
@@ -155,7 +155,7 @@ void CreateFile(const char* name, const char* bytes, uint32_t count, bool repeat
             done += chunk;
         }
     }
-    test::Close(handle);
+    dosprog::Close(handle);
 }
 
 void Run(const char* command) {

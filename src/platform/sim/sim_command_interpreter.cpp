@@ -1,4 +1,4 @@
-#include "platform/sim/command_interpreter.h"
+#include "platform/sim/sim_command_interpreter.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,12 +1,12 @@
-// DOS calls of the small test programs (SIMCHILD, MEMPROBE, S86DRV), on the data segment's
-// offsets like the rest of the DOS build.
+// DOS calls of the small DOS programs (SIMCHILD and S86DRV here, MEMPROBE and TYPEKEYS of the
+// tests), on the data segment's offsets like the rest of the DOS build.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/dos/dos_registers.h"
 
-namespace test {
+namespace dosprog {
 
 [[noreturn]] inline void Exit(uint8_t code) {
     asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | code)));
@@ -70,4 +70,4 @@ inline int DecimalText(char* out, uint32_t value) {
     return length;
 }
 
-}  // namespace test
+}  // namespace dosprog
