@@ -2,8 +2,8 @@
 # Builds the portable sources with the flags of the real-mode DOS build.
 #   dos_build.sh guard OUT_DIR SRC_DIR SOURCE...
 #     checks that the portable code needs nothing but the platform interface and our own
-#     memory functions, includes only allocation-free standard headers, and has no global
-#     constructors;
+#     memory functions, includes only allocation-free standard headers, has no global
+#     constructors and no x87 instructions;
 #   dos_build.sh exe OUT_DIR SRC_DIR MKEXE OUTPUT.EXE SOURCE...
 #     links the portable code (with the program's entry) and src/platform/dos into INSTALL.EXE;
 #   dos_build.sh program OUT_DIR SRC_DIR MKEXE OUTPUT.EXE SOURCE...
@@ -18,6 +18,21 @@ flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti 
        -fno-pie -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics
        -fno-tree-loop-distribute-patterns -fno-inline-functions-called-once -ffunction-sections -fdata-sections
        -Wall -Wextra -Werror -I"$include" -I"$include/..")
+
+# A 386 or 386SX without a maths coprocessor cannot run x87 instructions: the code of an object
+# or image may hold none. Lists the ones found, each under its function.
+no_x87() {
+  local found
+  found=$(objdump -d -C --no-show-raw-insn -m i8086 "$1" |
+          awk -F'\t' '/^[0-9a-f]+ <.*>:$/ { function_name = substr($0, index($0, "<")); next }
+                      NF >= 2 { split($2, word, " ")
+                                if (word[1] ~ /^f/ && word[1] != "fs") print function_name "  " $2 }')
+  if [ -n "$found" ]; then
+    echo "$2: x87 instructions, which a 386 without a maths coprocessor cannot run:" >&2
+    echo "$found" | head -20 | sed 's/^/  /' >&2
+    return 1
+  fi
+}
 
 status=0
 if [ "$mode" = guard ]; then
@@ -66,6 +81,7 @@ if [ "$mode" = guard ]; then
     echo "$undefined" | sed 's/^/  /' >&2
     exit 1
   fi
+  no_x87 "$out/portable.o" "freestanding guard" || exit 1
   if objdump -h "$out/portable.o" | grep -Eq '\.(init_array|ctors)'; then
     echo "freestanding guard: the portable code has global constructors:" >&2
     objdump -h "$out/portable.o" | grep -E '\.(init_array|ctors)' >&2
@@ -81,4 +97,5 @@ undefined=$(nm -u "$out/install.elf")
 if [ -n "$undefined" ]; then
   echo "INSTALL.EXE: undefined symbols:" >&2; echo "$undefined" >&2; exit 1
 fi
+no_x87 "$out/install.elf" "$(basename "$exe")" || exit 1
 "$mkexe" "$out/install.elf" "$exe"

@@ -20,11 +20,11 @@ void TypedPoint(Field& f) {
         return;
     }
     const bool hadMinus = f.buffer.Find(Minus) >= 0;
-    const double value = TextToReal(SubText(f.buffer, 0, f.position - 1));
+    const Real value = TextToReal(SubText(f.buffer, 0, f.position - 1));
     f.buffer = RealToText(value, static_cast<int16_t>(f.n), static_cast<int16_t>(f.decimals));
     f.position = pointPosition;
     // A negative zero keeps its sign.
-    if (hadMinus && TextToReal(f.buffer) == 0.0 && f.position > 2) {
+    if (hadMinus && TextToReal(f.buffer).IsZero() && f.position > 2) {
         SetChar(f, pointPosition - 2, Minus);
     }
     f.column = f.x + pointPosition;
@@ -81,7 +81,7 @@ bool CheckNumber(const Field& f, Text& text) {
     if (number.At(0) == Point) {
         number.InsertAt(0, '0');
     }
-    double value = 0.0;
+    Real value;
     if (!ReadReal(number, true, &value)) {
         return false;
     }

@@ -21,22 +21,15 @@ int HexValue(uint8_t ch) {
     return -1;
 }
 
-bool IsFinite(double value) {
-    return value == value && value - value == 0.0;
-}
+constexpr int MaxDigits = 255;
 
-// floor() for values >= 0 without the C library; the largest doubles are whole numbers anyway.
-double FloorOf(double value) {
-    constexpr double TwoTo31 = 2147483648.0;
-    constexpr double TwoTo53 = 9007199254740992.0;
-    if (value >= TwoTo53) {
-        return value;
+// More digits than a text holds: as long as a text can be, so that no field takes it.
+Text TooLongForAnyField() {
+    Text result;
+    while (result.Length() < MaxDigits) {
+        result.Append('9');
     }
-    if (value < TwoTo31) {
-        return static_cast<double>(static_cast<int32_t>(value));
-    }
-    const double high = FloorOf(value / TwoTo31) * TwoTo31;
-    return high + static_cast<double>(static_cast<int32_t>(value - high));
+    return result;
 }
 
 }  // namespace
@@ -74,27 +67,30 @@ int32_t TextToInt(const Text& text) {
     return negative ? static_cast<int32_t>(0u - magnitude) : static_cast<int32_t>(magnitude);
 }
 
-bool ReadReal(const Text& text, bool allowExponent, double* value) {
+bool ReadReal(const Text& text, bool allowExponent, Real* value) {
+    Real result;
     int i = 0;
-    bool negative = false;
     if (text.At(i) == '+' || text.At(i) == '-') {
-        negative = text.At(i) == '-';
+        result.negative = text.At(i) == '-';
         ++i;
     }
-    double result = 0.0;
-    int digits = 0;
-    for (; IsDigit(text.At(i)); ++i, ++digits) {
-        result = result * 10.0 + (text.At(i) - '0');
+    // Leading zeros are not kept; every digit after the point takes the exponent down by one.
+    const auto take = [&result](uint8_t ch) {
+        if (result.count > 0 || ch != '0') {
+            result.digits[result.count++] = static_cast<uint8_t>(ch - '0');
+        }
+    };
+    const int firstDigit = i;
+    for (; IsDigit(text.At(i)); ++i) {
+        take(text.At(i));
     }
-    if (digits == 0) {
+    if (i == firstDigit) {
         return false;
     }
     if (text.At(i) == '.') {
-        ++i;
-        double scale = 1.0;
-        for (; IsDigit(text.At(i)); ++i) {
-            scale *= 10.0;
-            result += (text.At(i) - '0') / scale;
+        for (++i; IsDigit(text.At(i)); ++i) {
+            take(text.At(i));
+            --result.exponent;
         }
     }
     if (allowExponent && (text.At(i) == 'E' || text.At(i) == 'e')) {
@@ -104,30 +100,34 @@ bool ReadReal(const Text& text, bool allowExponent, double* value) {
             negativeExponent = text.At(i) == '-';
             ++i;
         }
-        int exponent = 0;
-        int exponentDigits = 0;
-        for (; IsDigit(text.At(i)); ++i, ++exponentDigits) {
-            if (exponent < 10000) {
+        // Far beyond what any field shows, so a larger one need not be told apart.
+        constexpr int32_t ExponentLimit = 10000;
+        int32_t exponent = 0;
+        const int firstExponentDigit = i;
+        for (; IsDigit(text.At(i)); ++i) {
+            if (exponent < ExponentLimit) {
                 exponent = exponent * 10 + (text.At(i) - '0');
             }
         }
-        if (exponentDigits == 0) {
+        if (i == firstExponentDigit) {
             return false;
         }
-        for (int e = 0; e < exponent && result != 0.0 && IsFinite(result); ++e) {
-            result = negativeExponent ? result / 10.0 : result * 10.0;
-        }
+        result.exponent += negativeExponent ? -exponent : exponent;
     }
-    if (i != text.Length() || !IsFinite(result)) {
+    if (i != text.Length()) {
         return false;
     }
-    *value = negative ? -result : result;
+    while (result.count > 0 && result.digits[result.count - 1] == 0) {
+        --result.count;
+        ++result.exponent;
+    }
+    *value = result;
     return true;
 }
 
-double TextToReal(const Text& text) {
-    double value = 0.0;
-    return ReadReal(StripBlanks(text), false, &value) ? value : 0.0;
+Real TextToReal(const Text& text) {
+    Real value;
+    return ReadReal(StripBlanks(text), false, &value) ? value : Real();
 }
 
 Text IntToText(int32_t value, int16_t width) {
@@ -152,46 +152,68 @@ Text IntToText(int32_t value, int16_t width) {
     return result;
 }
 
-Text RealToText(double value, int16_t width, int16_t decimals) {
+Text RealToText(const Real& value, int16_t width, int16_t decimals) {
     if (decimals < 0) {
         decimals = 0;
     }
-    const bool negative = value < 0.0;
-    double scaled = negative ? -value : value;
-    for (int i = 0; i < decimals; ++i) {
-        scaled *= 10.0;
-    }
-    // Digits are made from the least significant one; a text never holds more than 255.
-    uint8_t digits[255];
+    // The value in units of the last decimal, rounded: its digits, the most significant first.
+    uint8_t units[MaxDigits + 1];
     int count = 0;
-    if (IsFinite(scaled)) {
-        scaled = FloorOf(scaled + 0.5);
-        while ((scaled >= 1.0 || count <= decimals) && count < 255) {
-            const double quotient = FloorOf(scaled / 10.0);
-            int digit = static_cast<int>(scaled - quotient * 10.0);
-            digit = digit < 0 ? 0 : (digit > 9 ? 9 : digit);
-            digits[count++] = static_cast<uint8_t>('0' + digit);
-            scaled = quotient;
+    const int32_t shift = value.exponent + decimals;
+    if (shift >= 0) {
+        if (!value.IsZero()) {
+            if (value.count + shift > MaxDigits) {
+                return TooLongForAnyField();
+            }
+            for (; count < value.count; ++count) {
+                units[count] = value.digits[count];
+            }
+            for (; count < value.count + shift; ++count) {
+                units[count] = 0;
+            }
         }
-    } else {
-        // Too large to write out: as long as a text can be, so that no field takes it.
-        while (count < 255) {
-            digits[count++] = '9';
+    } else if (value.count + shift >= 0) {
+        count = value.count + shift;
+        for (int i = 0; i < count; ++i) {
+            units[i] = value.digits[i];
+        }
+        // Half a unit or more goes up to the next one.
+        if (count < value.count && value.digits[count] >= 5) {
+            int i = count - 1;
+            for (; i >= 0 && units[i] == 9; --i) {
+                units[i] = 0;
+            }
+            if (i >= 0) {
+                ++units[i];
+            } else {
+                for (int j = count; j > 0; --j) {
+                    units[j] = units[j - 1];
+                }
+                units[0] = 1;
+                ++count;
+            }
         }
     }
-    const int length = (negative ? 1 : 0) + count + (decimals > 0 ? 1 : 0);
+    const int shown = count > decimals ? count : decimals + 1;
+    if (shown > MaxDigits) {
+        return TooLongForAnyField();
+    }
+    // A value that rounds to zero keeps its minus; only a zero has none.
+    const bool minus = value.negative && !value.IsZero();
+    const int length = (minus ? 1 : 0) + shown + (decimals > 0 ? 1 : 0);
     Text result;
     for (int pad = length; pad < width; ++pad) {
         result.Append(Blank);
     }
-    if (negative) {
+    if (minus) {
         result.Append('-');
     }
-    for (int i = count - 1; i >= 0; --i) {
-        result.Append(digits[i]);
-        if (i == decimals && decimals > 0) {
+    for (int i = 0; i < shown; ++i) {
+        if (decimals > 0 && i == shown - decimals) {
             result.Append('.');
         }
+        const int at = i - (shown - count);
+        result.Append(static_cast<uint8_t>('0' + (at >= 0 ? units[at] : 0)));
     }
     return result;
 }

@@ -78,6 +78,22 @@ TEST_F(NumericFieldTest, APointWhereNoneFitsIsRefused) {
     EXPECT_EQ(Refusals(), 1) << "a second point after the first";
 }
 
+TEST_F(NumericFieldTest, LongNumbersComeBackDigitForDigit) {
+    // More digits than a double holds, and a field wider than any int.
+    EXPECT_EQ(Edit(std::string(20, ' '), "'12345678901234567891' Enter", "20#"),
+              "12345678901234567891");
+    const std::string nines(33, '9');
+    EXPECT_EQ(Edit(std::string(33, ' ') + "0.00", "'" + nines + "' Enter", "33#.2#"),
+              nines + ".00");
+    EXPECT_EQ(Edit(std::string(33, ' ') + "0.00", "'" + nines + "99' Enter", "33#.2#"),
+              nines + ".99");
+    EXPECT_EQ(Refusals(), 0);
+    // The point typed into a field of 33 integer digits formats what stands before it.
+    EXPECT_EQ(
+        Edit(std::string(33, ' ') + "0.00", "'-' '" + std::string(31, '9') + ".5' Enter", "33#.2#"),
+        " -" + std::string(31, '9') + ".50");
+}
+
 TEST_F(NumericFieldTest, ANumberTooLongForTheFieldIsRefused) {
     EXPECT_EQ(Edit("  0", "'999' Enter", "3#"), "999");
     EXPECT_EQ(Refusals(), 0);

@@ -48,15 +48,44 @@ TEST(TextToInt, ReadsWholeTextsWithoutBlanksOrGivesZero) {
     }
 }
 
+// A real number as text with two decimals, so that a test reads what the user would see.
+std::string TwoDecimals(const Real& value) {
+    return S(RealToText(value, 0, 2));
+}
+
 TEST(TextToReal, ReadsDecimalNumbersOnly) {
     const struct {
         const char* input;
-        double expected;
-    } cases[] = {{"12.50", 12.5}, {" - 3.25", -3.25}, {"7", 7.0},     {"7.", 7.0}, {"", 0.0},
-                 {".5", 0.0},     {"1e3", 0.0},       {"1.2.3", 0.0}, {"x", 0.0}};
+        const char* expected;
+    } cases[] = {{"12.50", "12.50"}, {" - 3.25", "-3.25"}, {"7", "7.00"},   {"7.", "7.00"},
+                 {"", "0.00"},       {".5", "0.00"},       {"1e3", "0.00"}, {"1.2.3", "0.00"},
+                 {"x", "0.00"},      {"007.10", "7.10"},   {"-0", "0.00"}};
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(TextToReal(c.input), c.expected) << "input '" << c.input << "'";
+        EXPECT_EQ(TwoDecimals(TextToReal(c.input)), c.expected) << "input '" << c.input << "'";
     }
+    EXPECT_TRUE(TextToReal("-0.00").IsZero());
+    EXPECT_FALSE(TextToReal("0.001").IsZero());
+}
+
+TEST(ReadReal, TakesAnExponentOnlyWhenAsked) {
+    const struct {
+        const char* input;
+        bool reads;
+        const char* expected;
+    } cases[] = {
+        {"1E3", true, "1000.00"}, {"1.5e-1", true, "0.15"}, {"-2E+2", true, "-200.00"},
+        {"5E-3", true, "0.01"},   {"1E", false, ""},        {"1E+", false, ""},
+        {"E3", false, ""},        {"1E3.5", false, ""},     {"1E-99999", true, "0.00"},
+    };
+    for (const auto& c : cases) {
+        Real value;
+        EXPECT_EQ(ReadReal(c.input, true, &value), c.reads) << c.input;
+        if (c.reads) {
+            EXPECT_EQ(TwoDecimals(value), c.expected) << c.input;
+        }
+    }
+    Real value;
+    EXPECT_FALSE(ReadReal("1E3", false, &value));
 }
 
 TEST(IntToText, PadsOnTheLeftAndNeverCuts) {
@@ -69,29 +98,50 @@ TEST(IntToText, PadsOnTheLeftAndNeverCuts) {
 }
 
 TEST(RealToText, RoundsToItsDecimalsAndPadsOnTheLeft) {
+    // The number as written is rounded, half away from zero, not a binary approximation of it.
     const struct {
-        double value;
+        const char* value;
         int width, decimals;
         const char* expected;
     } cases[] = {
-        {12.5, 8, 2, "   12.50"},
-        {0.0, 8, 2, "    0.00"},
-        {-3.0, 0, 0, "-3"},
-        {2.675, 0, 1, "2.7"},
-        {0.004, 0, 2, "0.00"},
-        {-0.004, 0, 2, "-0.00"},
-        {123456789012.0, 0, 0, "123456789012"},
-        {9.999, 5, 2, "10.00"},
-        {1.5, 1, 0, "2"},
+        {"12.5", 8, 2, "   12.50"},
+        {"0", 8, 2, "    0.00"},
+        {"-3", 0, 0, "-3"},
+        {"2.675", 0, 1, "2.7"},
+        {"2.675", 0, 2, "2.68"},
+        {"1.005", 0, 2, "1.01"},
+        {"0.125", 0, 2, "0.13"},
+        {"0.004", 0, 2, "0.00"},
+        {"-0.004", 0, 2, "-0.00"},
+        {"-0.005", 0, 2, "-0.01"},
+        {"123456789012", 0, 0, "123456789012"},
+        {"12345678901234567890.123", 0, 2, "12345678901234567890.12"},
+        {"9.999", 5, 2, "10.00"},
+        {"99.5", 0, 0, "100"},
+        {"1.5", 1, 0, "2"},
+        {"0.5", 0, 0, "1"},
+        {"0.05", 0, 0, "0"},
+        {"7", 0, -1, "7"},
+        {"3", 0, 3, "3.000"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(S(RealToText(c.value, c.width, c.decimals)), c.expected)
+        Real value;
+        ASSERT_TRUE(ReadReal(c.value, true, &value)) << c.value;
+        EXPECT_EQ(S(RealToText(value, c.width, c.decimals)), c.expected)
             << c.value << " in " << c.width << " with " << c.decimals;
     }
 }
 
 TEST(RealToText, HugeValuesComeOutTooLongForAnyField) {
-    EXPECT_EQ(RealToText(1e300, 8, 200).Length(), 255);
+    for (const char* huge : {"1E300", "1E10000", "-1E254"}) {
+        Real value;
+        ASSERT_TRUE(ReadReal(huge, true, &value)) << huge;
+        EXPECT_EQ(RealToText(value, 8, 2).Length(), 255) << huge;
+    }
+    Real one;
+    ASSERT_TRUE(ReadReal("1", false, &one));
+    EXPECT_EQ(RealToText(one, 8, 255).Length(), 255) << "more decimals than a text holds";
+    EXPECT_EQ(S(RealToText(one, 0, 253)), "1." + std::string(253, '0'));
 }
 
 TEST(Blanks, OnlyTheSpaceIsABlank) {
