@@ -1,6 +1,7 @@
 #!/bin/bash
 # Prints the figures of the real DOS build, in one run:
-# - the size of INSTALL.EXE, its code and initialised data, and its data segment in memory;
+# - the size of INSTALL.EXE, its code and initialised data, its data segment in memory, and the
+#   deepest path of its main stack;
 # - the conventional memory a child program gets while the installer runs, against what was
 #   free before (so what the installer keeps);
 # - the time of a whole installation of two full 1.44 MB diskettes against a batch file that
@@ -50,9 +51,10 @@ exe=$(stat -c %s build/INSTALL.EXE)
 code=$(section .text)
 data=$(section .data)
 bss=$(( $(symbol __bss_end) - $(symbol __bss_start) ))
-stack=$(( $(symbol __stack_top) - $(symbol __bss_end) ))
+top=$(od -An -tu2 -j16 -N2 build/INSTALL.EXE | tr -d ' ')  # the header's SP
 echo "INSTALL.EXE: $exe bytes: code $code, initialised data $data"
-echo "  data segment in memory: $(symbol __stack_top) bytes (initialised $data, zeroed $bss with the hook stack, main stack $stack)"
+echo "  data segment in memory: $top bytes (initialised $data, zeroed $bss with the hook stack, main stack $((top - $(symbol __bss_end))))"
+echo "  deepest main-stack path (GCC's frames over the call graph, bench/stack_usage.sh): $(head -1 build/dos/stack.txt | cut -c1-150)"
 
 # Memory: the probe run from the prompt, and as the archive of an installation.
 mkdir -p "$work/a" "$work/c" "$work/y"

@@ -13,10 +13,15 @@ set -u
 mode="$1"; out="$2"; include="$3"; shift 3
 if [ "$mode" = exe ] || [ "$mode" = program ]; then mkexe="$1"; exe="$2"; shift 2; fi
 mkdir -p "$out"
-rm -f "$out"/*.o
+rm -f "$out"/*.o "$out"/*.ci
+# Size flags: arguments in registers (the assembly entry points keep the stack convention
+# through ASM_LINKAGE), no frame pointer, a stack aligned to 4 bytes only (the 386 needs no
+# more), compare chains instead of jump tables in the data segment; in the programs also
+# link-time optimisation over the whole program.
 flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -nostdlib
        -fno-pie -fno-pic -fno-asynchronous-unwind-tables -fno-threadsafe-statics
-       -fno-tree-loop-distribute-patterns -fno-inline-functions-called-once -ffunction-sections -fdata-sections
+       -fno-tree-loop-distribute-patterns -fno-inline-functions-called-once -ffunction-sections
+       -fdata-sections -mregparm=3 -fomit-frame-pointer -mpreferred-stack-boundary=2 -fno-jump-tables
        -Wall -Wextra -Werror -I"$include" -I"$include/..")
 
 # A 386 or 386SX without a maths coprocessor cannot run x87 instructions: the code of an object
@@ -64,7 +69,9 @@ fi
 objects=()
 for source in "${sources[@]}"; do
   object="$out/$(echo "${source#"$include"/}" | tr '/' '_').o"
-  if ! g++ "${flags[@]}" -c "$source" -o "$object"; then
+  lto=()
+  [ "$mode" != guard ] && [[ "$source" == *.cpp ]] && lto=(-flto)
+  if ! g++ "${flags[@]}" "${lto[@]}" -c "$source" -o "$object"; then
     echo "$mode: $source does not compile for DOS" >&2
     status=1
   fi
@@ -91,11 +98,18 @@ if [ "$mode" = guard ]; then
   exit 0
 fi
 
-ld -m elf_i386 -z noexecstack -T "$include/platform/dos/install.ld" --gc-sections -o "$out/install.elf" \
-   "${objects[@]}" || exit 1
+# The compiler links, so that the whole program is optimised at once; the linker script lays
+# out the image. The call graph with each function's frame comes out beside it.
+g++ "${flags[@]}" -flto -fcallgraph-info=su -no-pie -Wl,--build-id=none,-z,noexecstack,--gc-sections \
+    -Wl,-T,"$include/platform/dos/install.ld" -o "$out/install.elf" "${objects[@]}" || exit 1
 undefined=$(nm -u "$out/install.elf")
 if [ -n "$undefined" ]; then
   echo "INSTALL.EXE: undefined symbols:" >&2; echo "$undefined" >&2; exit 1
 fi
 no_x87 "$out/install.elf" "$(basename "$exe")" || exit 1
-"$mkexe" "$out/install.elf" "$exe"
+# The stack: the deepest call path from the program's start, and room for the interrupts, the
+# BIOS and DOS calls and the assembly routines that use it too.
+StackMargin=1024
+"$(dirname "$0")/../bench/stack_usage.sh" DosProgramStart "$out"/*.ci > "$out/stack.txt" || exit 1
+deepest=$(head -1 "$out/stack.txt" | cut -d' ' -f1)
+"$mkexe" "$out/install.elf" "$exe" $((deepest + StackMargin))

@@ -6,6 +6,7 @@
 #include "install/disk_prompts.h"
 #include "install/run_state.h"
 #include "platform/dos_files.h"
+#include "platform/dos_process.h"
 #include "platform/machine.h"
 #include "runner/command_interpreter.h"
 #include "toolkit/boxes.h"
@@ -20,10 +21,9 @@ namespace {
 constexpr char SplitHeaderText[] = "Brisgow Software MULTIVOL Utility V1.00";
 constexpr int NameLength = 12;
 constexpr uint16_t BlockSize = 4096;
+static_assert(BlockSize <= platform::HookStackSize);
 constexpr uint16_t InvalidNumericFormat = 106;
 constexpr uint16_t DiskWriteError = 101;
-
-uint8_t CopyBuffer[BlockSize];
 
 // A whole number at the start of a line; anything but a number there is fatal, as it is for a
 // program that reads the number from a text file.
@@ -165,13 +165,15 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
         DrawBox(Definition.BoxColour, 2, 11, 78, 3, true, true);
         WriteAt(part, Definition.BoxColour, 3, 12);
         uint32_t blocks = 0;
+        // No child runs during the join: the parts are copied through the hook's stack.
+        uint8_t* const buffer = platform::HookStackWhileNoChild();
         while (!part.IsEmpty()) {
             WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
             ++blocks;
             uint16_t got = 0;
-            CheckDos(platform::DosRead(input, CopyBuffer, BlockSize, &got));
+            CheckDos(platform::DosRead(input, buffer, BlockSize, &got));
             uint16_t wrote = 0;
-            CheckDos(platform::DosWrite(joined, CopyBuffer, got, &wrote));
+            CheckDos(platform::DosWrite(joined, buffer, got, &wrote));
             if (wrote < got) {
                 platform::FatalIoError(DiskWriteError);
             }

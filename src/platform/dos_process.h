@@ -46,4 +46,9 @@ void NoteConsoleVector();
 void InstallConsoleHook(ConsoleHandler handler);
 void RemoveConsoleHook();
 
+// The console hook's own stack is in use only while a child runs: at other times the program
+// may use its memory as a buffer instead of keeping one more while the child runs.
+constexpr uint16_t HookStackSize = 8192;
+uint8_t* HookStackWhileNoChild();
+
 }  // namespace platform

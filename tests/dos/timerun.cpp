@@ -132,7 +132,7 @@ void Hook(uint8_t number, uint32_t* previous, void (*hook)()) {
 
 }  // namespace
 
-extern "C" void PauseBegins(uint16_t, uint16_t, uint16_t cx, uint16_t dx, uint16_t) {
+extern "C" ASM_LINKAGE void PauseBegins(uint16_t, uint16_t, uint16_t cx, uint16_t dx, uint16_t) {
     inPause = true;
     pauseStart = Now();
     const uint32_t asked = static_cast<uint32_t>(cx) << 16 | dx;
@@ -144,14 +144,14 @@ extern "C" void PauseBegins(uint16_t, uint16_t, uint16_t cx, uint16_t dx, uint16
     }
 }
 
-extern "C" void PauseEnds(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {
+extern "C" ASM_LINKAGE void PauseEnds(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {
     if (pauseCount < MaxPauses) {
         pauses[pauseCount++].took = Now() - pauseStart;
     }
     inPause = false;
 }
 
-extern "C" void Idles(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {
+extern "C" ASM_LINKAGE void Idles(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {
     if (!inPause) {
         WriteReport(Now());
     }
@@ -159,8 +159,7 @@ extern "C" void Idles(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {
 
 void ProgramMain() {
     dos::WriteCodeWord(&TimerDataSegment, dos::DataSegment());
-    extern char __stack_top[];
-    dos::KeepOnlyUpTo(__stack_top);
+    dos::KeepOnlyWhatIsNeeded();
     // The tail: "/S" to ask for the next diskette, the program, then its own tail.
     static char program[80];
     static uint8_t tail[128];

@@ -1,7 +1,7 @@
 // Turns the linked INSTALL.EXE image (an ELF file of two segments: .text from offset 0, .data
-// from offset 0 of its own paragraph-aligned segment, then .bss and the stack) into an MZ
-// executable. The code needs no relocations: the loader puts the data segment in SS, and the
-// start-up code takes DS and ES from there.
+// from offset 0 of its own paragraph-aligned segment, then .bss) into an MZ executable whose
+// stack of the given size follows the .bss in the data segment. The code needs no relocations: the
+// loader puts the data segment in SS, and the start-up code takes DS and ES from there.
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -89,8 +89,8 @@ void Put16(std::vector<unsigned char>& out, size_t offset, uint32_t value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: mkexe IMAGE.ELF OUT.EXE\n";
+    if (argc != 4) {
+        std::cerr << "usage: mkexe IMAGE.ELF OUT.EXE STACK_BYTES\n";
         return 2;
     }
     try {
@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
         const std::vector<unsigned char> none;
         const auto data = elf.sections.count(".data") ? elf.sections.at(".data") : none;
         const uint32_t dataLoad = Symbol(elf, "__data_load");
-        const uint32_t stackTop = Symbol(elf, "__stack_top");
-        if (text.size() > 0x10000 || stackTop > 0x10000 || dataLoad % 16 != 0) {
+        const uint32_t stackTop = (Symbol(elf, "__bss_end") + std::stoul(argv[3]) + 15) & ~15u;
+        // The start-up code takes the top of the stack from SP, so SP may not wrap to 0.
+        if (text.size() > 0x10000 || stackTop > 0xFFF0 || dataLoad % 16 != 0) {
             throw std::runtime_error("the code or the data outgrow their 64 KB segments");
         }
         std::vector<unsigned char> image(dataLoad + data.size(), 0);
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
         Put16(header, 10, extra);
         Put16(header, 12, extra);
         Put16(header, 14, dataLoad / 16);
-        Put16(header, 16, stackTop & 0xFFFE);
+        Put16(header, 16, stackTop);
         Put16(header, 20, Symbol(elf, "_start"));
         Put16(header, 22, 0);
         Put16(header, 24, 0x1C);

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+// Functions called from assembly code, and assembly routines called from C++, take their
+// arguments on the stack whatever register convention the compiler uses for the rest.
+#define ASM_LINKAGE [[gnu::regparm(0)]]
+
 namespace dos {
 
 struct Registers {
@@ -79,8 +83,9 @@ inline void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
                  : "memory");
 }
 
-// The program's segment prefix, noted by the start-up code.
+// The program's segment prefix and the top of its stack, noted by the start-up code.
 extern "C" uint16_t ProgramSegmentPrefix;
+extern "C" uint16_t StackTop;
 
 // The environment block of this program, and the offset in it of the program's own path:
 // behind the strings' closing zero and a count word (DOS 3 and later).
@@ -147,9 +152,9 @@ inline uint32_t CodeAddress(void (*handler)()) {
 
 // DOS function 4Ah for this program's block: up to the top of its stack, so that the programs
 // it starts get all the rest.
-inline void KeepOnlyUpTo(const void* stackTop) {
-    const uint16_t paragraphs = static_cast<uint16_t>(
-        DataSegment() - ProgramSegmentPrefix + (static_cast<uint32_t>(Offset(stackTop)) + 15) / 16);
+inline void KeepOnlyWhatIsNeeded() {
+    const uint16_t paragraphs =
+        static_cast<uint16_t>(DataSegment() - ProgramSegmentPrefix + (StackTop + 15) / 16);
     asm volatile("pushw %%es\n\tmov %1, %%es\n\tint $0x21\n\tpopw %%es"
                  :
                  : "a"(static_cast<uint16_t>(0x4A00)), "r"(ProgramSegmentPrefix), "b"(paragraphs)
@@ -158,7 +163,7 @@ inline void KeepOnlyUpTo(const void* stackTop) {
 
 // DOS function 4B00h, keeping the caller's stack, which older DOS versions lose: 0, or the
 // DOS error of the start.
-extern "C" uint16_t ExecuteProgram(uint16_t path, uint16_t block);
+extern "C" ASM_LINKAGE uint16_t ExecuteProgram(uint16_t path, uint16_t block);
 
 // The parameter block of function 4B00h.
 struct ExecBlock {

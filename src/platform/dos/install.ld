@@ -1,8 +1,8 @@
 /* INSTALL.EXE: the code in its own segment from offset 0, then the data segment (strings,
-   initialised data with the install definition, bss and stack) from offset 0 of its own. */
+   initialised data with the install definition, bss) from offset 0 of its own; mkexe puts the
+   stack behind the bss. */
 OUTPUT_FORMAT("elf32-i386")
 ENTRY(_start)
-STACK_SIZE = 8192;
 SECTIONS
 {
     .text 0 : AT(0)
@@ -25,6 +25,5 @@ SECTIONS
         . = ALIGN(16);
         __bss_end = .;
     }
-    __stack_top = __bss_end + STACK_SIZE;
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.init_array*) *(.ctors*) }
 }

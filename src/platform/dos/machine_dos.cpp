@@ -9,8 +9,7 @@ extern "C" {
 volatile uint8_t BreakPending = 0;
 volatile uint8_t CriticalErrorCode = 0;
 volatile uint8_t CriticalErrorSeen = 0;
-uint8_t HookStack[8192];
-extern char __stack_top[];
+uint8_t HookStack[platform::HookStackSize];
 }
 
 namespace {
@@ -54,8 +53,8 @@ void WriteVectorDirectly(uint8_t number, uint32_t vector) {
 
 }  // namespace
 
-extern "C" uint8_t HookRequest(uint16_t ax, uint16_t /*bx*/, uint16_t cx, uint16_t dx,
-                               uint16_t callerDs) {
+extern "C" ASM_LINKAGE uint8_t HookRequest(uint16_t ax, uint16_t /*bx*/, uint16_t cx, uint16_t dx,
+                                           uint16_t callerDs) {
     dos::InsideChildRequest = true;
     const uint32_t hook = dos::CodeAddress(ConsoleHook);
     WriteVectorDirectly(0x21, dos::ReadCodeLong(&PreviousConsoleVector));
@@ -84,7 +83,7 @@ extern "C" uint8_t HookRequest(uint16_t ax, uint16_t /*bx*/, uint16_t cx, uint16
 
 extern "C" [[noreturn]] void DosProgramStart() {
     dos::WriteCodeWord(&HookDataSegment, dos::DataSegment());
-    dos::KeepOnlyUpTo(__stack_top);
+    dos::KeepOnlyWhatIsNeeded();
     previousBreakVector = dos::GetVector(0x1B);
     dos::SetVector(0x1B, dos::CodeAddress(BreakHandler));
     dos::SetVector(0x23, dos::CodeAddress(ControlCHandler));

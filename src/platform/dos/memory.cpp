@@ -1,9 +1,10 @@
-// The memory functions GCC may call for copies and clears; the program has no C library.
+// The memory functions GCC may call for copies and clears; the program has no C library. They
+// are kept whole through link-time optimisation, which may add calls to them late.
 #include <cstddef>
 
 extern "C" {
 
-void* memcpy(void* destination, const void* source, size_t count) {
+[[gnu::used]] void* memcpy(void* destination, const void* source, size_t count) {
     auto* to = static_cast<unsigned char*>(destination);
     const auto* from = static_cast<const unsigned char*>(source);
     while (count-- != 0) {
@@ -12,7 +13,7 @@ void* memcpy(void* destination, const void* source, size_t count) {
     return destination;
 }
 
-void* memmove(void* destination, const void* source, size_t count) {
+[[gnu::used]] void* memmove(void* destination, const void* source, size_t count) {
     auto* to = static_cast<unsigned char*>(destination);
     const auto* from = static_cast<const unsigned char*>(source);
     if (to < from) {
@@ -27,7 +28,7 @@ void* memmove(void* destination, const void* source, size_t count) {
     return destination;
 }
 
-void* memset(void* destination, int value, size_t count) {
+[[gnu::used]] void* memset(void* destination, int value, size_t count) {
     auto* to = static_cast<unsigned char*>(destination);
     while (count-- != 0) {
         *to++ = static_cast<unsigned char>(value);
@@ -35,7 +36,7 @@ void* memset(void* destination, int value, size_t count) {
     return destination;
 }
 
-int memcmp(const void* a, const void* b, size_t count) {
+[[gnu::used]] int memcmp(const void* a, const void* b, size_t count) {
     const auto* x = static_cast<const unsigned char*>(a);
     const auto* y = static_cast<const unsigned char*>(b);
     for (; count != 0; --count, ++x, ++y) {

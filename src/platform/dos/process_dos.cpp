@@ -98,6 +98,10 @@ void InstallConsoleHook(ConsoleHandler handler) {
     }
 }
 
+uint8_t* HookStackWhileNoChild() {
+    return HookStack;
+}
+
 void RemoveConsoleHook() {
     if (hookInstalled) {
         dos::SetVector(0x21, dos::ReadCodeLong(&PreviousConsoleVector));

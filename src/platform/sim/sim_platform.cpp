@@ -256,6 +256,10 @@ void InstallConsoleHook(ConsoleHandler handler) {
 void RemoveConsoleHook() {
     Pc().consoleHook = nullptr;
 }
+uint8_t* HookStackWhileNoChild() {
+    static uint8_t stack[HookStackSize];
+    return stack;
+}
 
 // Program ends.
 void AddExitHandler(void (*handler)()) {

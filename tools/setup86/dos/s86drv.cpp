@@ -244,26 +244,26 @@ void ReadKeys() {
 
 }  // namespace
 
-extern "C" void OnInt16(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
+extern "C" ASM_LINKAGE void OnInt16(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
     const uint8_t function = static_cast<uint8_t>(ax >> 8);
     if (function == 0x00 || function == 0x10) {
         DumpNumberedScreen();
     }
 }
 
-extern "C" void OnInt2F(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
+extern "C" ASM_LINKAGE void OnInt2F(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
     if (ax == 0x1680) {
         OnWait();
     }
 }
 
-extern "C" void OnInt15(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
+extern "C" ASM_LINKAGE void OnInt15(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
     if ((ax >> 8) == 0x86) {
         OnPause();
     }
 }
 
-extern "C" void OnInt33(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+extern "C" ASM_LINKAGE void OnInt33(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     MouseResult[0] = ax;
     MouseResult[1] = bx;
     MouseResult[2] = cx;
@@ -298,7 +298,8 @@ extern "C" void OnInt33(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
 }
 
 // A request that names a path on drive A is a look at the drive.
-extern "C" void OnInt21(uint16_t ax, uint16_t, uint16_t, uint16_t dx, uint16_t callerDs) {
+extern "C" ASM_LINKAGE void OnInt21(uint16_t ax, uint16_t, uint16_t, uint16_t dx,
+                                    uint16_t callerDs) {
     const uint8_t function = static_cast<uint8_t>(ax >> 8);
     if (function == 0x3C || function == 0x3D || function == 0x41 || function == 0x43 ||
         function == 0x4E || function == 0x39 || function == 0x3A || function == 0x3B ||
@@ -314,8 +315,7 @@ extern "C" void OnInt21(uint16_t ax, uint16_t, uint16_t, uint16_t dx, uint16_t c
 void ProgramMain() {
     dos::WriteCodeWord(&DriverDataSegment, dos::DataSegment());
     // Memory beyond the driver's own goes back to DOS for the installer.
-    extern char __stack_top[];
-    dos::KeepOnlyUpTo(__stack_top);
+    dos::KeepOnlyWhatIsNeeded();
     ReadKeys();
     // The tail: NoMouseOption for no mouse driver, then the program to run.
     char program[80];
