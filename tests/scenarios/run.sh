@@ -12,17 +12,20 @@
 #   d/               drive D before (optional; mapped only when present)
 #   expected/text/   files of drive C that must match byte for byte (text/D/ for drive D)
 #   expected/screens/NNN.txt, final.txt, ...: screens that must match (any subset)
-# Usage: run.sh SETUP86 [--update | --dosbox] SCENARIO...
+# Usage: run.sh SETUP86 [--update | --dosbox] [--report DIR] SCENARIO...
 #   --update writes what the run gave as expected; --dosbox runs the real INSTALL.EXE in DOSBox
 #   instead of the simulated PC (the screens, files and exit code must be the same; the event
 #   log is the simulated PC's alone). A scenario with a file dos-skip is not run in DOSBox; the
-#   file says why.
+#   file says why. --report writes DIR/NAME.html, the run's report: with --dosbox, DOSBox's
+#   screens beside the simulated PC's with the cells that differ marked.
 set -u
 setup86="$1"; shift
 update=0
 runner=run
 if [ "${1:-}" = "--update" ]; then update=1; shift; fi
 if [ "${1:-}" = "--dosbox" ]; then runner=dosbox; shift; fi
+reports=""
+if [ "${1:-}" = "--report" ]; then reports="$2"; mkdir -p "$reports"; shift 2; fi
 here="$(cd "$(dirname "$0")" && pwd)"
 passed=0; failed=0; skipped=0
 for name in "$@"; do
@@ -34,6 +37,7 @@ for name in "$@"; do
   mkdir -p "$work/c"
   [ -d "$scenario/c" ] && cp -a "$scenario/c/." "$work/c/"
   args=($runner --drive "C=$work/c" --keys-file "$scenario/keys" --screens "$work/screens" --log "$work/log")
+  [ -n "$reports" ] && args+=(--report "$reports/$name.html")
   if [ -d "$scenario/d" ]; then
     mkdir -p "$work/d"; cp -a "$scenario/d/." "$work/d/"; args+=(--drive "D=$work/d")
   fi
@@ -108,6 +112,7 @@ for name in "$@"; do
     echo "PASS $name"; passed=$((passed+1))
   else
     echo "FAIL $name:$problems"; failed=$((failed+1))
+    [ -n "$reports" ] && echo "report: $reports/$name.html"
     cat "$work"/*.diff "$work/stderr" 2>/dev/null | head -60
   fi
   rm -rf "$work"

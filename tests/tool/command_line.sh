@@ -27,6 +27,7 @@ cases=(
   "202|--definition: File does not exist|run --definition $work/none"
   "202|drive A (the program's drive) is not mapped|run --keys Esc"
   "202|--cwd D:\\: the drive is not mapped|run --drive C=$work/c --cwd D:\\ --keys Esc"
+  "202|cannot write the report $work/none/r.html|run --drive C=$work/c --keys Esc --report $work/none/r.html"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r code text arguments <<< "$case"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -21,7 +22,10 @@
 #include "platform/sim/child_program.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_script.h"
+#include "report.h"
+#include "report_dosbox.h"
 #include "run_options.h"
+#include "screen_files.h"
 
 namespace fs = std::filesystem;
 
@@ -61,28 +65,6 @@ void Insert(const fs::path& drive, const std::vector<fs::path>& disks, int n) {
         for (const auto& entry : fs::directory_iterator(disks[n - 1])) {
             fs::copy(entry.path(), drive / entry.path().filename());
         }
-    }
-}
-
-// Screens as setup86 run writes them, from the driver's dumps of video memory.
-void ConvertScreen(const fs::path& dump, const fs::path& text, const fs::path& attributes) {
-    const std::string cells = ReadText(dump);
-    std::ofstream lines(text, std::ios::binary);
-    std::ofstream attrs(attributes, std::ios::binary);
-    char hex[3];
-    for (int row = 0; row < 25; ++row) {
-        std::string line;
-        std::string attr;
-        for (int column = 0; column < 80; ++column) {
-            const size_t at = static_cast<size_t>((row * 80 + column) * 2);
-            const uint8_t ch = at < cells.size() ? static_cast<uint8_t>(cells[at]) : ' ';
-            const uint8_t value = at + 1 < cells.size() ? static_cast<uint8_t>(cells[at + 1]) : 7;
-            sim::AppendUtf8(line, sim::Cp437ToUnicode(ch));
-            std::snprintf(hex, sizeof hex, "%02X", value);
-            attr += hex;
-        }
-        lines << line << "\n";
-        attrs << attr << "\n";
     }
 }
 
@@ -310,8 +292,14 @@ DosboxEnd Watch(pid_t child, const DosboxWork& work) {
     return end;
 }
 
-void WriteScreens(const fs::path& screens, const DosboxWork& work) {
-    fs::create_directories(screens);
+// The screens the driver dumped, in order, and the one at the end when there is one.
+struct DosboxScreens {
+    std::vector<sim::Screen> shown;
+    std::optional<sim::Screen> final;
+};
+
+DosboxScreens ReadScreens(const DosboxWork& work) {
+    DosboxScreens screens;
     for (int n = 1;; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "%03d", n);
@@ -319,27 +307,39 @@ void WriteScreens(const fs::path& screens, const DosboxWork& work) {
         if (!fs::exists(dump)) {
             break;
         }
-        ConvertScreen(dump, screens / (std::string(name) + ".txt"),
-                      screens / (std::string(name) + ".attr"));
+        screens.shown.push_back(ReadScreenDump(dump));
     }
     if (fs::exists(work.Exchange(driver::FinalScreenFile))) {
-        ConvertScreen(work.Exchange(driver::FinalScreenFile), screens / "final.txt",
-                      screens / "final.attr");
+        screens.final = ReadScreenDump(work.Exchange(driver::FinalScreenFile));
+    }
+    return screens;
+}
+
+void WriteScreens(const fs::path& dir, const DosboxScreens& screens) {
+    fs::create_directories(dir);
+    for (size_t i = 0; i < screens.shown.size(); ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03zu", i + 1);
+        WriteScreenFiles(dir, name, screens.shown[i]);
+    }
+    if (screens.final) {
+        WriteScreenFiles(dir, "final", *screens.final);
     }
 }
 
 // What DOSBox lets the host see: the diskette changes, the restart and the exit code.
+std::vector<std::string> Events(const DosboxEnd& end) {
+    std::vector<std::string> events = end.logLines;
+    events.push_back(end.code == ExitRestart        ? std::string("restart")
+                     : end.code != ExitScriptUsedUp ? "exit " + std::to_string(end.code)
+                                                    : "script used up");
+    return events;
+}
+
 void WriteLog(const fs::path& path, const DosboxEnd& end) {
     std::ofstream log(path);
-    for (const std::string& line : end.logLines) {
+    for (const std::string& line : Events(end)) {
         log << line << "\n";
-    }
-    if (end.code == ExitRestart) {
-        log << "restart\n";
-    } else if (end.code != ExitScriptUsedUp) {
-        log << "exit " << end.code << "\n";
-    } else {
-        log << "script used up\n";
     }
 }
 
@@ -359,17 +359,32 @@ int RunInDosbox(const RunOptions& options, bool window) {
     try {
         CheckOptions(options);
         work = PrepareWork(options);
+        if (options.report) {
+            WriteReportFile(*options.report, "");  // a path that cannot be written stops here
+        }
     } catch (const std::exception& error) {
         std::cerr << "setup86 dosbox: " << error.what() << "\n";
         return ExitUsage;
     }
+    // The simulated PC runs first, on copies of the drives, for the report to set beside.
+    const RunRecord simulated =
+        options.report ? SimulatedRun(options, work.dir / "sim") : RunRecord{};
     WriteConf(options, work);
     const DosboxEnd end = Watch(StartDosbox(work, window), work);
+    const DosboxScreens screens = ReadScreens(work);
     if (options.screens) {
-        WriteScreens(*options.screens, work);
+        WriteScreens(*options.screens, screens);
     }
     if (options.log) {
         WriteLog(*options.log, end);
+    }
+    if (options.report) {
+        try {
+            const RunRecord dosbox = DosboxRun(screens.shown, screens.final, Events(end), end.code);
+            WriteReportFile(*options.report, ReportPage("setup86 dosbox", simulated, &dosbox));
+        } catch (const std::exception& error) {
+            std::cerr << "setup86 dosbox: " << error.what() << "\n";
+        }
     }
     CleanUp(work);
     return end.code;

@@ -15,19 +15,14 @@
 #include "platform/program_entry.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_pc.h"
+#include "report.h"
 #include "run_options.h"
+#include "screen_files.h"
 #include "terminal.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
-    std::ofstream out(path, std::ios::binary);
-    for (const std::string& line : lines) {
-        out << line << "\n";
-    }
-}
 
 void Prepare(sim::SimPc& pc, const RunOptions& options) {
     for (const auto& [drive, dir] : options.drives) {
@@ -80,8 +75,12 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
 
 }  // namespace
 
-int RunInstaller(const RunOptions& options) {
+int RunInstaller(const RunOptions& options, RunRecord* record) {
     sim::SimPc pc;
+    RunRecord ownRecord;
+    if (record == nullptr && options.report) {
+        record = &ownRecord;
+    }
     std::unique_ptr<std::ofstream> log;
     std::unique_ptr<Terminal> terminal;
     try {
@@ -101,17 +100,37 @@ int RunInstaller(const RunOptions& options) {
             if (!*log) {
                 throw std::runtime_error("cannot write the log " + *options.log);
             }
-            pc.onLog = [&log](const std::string& line) { *log << line << "\n" << std::flush; };
         }
         if (options.screens) {
             fs::create_directories(*options.screens);
-            auto count = std::make_shared<int>(0);
-            pc.onInputRead = [&pc, count, dir = fs::path(*options.screens)] {
-                char name[16];
-                std::snprintf(name, sizeof name, "%03d", ++*count);
-                WriteLines(dir / (std::string(name) + ".txt"), pc.screen.Lines());
-                WriteLines(dir / (std::string(name) + ".attr"), pc.screen.AttributeLines());
+        }
+        if (options.report) {
+            WriteReportFile(*options.report, "");  // a path that cannot be written stops here
+        }
+        if (log || record != nullptr) {
+            pc.onLog = [&log, record](const std::string& line) {
+                if (log) {
+                    *log << line << "\n" << std::flush;
+                }
+                if (record != nullptr) {
+                    record->Log(line);
+                }
             };
+        }
+        if (options.screens || record != nullptr) {
+            pc.onInputRead = [&pc, &options, record, count = 0]() mutable {
+                if (options.screens) {
+                    char name[16];
+                    std::snprintf(name, sizeof name, "%03d", ++count);
+                    WriteScreenFiles(*options.screens, name, pc.screen);
+                }
+                if (record != nullptr) {
+                    record->AddScreen(pc.screen, true);
+                }
+            };
+        }
+        if (record != nullptr) {
+            pc.onAction = [record](const std::string& action) { record->Action(action); };
         }
         if (!options.keys) {
             terminal = std::make_unique<Terminal>(pc);
@@ -135,9 +154,17 @@ int RunInstaller(const RunOptions& options) {
     }
     terminal.reset();
     if (options.screens) {
-        const fs::path dir = *options.screens;
-        WriteLines(dir / "final.txt", pc.screen.Lines());
-        WriteLines(dir / "final.attr", pc.screen.AttributeLines());
+        WriteScreenFiles(*options.screens, "final", pc.screen);
+    }
+    if (record != nullptr) {
+        record->Finish(&pc.screen, true, code);
+    }
+    if (options.report) {
+        try {
+            WriteReportFile(*options.report, ReportPage("setup86 run", *record));
+        } catch (const std::exception& error) {
+            std::cerr << "setup86 run: " << error.what() << "\n";
+        }
     }
     return code;
 }

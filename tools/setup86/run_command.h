@@ -1,6 +1,8 @@
 // "setup86 run": the installer on the simulated PC.
 #pragma once
 
+#include "report_record.h"
 #include "run_options.h"
 
-int RunInstaller(const RunOptions& options);
+// With record, the run is also kept there, for a report of it.
+int RunInstaller(const RunOptions& options, RunRecord* record = nullptr);

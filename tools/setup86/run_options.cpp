@@ -188,6 +188,12 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             "--log", [&options](const std::string& path) { options.log = path; },
             "writes one line per event: commands, programs, tones, diskette changes, the exit")
         ->type_name("FILE");
+    command
+        .add_option_function<std::string>(
+            "--report", [&options](const std::string& path) { options.report = path; },
+            "writes the run as one HTML page: each screen, what the user did at it, the log "
+            "between screens and the exit code (setup86 dosbox: beside the simulated PC's)")
+        ->type_name("FILE.html");
     command.add_flag_callback(
         "--no-mouse", [&options] { options.mouse = false; }, "runs without a mouse driver");
 }

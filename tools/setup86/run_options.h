@@ -22,6 +22,7 @@ struct RunOptions {
     std::optional<std::string> keys;
     std::optional<std::string> screens;
     std::optional<std::string> log;
+    std::optional<std::string> report;
     bool mouse = true;
 };
 

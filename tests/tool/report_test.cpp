@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report.h"
+
+namespace {
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+sim::Screen BlueScreen() {
+    sim::Screen screen;
+    for (auto& row : screen.cells) {
+        for (sim::Cell& cell : row) {
+            cell = {' ', 0x1F};
+        }
+    }
+    return screen;
+}
+
+TEST(Report, ShowsEachScreenInItsColoursWithWhatLedFromItToTheNext) {
+    sim::Screen screen = BlueScreen();
+    screen.cells[0][0] = {'A', 0x1F};
+    screen.cells[0][1] = {0xC9, 0x9E};  // a blinking yellow corner
+    screen.cells[0][2] = {'<', 0x70};
+    screen.cells[0][3] = {'&', 0x70};
+    screen.column = 5;
+    screen.row = 1;
+    RunRecord run;
+    run.Action("'x'");
+    run.AddScreen(screen, true);
+    run.Log("command /C copy A:\\FILES.EXE > Nul");
+    run.Log("tone 897 Hz 500 ms");
+    run.Finish(&screen, true, 0);
+
+    const std::string page = ReportPage("setup86 run", run);
+    EXPECT_NE(page.find("<span class=\"f15 b1\">A</span><span class=\"f14 b1 k\">\u2554</span>"
+                        "<span class=\"f0 b7\">&lt;&amp;</span>"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(Count(page, " c\">"), 2) << "the cursor, on both screens";
+    EXPECT_NE(page.find("&#8595; &#39;x&#39;"), std::string::npos);
+    EXPECT_NE(page.find("<div class=\"log\">command /C copy A:\\FILES.EXE &gt; Nul</div>"
+                        "<div class=\"log\">tone 897 Hz 500 ms</div><h2 id=\"s2\">At the end"),
+              std::string::npos);
+    EXPECT_NE(page.find("exit code 0: the installer ended in order"), std::string::npos);
+    EXPECT_EQ(page.find("<script"), std::string::npos) << "the page needs nothing but itself";
+}
+
+TEST(Report, AHiddenCursorOrAScreenDumpShowsNoCursor) {
+    sim::Screen hidden = BlueScreen();
+    hidden.cursorStart = 0x20;
+    RunRecord run;
+    run.AddScreen(hidden, true);
+    run.AddScreen(BlueScreen(), false);
+    run.Finish(nullptr, true, 201);
+    const std::string page = ReportPage("r", run);
+    EXPECT_EQ(Count(page, " c\""), 0);
+    EXPECT_NE(page.find("exit code 201: the key script was used up"), std::string::npos);
+}
+
+TEST(Report, SideBySideMarksTheCellsThatDiffer) {
+    RunRecord simulated;
+    simulated.AddScreen(BlueScreen(), true);
+    simulated.AddScreen(BlueScreen(), true);
+    simulated.Finish(nullptr, true, 0);
+    RunRecord dosbox = simulated;
+    dosbox.screens[1].screen.cells[19][59] = {'X', 0x1F};
+    dosbox.screens.push_back(simulated.screens[0]);
+    dosbox.exitCode = 200;
+
+    const std::string page = ReportPage("setup86 dosbox", simulated, &dosbox);
+    EXPECT_EQ(Count(page, " d\""), 2) << "the one cell, on each side";
+    EXPECT_NE(page.find("1 cell differs"), std::string::npos);
+    EXPECT_NE(page.find("only DOSBox showed this screen"), std::string::npos);
+    EXPECT_NE(page.find("2 differ"), std::string::npos);
+    EXPECT_NE(page.find("0 and 200"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"#s1\">1</a><a href=\"#s2\" class=\"bad\">2</a>"),
+              std::string::npos);
+}
+
+}  // namespace

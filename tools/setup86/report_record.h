@@ -1,0 +1,35 @@
+// A run as its report shows it: each screen the installer showed when it read a key (or a
+// diskette change took effect), what the user did at it, and the log lines that came before.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_screen.h"
+
+struct ReportScreen {
+    sim::Screen screen;
+    bool cursorKnown = true;             // DOSBox's screen dumps hold no cursor
+    std::vector<std::string> logBefore;  // UTF-8, as the log file has them
+    std::vector<std::string> actions;    // what the user did here, as a key script writes it
+};
+
+class RunRecord {
+  public:
+    // A log line (code page 437) and a thing the user did, kept for the next screen.
+    void Log(const std::string& line);
+    void Action(const std::string& action);
+    void AddScreen(const sim::Screen& screen, bool cursorKnown);
+    // The end: the screen then, when there is one, and the exit code.
+    void Finish(const sim::Screen* finalScreen, bool cursorKnown, int exitCode);
+
+    std::vector<ReportScreen> screens;
+    bool endScreen = false;  // the last of screens is the one at the end
+    std::vector<std::string> logAtEnd;
+    std::vector<std::string> actionsAtEnd;
+    int exitCode = 0;
+
+  private:
+    std::vector<std::string> log_;
+    std::vector<std::string> actions_;
+};

@@ -1,0 +1,34 @@
+#include "screen_files.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& line : lines) {
+        out << line << "\n";
+    }
+}
+
+}  // namespace
+
+void WriteScreenFiles(const fs::path& dir, const std::string& name, const sim::Screen& screen) {
+    WriteLines(dir / (name + ".txt"), screen.Lines());
+    WriteLines(dir / (name + ".attr"), screen.AttributeLines());
+}
+
+sim::Screen ReadScreenDump(const fs::path& dump) {
+    std::ifstream in(dump, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    sim::Screen screen;
+    for (size_t cell = 0; cell < 80 * 25 && cell * 2 + 1 < bytes.size(); ++cell) {
+        screen.cells[cell / 80][cell % 80] = {static_cast<uint8_t>(bytes[cell * 2]),
+                                              static_cast<uint8_t>(bytes[cell * 2 + 1])};
+    }
+    return screen;
+}
