@@ -85,4 +85,18 @@ TEST(Report, SideBySideMarksTheCellsThatDiffer) {
               std::string::npos);
 }
 
+TEST(Report, SideBySideTakesNoScreenAtTheEndAfterTheRestartAsNoDifference) {
+    RunRecord simulated;
+    simulated.AddScreen(BlueScreen(), true);
+    const sim::Screen last = BlueScreen();
+    simulated.Finish(&last, true, 200);
+    RunRecord dosbox;
+    dosbox.AddScreen(BlueScreen(), false);
+    dosbox.Finish(nullptr, false, 200);
+
+    const std::string page = ReportPage("setup86 dosbox", simulated, &dosbox);
+    EXPECT_NE(page.find("DOSBox has no screen at the end"), std::string::npos);
+    EXPECT_NE(page.find("0 differ"), std::string::npos) << page;
+}
+
 }  // namespace

@@ -318,7 +318,7 @@ DosboxScreens ReadScreens(const DosboxWork& work) {
 void WriteScreens(const fs::path& dir, const DosboxScreens& screens) {
     fs::create_directories(dir);
     for (size_t i = 0; i < screens.shown.size(); ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "%03zu", i + 1);
         WriteScreenFiles(dir, name, screens.shown[i]);
     }

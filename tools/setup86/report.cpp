@@ -178,10 +178,14 @@ std::string SideBySide(const RunRecord& simulated, const RunRecord& dosbox) {
         const ReportScreen* sim = i < simulated.screens.size() ? &simulated.screens[i] : nullptr;
         const ReportScreen* dos = i < dosbox.screens.size() ? &dosbox.screens[i] : nullptr;
         const int cells = sim != nullptr && dos != nullptr ? DifferingCells(*sim, *dos) : -1;
+        // DOSBox ends with the restart, so its run has no screen at the end to compare.
+        const bool noEnd = dos == nullptr && !dosbox.endScreen && simulated.endScreen &&
+                           i + 1 == simulated.screens.size();
         const bool same = cells == 0;
-        differing += !same;
+        differing += !same && !noEnd;
         const std::string id = std::to_string(i + 1);
-        nav += "<a href=\"#s" + id + "\"" + (same ? "" : " class=\"bad\"") + ">" + id + "</a>";
+        nav += "<a href=\"#s" + id + "\"" + (same || noEnd ? "" : " class=\"bad\"") + ">" + id +
+               "</a>";
         body += "<section>";
         if (sim != nullptr) {
             body += LogHtml(sim->logBefore);
@@ -189,11 +193,15 @@ std::string SideBySide(const RunRecord& simulated, const RunRecord& dosbox) {
         const std::string verdict = same             ? "the same"
                                     : cells == 1     ? std::string("1 cell differs")
                                     : cells > 0      ? std::to_string(cells) + " cells differ"
+                                    : noEnd          ? "DOSBox has no screen at the end"
                                     : sim == nullptr ? "only DOSBox showed this screen"
                                                      : "only the simulated PC showed this screen";
         body += Heading(sim != nullptr ? simulated : dosbox, i,
-                        std::string(": <span class=\"") + (same ? "good" : "bad") + "\">" +
-                            verdict + "</span>") +
+                        std::string(": <span class=\"") +
+                            (same    ? "good"
+                             : noEnd ? ""
+                                     : "bad") +
+                            "\">" + verdict + "</span>") +
                 "<div class=\"pair\">";
         const struct {
             const char* who;
