@@ -61,27 +61,27 @@ bool AsksForAutoexec() {
 }  // namespace
 
 void StartUp() {
-    OverwriteWithoutAsking = true;
-    StatusWindow.attr = Definition.StatusColour;
-    RestartWindow.attr = Definition.HighlightColour;
-    TargetAreaColour = Definition.MainColour;
-    InstallFailed = false;
-    UnpackResult = 0;
-    DiskNumber = 1;
-    CursorControl(CursorSetShape, HiddenCursor);
+    CoreState.OverwriteWithoutAsking = true;
+    ScreenState.StatusWindow.attr = Definition.StatusColour;
+    ScreenState.RestartWindow.attr = Definition.HighlightColour;
+    DialogState.TargetAreaColour = Definition.MainColour;
+    RunState.InstallFailed = false;
+    RunState.UnpackResult = 0;
+    RunState.DiskNumber = 1;
+    CursorControl(CursorSetShape, CursorState.HiddenCursor);
     ClearScreen(Definition.MainColour);
     char comspec[128] = {};
-    ComSpecPath.Clear();
+    CoreState.ComSpecPath.Clear();
     if (platform::DosGetEnvironment("COMSPEC", comspec, sizeof comspec)) {
-        ComSpecPath = Text(comspec);
+        CoreState.ComSpecPath = Text(comspec);
     }
-    SourceDrive = SubText(ProgramDirectory, 0, 1);
-    TargetDirectory = CurrentDirectoryOf(0);
-    StartDirectory = TargetDirectory;
+    CoreState.SourceDrive = SubText(ProgramState.ProgramDirectory, 0, 1);
+    CoreState.TargetDirectory = CurrentDirectoryOf(0);
+    CoreState.StartDirectory = CoreState.TargetDirectory;
 }
 
 void ShowContactBox() {
-    UsedEntryCount = CountUsed(ListFiles);
+    RunState.UsedEntryCount = CountUsed(ListFiles);
     const uint8_t lines = CountUsed(ListContactLines);
     if (lines == 0) {
         return;
@@ -94,8 +94,8 @@ void ShowContactBox() {
 }
 
 void ShowClosingMessage() {
-    ShowMessageLine(InstallFailed ? "Installation Aborted - <<RunTime Error>>"
-                                  : "Installation Complete - Press any key to continue",
+    ShowMessageLine(RunState.InstallFailed ? "Installation Aborted - <<RunTime Error>>"
+                                           : "Installation Complete - Press any key to continue",
                     Definition.MessageColour);
     WaitForAnyKey();
     ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
@@ -103,7 +103,7 @@ void ShowClosingMessage() {
 
 void FinishProgram() {
     ClearScreen(0x07);
-    CursorControl(CursorSetShape, StartCursor);
+    CursorControl(CursorSetShape, CursorState.StartCursor);
     platform::ExitProgram(0);
 }
 
@@ -111,34 +111,34 @@ void InstallerMain() {
     StartUp();
     DrawTitleBar();
     ShowContactBox();
-    TargetDirectory = PadText(Definition.DefaultDirectory, 60, true);
+    CoreState.TargetDirectory = PadText(Definition.DefaultDirectory, 60, true);
     AskTargetDirectory();
-    Definition.DefaultDirectory = CountedString<40>(TargetDirectory);
+    Definition.DefaultDirectory = CountedString<40>(CoreState.TargetDirectory);
     ClearBlock(Definition.MainColour, 5, 7, 70,
                static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
-    if (LastExitKey == Key::Esc) {
+    if (KeyState.LastExitKey == Key::Esc) {
         ShowMessageLine("Installation Aborted by Operator - Press any Key",
                         Definition.MessageColour);
         WaitForAnyKey();
         ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
         FinishProgram();
     }
-    if (!PrepareDirectories(UsedEntryCount) || TargetDirectory.IsEmpty()) {
+    if (!PrepareDirectories(RunState.UsedEntryCount) || CoreState.TargetDirectory.IsEmpty()) {
         FinishProgram();
     }
-    Text full = TargetDirectory;
+    Text full = CoreState.TargetDirectory;
     MakeFullPath(full);
-    ExtendedKey = false;
-    FreeBytes = FreeSpaceOf(static_cast<uint8_t>(UpperKey(full.At(0)) - 64));
-    if (TextToInt(Definition.SpaceNeeded) > FreeBytes) {
+    KeyState.ExtendedKey = false;
+    CoreState.FreeBytes = FreeSpaceOf(static_cast<uint8_t>(UpperKey(full.At(0)) - 64));
+    if (TextToInt(Definition.SpaceNeeded) > CoreState.FreeBytes) {
         Beep(BeepAttentionAlso);
         Text message = "Needs ";
         message.Append(Definition.SpaceNeeded);
         message.Append(" bytes - only ");
-        message.Append(IntToText(FreeBytes, 7));
+        message.Append(IntToText(CoreState.FreeBytes, 7));
         message.Append(" available");
         ShowMessageLine(message, Definition.MessageColour);
-        InstallFailed = true;
+        RunState.InstallFailed = true;
         WaitForAnyKey();
         ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
         FinishProgram();
@@ -146,15 +146,15 @@ void InstallerMain() {
     // A short relative target (APP, C:X) is completed too: left as it is, the later changes of
     // directory would take it relative to wherever the run had gone. An accepted root stays as
     // drive letter and colon.
-    const Text typed = StripBlanks(TargetDirectory);
+    const Text typed = StripBlanks(CoreState.TargetDirectory);
     if (typed.Length() > 3 || !(typed.Length() == 2 && typed.At(1) == ':')) {
-        MakeDirectories(TargetDirectory);
+        MakeDirectories(CoreState.TargetDirectory);
     }
     InstallationRun();
-    if (RunAborted || UnpackResult != 0) {
+    if (RunState.RunAborted || RunState.UnpackResult != 0) {
         FinishProgram();
     }
-    if (InstallFailed) {
+    if (RunState.InstallFailed) {
         ShowClosingMessage();
         FinishProgram();
     }
@@ -169,7 +169,7 @@ void InstallerMain() {
     }
     const bool toTarget =
         AskYesNo("Change To Application Directory?", 'Y', 16, Definition.MainColour);
-    ChangeToDirectory(toTarget ? TargetDirectory : StartDirectory);
+    ChangeToDirectory(toTarget ? CoreState.TargetDirectory : CoreState.StartDirectory);
     ShowClosingMessage();
     FinishProgram();
 }

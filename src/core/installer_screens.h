@@ -4,12 +4,20 @@
 
 #include <cstdint>
 
+#include "toolkit/boxes.h"
 #include "util/counted_string.h"
 
-// Set by DrawInstallHeader: the header label's length and how many characters of the target
-// directory fit behind it.
-extern uint8_t HeaderLength;
-extern uint8_t HeaderRoom;
+struct ScreenStateRecord {
+    // The status box of the installation steps and the restart notice, the core's two window
+    // records; their colours are set at start-up.
+    WindowRecord StatusWindow = {0x00, 16, 6, 50, 3};
+    WindowRecord RestartWindow = {0x00, 25, 15, 30, 3};
+    // Set by DrawInstallHeader: the header label's length and how many characters of the
+    // target directory fit behind it.
+    uint8_t HeaderLength = 0;
+    uint8_t HeaderRoom = 0;
+};
+extern constinit ScreenStateRecord ScreenState;
 
 // Row 1: the product title centred in a horizontal line; row 25: the footer line.
 void DrawTitleBar();

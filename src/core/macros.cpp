@@ -15,9 +15,9 @@ constexpr int MaxReplacements = 255;
 Text ValueOf(uint8_t letter, int number) {
     switch (letter) {
         case 'S':
-            return SourceDrive;
+            return CoreState.SourceDrive;
         case 'D':
-            return SubText(TargetDirectory, 0, 1);
+            return SubText(CoreState.TargetDirectory, 0, 1);
         case 'N':
             return StripBlanks(Definition.File(number).FileName);
         case 'P':

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const InstallDefinition Stored = Definition;
     FuzzInput input(data, size);
     const Text text = input.Text<255>();
-    SourceDrive = input.Text<1>();
-    TargetDirectory = input.Text<255>();
+    CoreState.SourceDrive = input.Text<1>();
+    CoreState.TargetDirectory = input.Text<255>();
     // The fields that macros read: from DecompressorName to the end of the file table.
     Definition = Stored;
     const std::string fields = input.Rest();
@@ -36,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Values without markers end the expansion: every marker is replaced.
     if (!HoldsMarker(block + first, room) &&
-        !HoldsMarker(SourceDrive.chars, SourceDrive.Length()) &&
-        !HoldsMarker(TargetDirectory.chars, TargetDirectory.Length() > 0 ? 1 : 0)) {
+        !HoldsMarker(CoreState.SourceDrive.chars, CoreState.SourceDrive.Length()) &&
+        !HoldsMarker(CoreState.TargetDirectory.chars,
+                     CoreState.TargetDirectory.Length() > 0 ? 1 : 0)) {
         FUZZ_CHECK(!HoldsMarker(expanded.chars, expanded.Length()));
     }
     return 0;

@@ -23,7 +23,7 @@ bool Refuse(const char* message) {
 
 // The directory of entry n below the target, spaces removed.
 Text EntryDirectory(int n) {
-    Text path = TargetDirectory;
+    Text path = CoreState.TargetDirectory;
     path.Append('\\');
     path.Append(Definition.File(n).SubDirectory);
     return StripBlanks(path);
@@ -34,9 +34,9 @@ Text EntryDirectory(int n) {
 void AskTargetDirectory() {
     DrawInstallHeader();
     for (;;) {
-        EditField(static_cast<uint8_t>(HeaderLength + 3), 3, TargetDirectory, FieldCharacter, "40U",
-                  HeaderRoom, Definition.HighlightColour);
-        if (LastExitKey == Key::Esc || CheckTarget(TargetDirectory)) {
+        EditField(static_cast<uint8_t>(ScreenState.HeaderLength + 3), 3, CoreState.TargetDirectory,
+                  FieldCharacter, "40U", ScreenState.HeaderRoom, Definition.HighlightColour);
+        if (KeyState.LastExitKey == Key::Esc || CheckTarget(CoreState.TargetDirectory)) {
             return;
         }
     }
@@ -85,9 +85,9 @@ bool CheckTarget(Text path) {
 }
 
 bool PrepareDirectories(int usedEntries) {
-    TargetDirectory = StripBlanks(TargetDirectory);
-    if (!TargetDirectory.IsEmpty() && TargetDirectory.Last() == '\\') {
-        TargetDirectory.Truncate(TargetDirectory.Length() - 1);
+    CoreState.TargetDirectory = StripBlanks(CoreState.TargetDirectory);
+    if (!CoreState.TargetDirectory.IsEmpty() && CoreState.TargetDirectory.Last() == '\\') {
+        CoreState.TargetDirectory.Truncate(CoreState.TargetDirectory.Length() - 1);
     }
     bool ok = true;
     for (int n = 1; n <= usedEntries && ok; ++n) {

@@ -33,7 +33,7 @@ uint8_t WatchUntil(const Text& path, bool present, uint8_t key) {
 }
 
 Text SourceRoot() {
-    Text root = SourceDrive;
+    Text root = CoreState.SourceDrive;
     root.Append(":\\");
     return root;
 }
@@ -53,15 +53,16 @@ void WaitSeconds(uint16_t seconds) {
 
 void DiskSwapPrompt(int n) {
     Beep(BeepAttention);
-    ++DiskNumber;
+    ++RunState.DiskNumber;
     Text oldPath = SourceRoot();
     if (n > 1) {
         oldPath.Append(StripBlanks(Definition.File(n - 1).FileName));
     }
     Text newPath = SourceRoot();
     newPath.Append(StripBlanks(Definition.File(n).FileName));
-    RunAborted = !RemoveAndPlaceDisk(SourceDrive.At(0), DiskNumber, oldPath, newPath,
-                                     Definition.HighlightColour, Definition.MainColour);
+    RunState.RunAborted =
+        !RemoveAndPlaceDisk(CoreState.SourceDrive.At(0), RunState.DiskNumber, oldPath, newPath,
+                            Definition.HighlightColour, Definition.MainColour);
 }
 
 bool RemoveAndPlaceDisk(uint8_t drive, uint8_t disk, const Text& oldPath, const Text& newPath,

@@ -20,8 +20,8 @@ void RunArchive(int n) {
     status.Append(name);
     ShowStatus(status, " Decompressing ", static_cast<uint8_t>(Definition.StatusColour | 0x80));
     platform::ConsoleSetAttribute(Definition.MainColour);
-    UnpackResult = RunCaptured(2, 12, name);
-    if (UnpackResult != 0) {
+    RunState.UnpackResult = RunCaptured(2, 12, name);
+    if (RunState.UnpackResult != 0) {
         ShowMessageLine(" Fatal Error During Decompression. CONSULT YOUR SUPPLIER !!. ",
                         Definition.MessageColour);
     }
@@ -37,13 +37,13 @@ void EraseArchive(int n) {
     command.Append(name);
     command.Append(" > Nul");
     RunCommand(command);
-    ClearWindow(StatusWindow, Definition.MainColour);
+    ClearWindow(ScreenState.StatusWindow, Definition.MainColour);
 }
 
 void ExecuteEntry(int n) {
     ChangeToEntryDirectory(n);
     const FileEntry& entry = Definition.File(n);
-    Text path = SourceDrive;
+    Text path = CoreState.SourceDrive;
     path.Append(":\\");
     path.Append(entry.FileName);
     // A program that repeats the entry before it is the file that entry put in place.
@@ -51,13 +51,7 @@ void ExecuteEntry(int n) {
         path = entry.FileName;
     }
     const Text arguments = ExpandMacros(entry.Question);
-    const Text name = entry.FileName;
-    bool batch = false;
-    for (int i = 0; i + 3 < name.Length(); ++i) {
-        batch = batch || (name.At(i) == '.' && name.At(i + 1) == 'B' && name.At(i + 2) == 'A' &&
-                          name.At(i + 3) == 'T');
-    }
-    if (batch) {
+    if (Contains(entry.FileName, ".BAT")) {
         Text command = "/C ";
         command.Append(path);
         command.Append(' ');

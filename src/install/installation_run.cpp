@@ -1,6 +1,7 @@
 #include "install/installation_run.h"
 
 #include "core/install_definition.h"
+#include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "core/macros.h"
 #include "install/disk_prompts.h"
@@ -15,24 +16,10 @@
 #include "toolkit/tones.h"
 #include "util/text.h"
 
-namespace {
-
-// A name holding ".SI", exactly so, names a split-file descriptor.
-bool ContainsSplitMark(const Text& name) {
-    for (int i = 0; i + 2 < name.Length(); ++i) {
-        if (name.At(i) == '.' && name.At(i + 1) == 'S' && name.At(i + 2) == 'I') {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 void InstallationRun() {
-    RunAborted = false;
+    RunState.RunAborted = false;
     int n = 0;
-    while (n < UsedEntryCount && !RunAborted && UnpackResult == 0) {
+    while (n < RunState.UsedEntryCount && !RunState.RunAborted && RunState.UnpackResult == 0) {
         ++n;
         FileEntry& entry = Definition.File(n);
         const Text question = ExpandMacros(entry.Question);
@@ -42,18 +29,20 @@ void InstallationRun() {
         }
         if (entry.Kind != KindExecute) {
             LoadFromSource(n);
-            if (InstallFailed) {
+            if (RunState.InstallFailed) {
                 break;  // the copy failed; its error box has been shown
             }
         }
-        if (ContainsSplitMark(entry.FileName)) {
-            Text root = SourceDrive;
+        // A name holding ".SI", exactly so, names a split-file descriptor.
+        if (Contains(entry.FileName, ".SI")) {
+            Text root = CoreState.SourceDrive;
             root.Append(":\\");
             CountedString<12> joined;
-            RunAborted = JoinSplitParts(StripBlanks(entry.FileName), root, DiskNumber, joined) != 0;
+            RunState.RunAborted =
+                JoinSplitParts(StripBlanks(entry.FileName), root, RunState.DiskNumber, joined) != 0;
             entry.FileName = joined;
         }
-        if (RunAborted) {
+        if (RunState.RunAborted) {
             break;
         }
         if (entry.Kind == KindArchive) {
@@ -64,20 +53,21 @@ void InstallationRun() {
         }
     }
     Beep(BeepAttention);
-    if (!RunAborted && UnpackResult == 0 && !InstallFailed && UsedEntryCount > 0) {
-        DrawWindow(StatusWindow, false, true);
-        WriteInWindow(StatusWindow, "       All Files Successfully Installed   ",
+    if (!RunState.RunAborted && RunState.UnpackResult == 0 && !RunState.InstallFailed &&
+        RunState.UsedEntryCount > 0) {
+        DrawWindow(ScreenState.StatusWindow, false, true);
+        WriteInWindow(ScreenState.StatusWindow, "       All Files Successfully Installed   ",
                       Definition.StatusColour, 2, 1);
         WaitSeconds(2);
     } else {
-        if (UsedEntryCount == 0) {
+        if (RunState.UsedEntryCount == 0) {
             ShowMessageLine("No Executable Files to Copy - Installation Aborted",
                             Definition.MessageColour);
         }
-        InstallFailed = true;
+        RunState.InstallFailed = true;
         FlushKeys();
         GetKey();
         ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
     }
-    ClearWindow(StatusWindow, Definition.MainColour);
+    ClearWindow(ScreenState.StatusWindow, Definition.MainColour);
 }

@@ -14,8 +14,8 @@
 
 void ChangeToEntryDirectory(int n) {
     SetSubdirPath(n);
-    Text directory = TargetDirectory;
-    directory.Append(SubdirPath);
+    Text directory = CoreState.TargetDirectory;
+    directory.Append(RunState.SubdirPath);
     ChangeToDirectory(StripBlanks(directory));
 }
 
@@ -24,12 +24,12 @@ void LoadFromSource(int n) {
     Text status = " Loading ";
     status.Append(name);
     status.Append(" from drive ");
-    status.Append(SourceDrive);
+    status.Append(CoreState.SourceDrive);
     status.Append("   ...");
     ShowStatus(status, " Loading ", static_cast<uint8_t>(Definition.StatusColour | 0x80));
     platform::ConsoleGotoXY(1, 1);
     ChangeToEntryDirectory(n);
-    Text source = SourceDrive;
+    Text source = CoreState.SourceDrive;
     source.Append(":\\");
     source.Append(name);
     if (!FileExists(source)) {
@@ -44,11 +44,11 @@ void LoadFromSource(int n) {
     // The command interpreter does not say whether the copy worked (a full disk, a write
     // error): the file must now be here, as long as its source.
     uint32_t copiedSize = 0;
-    if (!RunAborted &&
+    if (!RunState.RunAborted &&
         (!sourceThere || !FindFileSize(name, copiedSize) || copiedSize != sourceSize)) {
         Text message = "Error - Cannot copy ";
         message.Append(name);
         ErrorBox(message, "TARGET");
-        InstallFailed = true;
+        RunState.InstallFailed = true;
     }
 }

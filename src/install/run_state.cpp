@@ -3,17 +3,12 @@
 #include "core/install_definition.h"
 #include "util/text.h"
 
-uint8_t UsedEntryCount = 0;
-bool RunAborted = false;
-int16_t UnpackResult = 0;
-bool InstallFailed = false;
-uint8_t DiskNumber = 1;
-constinit Text SubdirPath;
+constinit RunStateRecord RunState;
 
 void SetSubdirPath(int n) {
-    SubdirPath.Clear();
+    RunState.SubdirPath.Clear();
     if (!IsBlank(Definition.File(n).SubDirectory)) {
-        SubdirPath.Append('\\');
-        SubdirPath.Append(Definition.File(n).SubDirectory);
+        RunState.SubdirPath.Append('\\');
+        RunState.SubdirPath.Append(Definition.File(n).SubDirectory);
     }
 }

@@ -6,12 +6,15 @@
 
 #include "util/counted_string.h"
 
-extern uint8_t UsedEntryCount;
-extern bool RunAborted;
-extern int16_t UnpackResult;
-extern bool InstallFailed;
-extern uint8_t DiskNumber;
-extern Text SubdirPath;
+struct RunStateRecord {
+    uint8_t UsedEntryCount = 0;
+    bool RunAborted = false;
+    int16_t UnpackResult = 0;
+    bool InstallFailed = false;
+    uint8_t DiskNumber = 0;
+    Text SubdirPath;
+};
+extern constinit RunStateRecord RunState;
 
 // SubdirPath for entry n: empty for a blank sub-directory, else a backslash and the name.
 void SetSubdirPath(int n);

@@ -2,7 +2,6 @@
 
 #include "core/install_definition.h"
 #include "core/installer_screens.h"
-#include "core/installer_state.h"
 #include "install/disk_prompts.h"
 #include "install/run_state.h"
 #include "platform/dos_files.h"
@@ -155,7 +154,8 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
     SplitHeader header = {};
     const uint16_t code = ReadSplitDescriptor(name, root, descriptor, header, diskNumber);
     if (code == 0) {
-        WriteInWindow(StatusWindow, " Concatenating Files                   ", blinking, 2, 1);
+        WriteInWindow(ScreenState.StatusWindow, " Concatenating Files                   ", blinking,
+                      2, 1);
         uint16_t joined = 0;
         CheckDos(platform::DosCreate(DosPath(header.name).text, 0, &joined));
         Text part = ReadTextLine(descriptor, NameLength);

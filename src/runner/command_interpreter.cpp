@@ -6,7 +6,7 @@
 void RunCommand(const Text& commandLine) {
     char path[80];
     char tail[127];
-    ComSpecPath.CopyTo(path, sizeof path);
+    CoreState.ComSpecPath.CopyTo(path, sizeof path);
     commandLine.CopyTo(tail, sizeof tail);
     platform::DosExecute(path, tail);
 }

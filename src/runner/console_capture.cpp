@@ -4,34 +4,33 @@
 #include "platform/dos_process.h"
 #include "platform/machine.h"
 
-uint16_t CaptureColumn = 0;
-uint16_t CaptureRow = 0;
-uint16_t ColumnOffset = 0;
-uint8_t AnswerKey = 'Y';
+constinit CaptureStateRecord CaptureState;
 
 namespace {
 
 constexpr uint8_t CarriageReturn = 0x0D;
 
 void PlaceCursor(uint16_t column) {
-    platform::ConsoleGotoXY(static_cast<uint8_t>(column), static_cast<uint8_t>(CaptureRow));
+    platform::ConsoleGotoXY(static_cast<uint8_t>(column),
+                            static_cast<uint8_t>(CaptureState.CaptureRow));
 }
 
 void WriteAtCursor(const Text& text) {
     platform::ConsoleWrite(text.chars, static_cast<uint16_t>(text.Length()));
 }
 
+// A carriage return in the text starts the line again.
 void CountWritten(const Text& text) {
-    ColumnOffset = static_cast<uint16_t>(ColumnOffset + text.Length());
-    if (text.Find(CarriageReturn) >= 0) {
-        ColumnOffset = 0;
-    }
+    CaptureState.ColumnOffset =
+        text.Find(CarriageReturn) >= 0
+            ? 0
+            : static_cast<uint16_t>(CaptureState.ColumnOffset + text.Length());
 }
 
 }  // namespace
 
 void RunnerStartup() {
-    ColumnOffset = 0;
+    CaptureState.ColumnOffset = 0;
     platform::NoteConsoleVector();
     platform::AddExitHandler(RunnerExit);
 }
@@ -43,10 +42,10 @@ void RunnerExit() {
 int16_t RunCaptured(uint16_t column, uint16_t row, const Text& path) {
     char program[80];
     path.CopyTo(program, sizeof program);
-    AnswerKey = 'Y';
-    CaptureColumn = column;
-    CaptureRow = row;
-    ColumnOffset = 0;
+    CaptureState.AnswerKey = 'Y';
+    CaptureState.CaptureColumn = column;
+    CaptureState.CaptureRow = row;
+    CaptureState.ColumnOffset = 0;
     platform::InstallConsoleHook(CaptureCall);
     uint16_t result = platform::DosExecute(program, "");
     if (result == 0) {
@@ -61,8 +60,8 @@ int16_t RunCaptured(uint16_t column, uint16_t row, const Text& path) {
 }
 
 uint8_t CaptureCall(uint8_t function, const Text& text) {
-    if (ColumnOffset == 0) {
-        PlaceCursor(CaptureColumn);
+    if (CaptureState.ColumnOffset == 0) {
+        PlaceCursor(CaptureState.CaptureColumn);
         platform::ConsoleClearToEndOfLine();
     }
     switch (function) {
@@ -72,7 +71,8 @@ uint8_t CaptureCall(uint8_t function, const Text& text) {
                 break;
             }
             if (ch >= 0x20) {
-                const uint16_t column = static_cast<uint16_t>(CaptureColumn + ColumnOffset);
+                const uint16_t column =
+                    static_cast<uint16_t>(CaptureState.CaptureColumn + CaptureState.ColumnOffset);
                 if (column > 80) {
                     // Past the screen's edge the last column flickers as a sign of progress.
                     PlaceCursor(80);
@@ -82,16 +82,17 @@ uint8_t CaptureCall(uint8_t function, const Text& text) {
                     WriteAtCursor(text);
                 }
             }
-            ++ColumnOffset;
+            ++CaptureState.ColumnOffset;
             if (ch == CarriageReturn) {
-                ColumnOffset = 0;
+                CaptureState.ColumnOffset = 0;
             }
             break;
         }
         case platform::ConsoleReadKey:
-            return AnswerKey;
+            return CaptureState.AnswerKey;
         case platform::ConsoleText:
-            PlaceCursor(static_cast<uint16_t>(CaptureColumn + ColumnOffset));
+            PlaceCursor(
+                static_cast<uint16_t>(CaptureState.CaptureColumn + CaptureState.ColumnOffset));
             WriteAtCursor(text);
             CountWritten(text);
             break;

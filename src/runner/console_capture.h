@@ -6,10 +6,14 @@
 
 #include "util/counted_string.h"
 
-extern uint16_t CaptureColumn;
-extern uint16_t CaptureRow;
-extern uint16_t ColumnOffset;
-extern uint8_t AnswerKey;
+// Where the child's output goes and how far it has come along the line.
+struct CaptureStateRecord {
+    uint16_t CaptureColumn = 0;
+    uint16_t CaptureRow = 0;
+    uint16_t ColumnOffset = 0;
+    uint8_t AnswerKey = 0;  // 'Y' from the start of every run on
+};
+extern constinit CaptureStateRecord CaptureState;
 
 // Notes the INT 21h vector and installs RunnerExit.
 void RunnerStartup();

@@ -12,15 +12,6 @@
 
 namespace {
 
-bool Contains(const Text& text, const Text& part) {
-    for (int i = 0; i + part.Length() <= text.Length(); ++i) {
-        if (SubText(text, i, part.Length()).Equals(part)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool IsPathLine(const Text& line) {
     const Text key = StripBlanks(UpperText(line));
     return key.At(0) == 'P' && key.At(1) == 'A' && key.At(2) == 'T' && key.At(3) == 'H';
@@ -81,7 +72,7 @@ void OfferAutoexecUpdate() {
 }
 
 void UpdateAutoexecBat() {
-    const Text dir = StripBlanks(TargetDirectory);
+    const Text dir = StripBlanks(CoreState.TargetDirectory);
     TextFile previous;
     TextWriter writer;
     const Text path = "C:\\AUTOEXEC.BAT";

@@ -69,7 +69,7 @@ void OfferConfigUpdate() {
 }
 
 void UpdateConfigSys() {
-    Text path = SubText(ComSpecPath, 0, 1);
+    Text path = SubText(CoreState.ComSpecPath, 0, 1);
     Text oldPath = path;
     path.Append(":\\CONFIG.SYS");
     oldPath.Append(":\\CONFIG.OLD");

@@ -1,6 +1,7 @@
 #include "sysfiles/restart.h"
 
 #include "core/install_definition.h"
+#include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "install/run_state.h"
 #include "platform/machine.h"
@@ -26,10 +27,10 @@ void OfferRestart() {
 }
 
 bool InstallDiskInDrive() {
-    Text path = SourceDrive;
+    Text path = CoreState.SourceDrive;
     path.Append(':');
-    if (UsedEntryCount > 0) {
-        path.Append(StripBlanks(Definition.File(UsedEntryCount).FileName));
+    if (RunState.UsedEntryCount > 0) {
+        path.Append(StripBlanks(Definition.File(RunState.UsedEntryCount).FileName));
     }
     return FileExists(path);
 }
@@ -38,7 +39,7 @@ void RestartComputer() {
     FlushKeys();
     if (InstallDiskInDrive()) {
         ClearScreen(Definition.MainColour);
-        WriteInWindow(RestartWindow, CenterText("Open the Diskette Door", 30),
+        WriteInWindow(ScreenState.RestartWindow, CenterText("Open the Diskette Door", 30),
                       Definition.HighlightColour, 2, 1);
         // Only opening the drive door or taking the diskette out goes on from here.
         while (InstallDiskInDrive()) {

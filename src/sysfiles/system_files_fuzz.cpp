@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Definition.AddToPath = flags & 16 ? FlagYes : 'N';
     Definition.FilesMinimum = input.Text<5>();
     Definition.BuffersMinimum = input.Text<5>();
-    TargetDirectory = LineText<255>(input);
+    CoreState.TargetDirectory = LineText<255>(input);
     SetLines(Definition.ConfigLines, input);
     SetLines(Definition.AutoexecLines, input);
     if (!additions) {
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Definition.FilesMinimum = Definition.BuffersMinimum = "    0";
         Definition.ConfigLines = Definition.AutoexecLines = {};
     }
-    ComSpecPath = "C:\\COMMAND.COM";
+    CoreState.ComSpecPath = "C:\\COMMAND.COM";
     const std::string old = input.Rest();
 
     const fs::path driveC = FreshDirectory("c");
@@ -162,8 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(newLines.size() >= oldLines.size());
     FUZZ_CHECK(newLines.size() <= oldLines.size() + 10);
-    const std::string dir = WithoutBlanks(std::string(
-        reinterpret_cast<const char*>(TargetDirectory.chars), TargetDirectory.Length()));
+    const std::string dir =
+        WithoutBlanks(std::string(reinterpret_cast<const char*>(CoreState.TargetDirectory.chars),
+                                  CoreState.TargetDirectory.Length()));
     for (size_t i = 0; i < oldLines.size(); ++i) {
         FUZZ_CHECK(KeepsLine(autoexec, oldLines[i], newLines[i], dir));
     }

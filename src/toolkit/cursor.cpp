@@ -2,11 +2,7 @@
 
 #include "platform/video.h"
 
-CursorRecord StartCursor = {};
-CursorRecord NormalCursor = {};
-CursorRecord InsertCursor = {};
-CursorRecord HiddenCursor = {};
-bool InsertMode = false;
+constinit CursorStateRecord CursorState;
 
 void CursorControl(uint8_t operation, CursorRecord& cursor) {
     const uint8_t page = platform::VideoGetActivePage();
@@ -22,8 +18,9 @@ void CursorControl(uint8_t operation, CursorRecord& cursor) {
 }
 
 void ToggleInsertMode(CursorRecord& cursor) {
-    InsertMode = !InsertMode;
-    const CursorRecord& shape = InsertMode ? InsertCursor : NormalCursor;
+    CursorState.InsertMode = !CursorState.InsertMode;
+    const CursorRecord& shape =
+        CursorState.InsertMode ? CursorState.InsertCursor : CursorState.NormalCursor;
     cursor.startLine = shape.startLine;
     cursor.endLine = shape.endLine;
     CursorControl(CursorSetShape, cursor);

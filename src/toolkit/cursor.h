@@ -11,12 +11,15 @@ struct CursorRecord {
 };
 static_assert(sizeof(CursorRecord) == 4);
 
-// Filled in at start-up from the cursor the program found.
-extern CursorRecord StartCursor;
-extern CursorRecord NormalCursor;  // overtype mode
-extern CursorRecord InsertCursor;  // insert mode: a block from the top of the cell
-extern CursorRecord HiddenCursor;  // start line with bits 4 and 5 set: no cursor shows
-extern bool InsertMode;
+struct CursorStateRecord {
+    // Filled in at start-up from the cursor the program found.
+    CursorRecord StartCursor = {};
+    CursorRecord NormalCursor = {};  // overtype mode
+    CursorRecord InsertCursor = {};  // insert mode: a block from the top of the cell
+    CursorRecord HiddenCursor = {};  // start line with bits 4 and 5 set: no cursor shows
+    bool InsertMode = false;
+};
+extern constinit CursorStateRecord CursorState;
 
 constexpr uint8_t CursorSetShape = 1;
 constexpr uint8_t CursorRead = 3;

@@ -8,7 +8,7 @@
 #include "toolkit/tones.h"
 #include "util/text.h"
 
-uint8_t TargetAreaColour = 0;
+constinit DialogStateRecord DialogState;
 
 namespace {
 
@@ -124,7 +124,7 @@ void ChoiceBar(const Text& keys, const Text& labels, Text& result, uint8_t resto
             }
         }
     } while (key != Key::Enter && key != Key::Esc);
-    LastExitKey = key;
+    KeyState.LastExitKey = key;
     ClearBlock(restoreColour, left, top, static_cast<uint8_t>(width + 2),
                static_cast<uint8_t>(visible + 2));
     result = key == Key::Esc ? Text("N") : Item(keyList, keyWidth, index);
@@ -137,6 +137,7 @@ void ErrorBox(const Text& message, const Text& area) {
     DrawBox(ErrorBoxColour, x, 19, static_cast<uint8_t>(length + 2), 3, true, true);
     WriteAt(message, ErrorBoxColour, static_cast<uint8_t>(x + 1), 20);
     GetKey();
-    const uint8_t colour = UpperText(area).Equals("TARGET") ? TargetAreaColour : BackdropColour;
+    const uint8_t colour =
+        UpperText(area).Equals("TARGET") ? DialogState.TargetAreaColour : BackdropColour;
     ClearBlock(colour, x, 19, static_cast<uint8_t>(length + 2), 3);
 }

@@ -9,9 +9,12 @@
 constexpr uint8_t SelectedItemColour = 0x0F;
 constexpr uint8_t ErrorBoxColour = 0x4E;
 
-// The repaint colour of the error box's area "TARGET": the program's main screen colour, handed
-// in by the program at start-up.
-extern uint8_t TargetAreaColour;
+struct DialogStateRecord {
+    // The repaint colour of the error box's area "TARGET": the program's main screen colour,
+    // handed in by the program at start-up.
+    uint8_t TargetAreaColour = 0;
+};
+extern constinit DialogStateRecord DialogState;
 
 // True when the user chose Yes; Esc always answers No. The box takes rows row..row + 2.
 bool AskYesNo(const Text& question, uint8_t defaultAnswer, uint8_t row, uint8_t restoreColour);

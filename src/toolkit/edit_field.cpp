@@ -165,7 +165,7 @@ void ControlKey(Field& f) {
             MoveFieldCursor(f, Back);
             if (f.type == FieldCharacter) {
                 f.redraw = true;
-                if (InsertMode) {
+                if (CursorState.InsertMode) {
                     RemoveAtCursor(f);
                     RealignLiterals(f, Back);
                 } else {
@@ -231,7 +231,7 @@ void ControlKey(Field& f) {
 }
 
 void PutFieldChar(Field& f) {
-    if (InsertMode && f.type != FieldNumeric) {
+    if (CursorState.InsertMode && f.type != FieldNumeric) {
         for (int p = f.buffer.Length(); p > f.position; --p) {
             SetChar(f, p, CharAt(f, p - 1));
         }
@@ -301,7 +301,7 @@ void CharacterKey(Field& f) {
 void EditLoop(Field& f) {
     f.redraw = false;
     f.done = false;
-    LastExitKey = 0;
+    KeyState.LastExitKey = 0;
     f.position = 1;
     f.column = f.x;
     f.key = 0;
@@ -309,10 +309,11 @@ void EditLoop(Field& f) {
     PlaceCursor(f);
     for (;;) {
         f.key = GetKey();
-        if ((ExtendedKey && IsExitKey(f.key)) || f.key == Key::Enter || f.key == Key::Esc) {
-            LastExitKey = f.key;
+        if ((KeyState.ExtendedKey && IsExitKey(f.key)) || f.key == Key::Enter ||
+            f.key == Key::Esc) {
+            KeyState.LastExitKey = f.key;
             f.done = true;
-        } else if (ExtendedKey || f.key < Blank) {
+        } else if (KeyState.ExtendedKey || f.key < Blank) {
             f.atEdge = false;
             f.freshEntry = false;
             ControlKey(f);
@@ -411,7 +412,7 @@ void EditField(uint8_t x, uint8_t y, Text& text, uint8_t type, const Text& pictu
     f.buffer = text;
     f.callerLength = text.Length();
     // Shows the shape of the current mode: two flips leave the mode as it was.
-    InsertMode = !InsertMode;
+    CursorState.InsertMode = !CursorState.InsertMode;
     CursorRecord scratch = saved;
     ToggleInsertMode(scratch);
     if (type == FieldNumeric) {

@@ -4,15 +4,15 @@
 #include "util/case_tables.h"
 
 uint8_t UpperKey(uint8_t code) {
-    return ExtendedKey ? code : UpperCaseTable[code];
+    return KeyState.ExtendedKey ? code : UpperCaseTable[code];
 }
 
 uint8_t LowerKey(uint8_t code) {
-    return ExtendedKey ? code : LowerCaseTable[code];
+    return KeyState.ExtendedKey ? code : LowerCaseTable[code];
 }
 
 Text UpperText(const Text& text) {
-    ExtendedKey = false;
+    KeyState.ExtendedKey = false;
     Text result = text;
     for (int i = 0; i < result.Length(); ++i) {
         result.Put(i, UpperKey(result.At(i)));

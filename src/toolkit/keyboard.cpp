@@ -4,16 +4,14 @@
 #include "platform/timer.h"
 #include "toolkit/mouse.h"
 
-bool ExtendedKey = false;
-bool EnhancedKeyboard = false;
-uint8_t LastExitKey = 0;
+constinit KeyStateRecord KeyState;
 
 namespace {
 
 bool KeyboardKeyWaiting() {
     uint16_t key = 0;
-    return EnhancedKeyboard ? platform::BiosEnhancedKeyWaiting(&key)
-                            : platform::BiosKeyWaiting(&key);
+    return KeyState.EnhancedKeyboard ? platform::BiosEnhancedKeyWaiting(&key)
+                                     : platform::BiosKeyWaiting(&key);
 }
 
 bool MouseWantsAttention() {
@@ -42,11 +40,11 @@ uint16_t MouseKey() {
 }
 
 uint8_t KeyboardKey() {
-    if (EnhancedKeyboard) {
+    if (KeyState.EnhancedKeyboard) {
         const uint16_t word = platform::BiosReadEnhancedKey();
         const uint8_t ch = word & 0xFF;
         if (ch == 0 || ch == 0xE0) {
-            ExtendedKey = true;
+            KeyState.ExtendedKey = true;
             return static_cast<uint8_t>((word >> 8) | 0x80);
         }
         return ch;
@@ -54,7 +52,7 @@ uint8_t KeyboardKey() {
     const uint16_t word = platform::BiosReadKey();
     if ((word & 0xFF) == 0) {
         // The scan code of an extended key is in the same word the BIOS returns.
-        ExtendedKey = true;
+        KeyState.ExtendedKey = true;
         return static_cast<uint8_t>((word >> 8) | 0x80);
     }
     return word & 0xFF;
@@ -63,7 +61,7 @@ uint8_t KeyboardKey() {
 }  // namespace
 
 bool KeyReady() {
-    if (MousePresent && MouseWantsAttention()) {
+    if (MouseState.MousePresent && MouseWantsAttention()) {
         return true;
     }
     return KeyboardKeyWaiting();
@@ -73,8 +71,8 @@ uint8_t GetKey() {
     while (!KeyReady()) {
         platform::IdleWait(platform::WaitReason::Key);
     }
-    ExtendedKey = false;
-    if (MousePresent) {
+    KeyState.ExtendedKey = false;
+    if (MouseState.MousePresent) {
         uint16_t word = 0;
         // A mouse key wins over a key typed at the same time; that one stays in the buffer.
         while ((word = MouseKey()) == 0 && !KeyboardKeyWaiting()) {
@@ -82,9 +80,9 @@ uint8_t GetKey() {
         }
         if (word != 0) {
             PlaceMouse(MouseRestColumn, MouseRestRow);
-            ExtendedKey = (word >> 8) != 0;
-            LastMouseKey = word & 0xFF;
-            return LastMouseKey;
+            KeyState.ExtendedKey = (word >> 8) != 0;
+            MouseState.LastMouseKey = word & 0xFF;
+            return MouseState.LastMouseKey;
         }
     }
     return KeyboardKey();

@@ -5,12 +5,15 @@
 
 #include "toolkit/key_codes.h"
 
-// The key last returned by GetKey was an extended key.
-extern bool ExtendedKey;
-// The key that ended the last edit field or choice bar; 0 when none did.
-extern uint8_t LastExitKey;
-// The BIOS offers the enhanced keyboard functions.
-extern bool EnhancedKeyboard;
+struct KeyStateRecord {
+    // The key last returned by GetKey was an extended key.
+    bool ExtendedKey = false;
+    // The key that ended the last edit field or choice bar; 0 when none did.
+    uint8_t LastExitKey = 0;
+    // The BIOS offers the enhanced keyboard functions.
+    bool EnhancedKeyboard = false;
+};
+extern constinit KeyStateRecord KeyState;
 
 // Waits for the next key from the keyboard or the mouse and sets ExtendedKey.
 uint8_t GetKey();

@@ -3,8 +3,7 @@
 #include "platform/mouse_driver.h"
 #include "toolkit/key_codes.h"
 
-bool MousePresent = false;
-uint8_t LastMouseKey = 0;
+constinit MouseStateRecord MouseState;
 
 namespace {
 
@@ -67,7 +66,7 @@ uint16_t MouseMotionKey(const MouseReading& reading) {
     const bool down = reading.row >= MouseRestRow + 1;
     const bool up = reading.row <= MouseRestRow - 1;
     // A diagonal move keeps the direction the mouse went last.
-    if (LastMouseKey == Key::Right || LastMouseKey == Key::Left) {
+    if (MouseState.LastMouseKey == Key::Right || MouseState.LastMouseKey == Key::Left) {
         entry = right ? MouseRight : left ? MouseLeft : down ? MouseDown : up ? MouseUp : -1;
     } else {
         entry = down ? MouseDown : up ? MouseUp : right ? MouseRight : left ? MouseLeft : -1;

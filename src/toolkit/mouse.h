@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
-extern bool MousePresent;
-// The key the mouse produced last; 0 until it has produced one.
-extern uint8_t LastMouseKey;
+struct MouseStateRecord {
+    bool MousePresent = false;
+    // The key the mouse produced last; 0 until it has produced one.
+    uint8_t LastMouseKey = 0;
+};
+extern constinit MouseStateRecord MouseState;
 
 constexpr uint8_t MouseRestColumn = 40;
 constexpr uint8_t MouseRestRow = 13;

@@ -7,8 +7,7 @@
 #include "util/path.h"
 #include "util/text.h"
 
-constinit CountedString<79> ProgramPath;
-constinit CountedString<67> ProgramDirectory;
+constinit ProgramStateRecord ProgramState;
 
 namespace {
 
@@ -74,7 +73,7 @@ Text ExpandProgramName(const Text& name) {
 void LocateProgram() {
     char name[80] = {};
     if (platform::DosGetVersion().major >= 3 && platform::DosGetProgramName(name, sizeof name)) {
-        ProgramPath = ExpandProgramName(Text(name));
+        ProgramState.ProgramPath = ExpandProgramName(Text(name));
     } else {
         Text path = CountedString<79>(CurrentDirectoryOf(0));
         path.Append("\\UNKNOWN.EXE");
@@ -82,29 +81,30 @@ void LocateProgram() {
         if (path.At(2) == Backslash && path.At(3) == Backslash) {
             path.DeleteAt(2);
         }
-        ProgramPath = path;
+        ProgramState.ProgramPath = path;
     }
-    const Text path = ProgramPath;
+    const Text path = ProgramState.ProgramPath;
     int cut = path.Length() - 1;
     while (cut >= 0 && path.At(cut) != Backslash && path.At(cut) != ':') {
         --cut;
     }
-    ProgramDirectory = SubText(path, 0, cut + 1);
+    ProgramState.ProgramDirectory = SubText(path, 0, cut + 1);
 }
 
 void ToolkitStartup() {
     LocateProgram();
-    EnhancedKeyboard = DetectEnhancedKeyboard();
-    InsertMode = false;
-    CursorControl(CursorRead, StartCursor);
-    NormalCursor = StartCursor;
-    InsertCursor = StartCursor;
-    InsertCursor.startLine = 0;
-    HiddenCursor = StartCursor;
-    HiddenCursor.startLine = static_cast<uint8_t>(HiddenCursor.startLine | 0x30);
-    ExtendedKey = false;
-    MousePresent = DetectMouse();
-    if (MousePresent) {
+    KeyState.EnhancedKeyboard = DetectEnhancedKeyboard();
+    CursorState.InsertMode = false;
+    CursorControl(CursorRead, CursorState.StartCursor);
+    CursorState.NormalCursor = CursorState.StartCursor;
+    CursorState.InsertCursor = CursorState.StartCursor;
+    CursorState.InsertCursor.startLine = 0;
+    CursorState.HiddenCursor = CursorState.StartCursor;
+    CursorState.HiddenCursor.startLine =
+        static_cast<uint8_t>(CursorState.HiddenCursor.startLine | 0x30);
+    KeyState.ExtendedKey = false;
+    MouseState.MousePresent = DetectMouse();
+    if (MouseState.MousePresent) {
         SetMouseSpeed(40, 40);
         PlaceMouse(MouseRestColumn, MouseRestRow);
     }

@@ -3,10 +3,13 @@
 
 #include "util/counted_string.h"
 
-// The program file's full path, or the current directory with "UNKNOWN.EXE" before DOS 3.
-extern CountedString<79> ProgramPath;
-// ProgramPath up to and including its last backslash or colon, as A:\ or C:\SETUP\.
-extern CountedString<67> ProgramDirectory;
+struct ProgramStateRecord {
+    // The program file's full path, or the current directory with "UNKNOWN.EXE" before DOS 3.
+    CountedString<79> ProgramPath;
+    // ProgramPath up to and including its last backslash or colon, as A:\ or C:\SETUP\.
+    CountedString<67> ProgramDirectory;
+};
+extern constinit ProgramStateRecord ProgramState;
 
 void LocateProgram();
 // Runs once before anything else of the toolkit: program location, keyboard, cursor shapes

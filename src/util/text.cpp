@@ -37,6 +37,19 @@ bool IsBlank(const Text& text) {
     return true;
 }
 
+bool Contains(const Text& text, const Text& part) {
+    for (int i = 0; i + part.Length() <= text.Length(); ++i) {
+        int matched = 0;
+        while (matched < part.Length() && text.At(i + matched) == part.At(matched)) {
+            ++matched;
+        }
+        if (matched == part.Length()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Text CenterText(const Text& text, int16_t width) {
     if (text.Length() >= width) {
         return text;

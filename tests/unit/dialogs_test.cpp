@@ -96,11 +96,11 @@ TEST_F(DialogTest, EscGivesNAndLastExitKey27) {
     platform::ConsoleGotoXY(10, 5);
     ChoiceBar("A|B|C|", "", result, 0x1F);
     EXPECT_EQ(Str(result), "N");
-    EXPECT_EQ(LastExitKey, 27);
+    EXPECT_EQ(KeyState.LastExitKey, 27);
     pc.Keys("Down Down Down Up Enter");
     ChoiceBar("A|B|C|", "", result, 0x1F);
     EXPECT_EQ(Str(result), "B");
-    EXPECT_EQ(LastExitKey, 13);
+    EXPECT_EQ(KeyState.LastExitKey, 13);
     pc.Keys("'c'");
     ChoiceBar("|1|2|3", "|Apple|Berry|Cherry", result, 0x1F);
     EXPECT_EQ(Str(result), "3") << "a leading bar is ignored; letters pick their item at once";
@@ -206,8 +206,8 @@ TEST_P(LocateTest, FindsTheProgramDirectory) {
     pc.version = {c.major, 0};
     pc.programName = c.programName;
     LocateProgram();
-    EXPECT_EQ(Str(ProgramPath), c.path);
-    EXPECT_EQ(Str(ProgramDirectory), c.directory);
+    EXPECT_EQ(Str(ProgramState.ProgramPath), c.path);
+    EXPECT_EQ(Str(ProgramState.ProgramDirectory), c.directory);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,15 +224,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DialogTest, StartupDerivesTheCursorShapes) {
     pc.screen.cursorStart = 6;
     pc.screen.cursorEnd = 7;
-    InsertMode = true;
+    CursorState.InsertMode = true;
     ToolkitStartup();
-    EXPECT_FALSE(InsertMode);
-    EXPECT_EQ(NormalCursor.startLine, 6);
-    EXPECT_EQ(NormalCursor.endLine, 7);
-    EXPECT_EQ(InsertCursor.startLine, 0);
-    EXPECT_EQ(InsertCursor.endLine, 7);
-    EXPECT_EQ(HiddenCursor.startLine, 0x36);
-    EXPECT_EQ(HiddenCursor.endLine, 7);
+    EXPECT_FALSE(CursorState.InsertMode);
+    EXPECT_EQ(CursorState.NormalCursor.startLine, 6);
+    EXPECT_EQ(CursorState.NormalCursor.endLine, 7);
+    EXPECT_EQ(CursorState.InsertCursor.startLine, 0);
+    EXPECT_EQ(CursorState.InsertCursor.endLine, 7);
+    EXPECT_EQ(CursorState.HiddenCursor.startLine, 0x36);
+    EXPECT_EQ(CursorState.HiddenCursor.endLine, 7);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(EditFieldTest, PlaceholdersConvertAndRefuse) {
                   std::string(c.expected).append(text.size() - std::string(c.expected).size(), ' '))
             << c.picture << " " << c.keys;
         EXPECT_EQ(Refusals(), c.refusals) << c.picture << " " << c.keys;
-        EXPECT_EQ(LastExitKey, Key::Enter);
+        EXPECT_EQ(KeyState.LastExitKey, Key::Enter);
     }
 }
 
@@ -94,15 +94,15 @@ TEST_F(EditFieldTest, InsertionPushesPastTheFieldAndDeletionPullsBack) {
         text += static_cast<char>('A' + i % 26);
     }
     EXPECT_EQ(Edit(text, "40U", "Ins 'x' Enter"), "X" + text.substr(0, 39));
-    EXPECT_TRUE(InsertMode) << "the mode carries over to the next field";
+    EXPECT_TRUE(CursorState.InsertMode) << "the mode carries over to the next field";
     EXPECT_EQ(Edit(text, "40U", "'x' Home Del Enter"), text.substr(0, 40));
 }
 
 TEST_F(EditFieldTest, LiteralsStayInPlace) {
-    InsertMode = true;
+    CursorState.InsertMode = true;
     EXPECT_EQ(Edit("12/34", "2#/2#", "'9' Enter"), "9123");
     EXPECT_EQ(Edit("12/34", "2#/2#", "Del Enter"), "234 ");
-    InsertMode = false;
+    CursorState.InsertMode = false;
     EXPECT_EQ(Edit("12/34", "2#/2#", "'567' Enter"), "5674") << "typing jumps over the slash";
 }
 
@@ -120,7 +120,7 @@ TEST_F(EditFieldTest, WordMoves) {
 TEST_F(EditFieldTest, BackspaceAtTheFirstPositionClicksAndStillRemoves) {
     EXPECT_EQ(Edit("ab  ", "4X", "BkSp Enter"), " b  ");
     EXPECT_EQ(Clicks(), 1);
-    InsertMode = true;
+    CursorState.InsertMode = true;
     EXPECT_EQ(Edit("ab  ", "4X", "BkSp Enter"), "b   ");
     EXPECT_EQ(Edit("abcd", "4X", "End BkSp Enter", 'X'), "abcd") << "only type C deletes";
 }
@@ -161,21 +161,21 @@ TEST_F(EditFieldTest, HiddenPositionsShowAsBlanks) {
 
 TEST_F(EditFieldTest, AOneCharacterFieldEndsAfterAnyKeyButIns) {
     EXPECT_EQ(Edit(" ", "X", "Ins 'q'"), "q");
-    EXPECT_EQ(LastExitKey, 0);
+    EXPECT_EQ(KeyState.LastExitKey, 0);
     EXPECT_EQ(Clicks(), 0) << "a one-character field never clicks";
     EXPECT_EQ(Edit(" ", "X", "Up"), " ");
-    EXPECT_EQ(LastExitKey, Key::Up);
+    EXPECT_EQ(KeyState.LastExitKey, Key::Up);
 }
 
 TEST_F(EditFieldTest, ExitKeysEndTheFieldWithoutRestoringTheText) {
     for (const char* key : {"Esc", "Up", "Down", "PgUp", "PgDn", "F1", "F10"}) {
         EXPECT_EQ(Edit("ab", "2X", std::string("'x' ") + key), "xb") << key;
-        EXPECT_NE(LastExitKey, 0) << key;
+        EXPECT_NE(KeyState.LastExitKey, 0) << key;
     }
 }
 
 TEST_F(EditFieldTest, TheMouseEndsOrMovesTheField) {
-    MousePresent = true;
+    MouseState.MousePresent = true;
     PlaceMouse(MouseRestColumn, MouseRestRow);
     const struct {
         const char* keys;
@@ -188,7 +188,7 @@ TEST_F(EditFieldTest, TheMouseEndsOrMovesTheField) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Edit("  ", "2X", c.keys), c.expected) << c.keys;
-        EXPECT_EQ(LastExitKey, c.exitKey) << c.keys;
+        EXPECT_EQ(KeyState.LastExitKey, c.exitKey) << c.keys;
     }
 }
 

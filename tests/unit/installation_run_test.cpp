@@ -16,21 +16,21 @@ namespace {
 class RunTest : public InstallerFixture {
   protected:
     RunTest() {
-        SourceDrive = "A";
-        TargetDirectory = "C:\\PROD";
-        ComSpecPath = "C:\\COMMAND.COM";
+        CoreState.SourceDrive = "A";
+        CoreState.TargetDirectory = "C:\\PROD";
+        CoreState.ComSpecPath = "C:\\COMMAND.COM";
         std::filesystem::create_directories(C("PROD/DRIVERS"));
         Definition.StatusColour = 0x30;
-        StatusWindow.attr = 0x30;
-        DiskNumber = 1;
-        UnpackResult = 0;
-        InstallFailed = false;
+        ScreenState.StatusWindow.attr = 0x30;
+        RunState.DiskNumber = 1;
+        RunState.UnpackResult = 0;
+        RunState.InstallFailed = false;
         WriteFile(Disk(1) / "FILES.EXE", "files");
         WriteFile(Disk(2) / "DRIVERS.EXE", "drivers");
     }
     sim::ProgramEnded Run(const std::string& keys) {
         pc.Keys(keys);
-        UsedEntryCount = CountUsed(ListFiles);
+        RunState.UsedEntryCount = CountUsed(ListFiles);
         return RunProgram([] { InstallationRun(); });
     }
 };
@@ -42,9 +42,9 @@ TEST_F(RunTest, CopiesEachEntryIntoItsDirectoryAskingForTheNextDiskette) {
                                                     "/C copy A:\\DRIVERS.EXE > Nul"}));
     EXPECT_EQ(ReadFile(C("PROD/FILES.EXE")), "files");
     EXPECT_EQ(ReadFile(C("PROD/DRIVERS/DRIVERS.EXE")), "drivers");
-    EXPECT_EQ(DiskNumber, 2);
-    EXPECT_FALSE(RunAborted);
-    EXPECT_FALSE(InstallFailed);
+    EXPECT_EQ(RunState.DiskNumber, 2);
+    EXPECT_FALSE(RunState.RunAborted);
+    EXPECT_FALSE(RunState.InstallFailed);
     EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\PROD\\DRIVERS");
 }
 
@@ -68,14 +68,14 @@ TEST_F(RunTest, ACopyThatFailsEndsTheRunAsAFailedInstallation) {
         }
         pc.disks.SetFreeBytes('C', c.free);
         pc.disks.Insert('A', 1);
-        InstallFailed = false;
+        RunState.InstallFailed = false;
         pc.log.clear();
         screens.clear();
         const auto end = Run("Enter Enter");
         EXPECT_EQ(end.code, -1) << "the run returns";
         EXPECT_TRUE(ScreensContain("Error - Cannot copy FILES.EXE"));
-        EXPECT_TRUE(InstallFailed);
-        EXPECT_FALSE(RunAborted);
+        EXPECT_TRUE(RunState.InstallFailed);
+        EXPECT_FALSE(RunState.RunAborted);
         EXPECT_EQ(Commands(), (std::vector<std::string>{"/C copy A:\\FILES.EXE > Nul"}))
             << "no later entry is loaded";
         EXPECT_FALSE(ScreensContain("All Files Successfully Installed"));
@@ -86,15 +86,15 @@ TEST_F(RunTest, ACopyThatFailsEndsTheRunAsAFailedInstallation) {
 TEST_F(RunTest, EscAtTheDisketteChangeStillCopiesThenEnds) {
     Definition.File(3).FileName = "THIRD.DAT";
     Run("disk=0 ~Esc Enter");
-    EXPECT_TRUE(RunAborted);
-    EXPECT_TRUE(InstallFailed);
+    EXPECT_TRUE(RunState.RunAborted);
+    EXPECT_TRUE(RunState.InstallFailed);
     EXPECT_EQ(Commands().size(), 2u) << "the copy of the missing file is still given";
     EXPECT_TRUE(ScreensContain("Place Disk 2 in Drive A"));
 }
 
 TEST_F(RunTest, EnterInTheRemovalBoxDoesNotEndIt) {
     Run("~Enter ~Enter disk=2");
-    EXPECT_FALSE(RunAborted);
+    EXPECT_FALSE(RunState.RunAborted);
     EXPECT_EQ(ReadFile(C("PROD/DRIVERS/DRIVERS.EXE")), "drivers");
 }
 
@@ -104,7 +104,7 @@ TEST_F(RunTest, AnEmptyTableAbortsWithItsMessage) {
     }
     Run("Enter");
     EXPECT_TRUE(ScreensContain("No Executable Files to Copy - Installation Aborted"));
-    EXPECT_TRUE(InstallFailed);
+    EXPECT_TRUE(RunState.InstallFailed);
     EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(Row(25).find("Installation Aborted"), std::string::npos) << "the footer is back";
 }
@@ -143,7 +143,7 @@ TEST_F(RunTest, ABlankNameInsideTheRangeIsHandledLikeAnyEntry) {
     Run("disk=0 ~Esc Enter");
     EXPECT_EQ(Commands(),
               (std::vector<std::string>{"/C copy A:\\FILES.EXE > Nul", "/C copy A:\\ > Nul"}));
-    EXPECT_TRUE(RunAborted);
+    EXPECT_TRUE(RunState.RunAborted);
 }
 
 TEST_F(RunTest, TheSuccessPauseEndsEarlyAndLeavesTheKey) {
@@ -201,10 +201,10 @@ TEST_F(RunTest, TheHeaderShowsAsMuchOfTheTargetAsFits) {
                  {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", 53, 24}};
     for (const auto& c : cases) {
         Definition.ProductTitle = Text(c.title);
-        TargetDirectory = Text("C:\\A23456789012345678901234567890123456789");
+        CoreState.TargetDirectory = Text("C:\\A23456789012345678901234567890123456789");
         DrawInstallHeader();
-        EXPECT_EQ(HeaderLength, c.length) << c.title;
-        EXPECT_EQ(HeaderRoom, c.room) << c.title;
+        EXPECT_EQ(ScreenState.HeaderLength, c.length) << c.title;
+        EXPECT_EQ(ScreenState.HeaderRoom, c.room) << c.title;
         EXPECT_EQ(Attrs(3).substr((c.length + 2) * 2, 2), "70") << c.title;
     }
 }

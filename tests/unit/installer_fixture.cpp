@@ -2,7 +2,6 @@
 
 #include "core/install_definition.h"
 
-#include "install/run_state.h"
 #include "platform/dos_files.h"
 #include "platform/program_entry.h"
 
@@ -21,9 +20,6 @@ InstallerFixture::InstallerFixture() {
     // Copy-only entries, unless a test is about the archives.
     Definition.File(1).Kind = 'C';
     Definition.File(2).Kind = 'C';
-    UsedEntryCount = 0;
-    RunAborted = false;
-    InstallFailed = false;
 }
 
 sim::ProgramEnded InstallerFixture::Install(const std::string& keys) {

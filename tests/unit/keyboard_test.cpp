@@ -12,7 +12,7 @@ class KeyboardTest : public SimFixture {
   protected:
     // The mouse as start-up leaves it: driver found, pointer on its rest cell.
     void WithMouse() {
-        MousePresent = true;
+        MouseState.MousePresent = true;
         PlaceMouse(MouseRestColumn, MouseRestRow);
     }
     struct Read {
@@ -21,7 +21,7 @@ class KeyboardTest : public SimFixture {
     };
     Read Next() {
         const uint8_t key = GetKey();
-        return {key, ExtendedKey};
+        return {key, KeyState.ExtendedKey};
     }
 };
 
@@ -41,7 +41,7 @@ TEST_F(KeyboardTest, KeysAsCodesWithExtendedFlag) {
         {"'\xC3\xA9'", 0x82, false},  // é
     };
     for (bool enhanced : {true, false}) {
-        EnhancedKeyboard = enhanced;
+        KeyState.EnhancedKeyboard = enhanced;
         for (const auto& c : cases) {
             pc.Keys(c.script);
             const Read read = Next();
@@ -54,7 +54,7 @@ TEST_F(KeyboardTest, KeysAsCodesWithExtendedFlag) {
 TEST_F(KeyboardTest, ACharacter0xE0OfAnEnhancedKeyboardComesBackExtended) {
     pc.keyboard.Type(0x00E0);  // Alt+224 on the keypad: no scan code
     EXPECT_EQ(GetKey(), 0x80);
-    EXPECT_TRUE(ExtendedKey);
+    EXPECT_TRUE(KeyState.ExtendedKey);
 }
 
 TEST_F(KeyboardTest, DetectsTheEnhancedBios) {
@@ -84,7 +84,7 @@ TEST_F(KeyboardTest, AMoveOfAnySizeGivesOneArrowAndRecentres) {
     const Read read = Next();
     EXPECT_EQ(read.key, Key::Right);
     EXPECT_TRUE(read.extended);
-    EXPECT_EQ(LastMouseKey, Key::Right);
+    EXPECT_EQ(MouseState.LastMouseKey, Key::Right);
     const MouseReading rest = ReadMouse();
     EXPECT_EQ(rest.column, 40);
     EXPECT_EQ(rest.row, 13);
@@ -193,7 +193,7 @@ TEST_F(KeyboardTest, AMouseKeyWinsOverATypedKey) {
 TEST_F(KeyboardTest, WithoutADriverTheMouseIsNeverTouched) {
     pc.mouse.driverInstalled = false;
     ToolkitStartup();
-    EXPECT_FALSE(MousePresent);
+    EXPECT_FALSE(MouseState.MousePresent);
     pc.Keys("Enter");
     EXPECT_EQ(GetKey(), Key::Enter);
     EXPECT_EQ(pc.mouse.reads, 0u);
@@ -202,7 +202,7 @@ TEST_F(KeyboardTest, WithoutADriverTheMouseIsNeverTouched) {
 
 TEST_F(KeyboardTest, StartupResetsSlowsAndPlacesTheMouse) {
     ToolkitStartup();
-    EXPECT_TRUE(MousePresent);
+    EXPECT_TRUE(MouseState.MousePresent);
     EXPECT_EQ(pc.mouse.resets, 1);
     EXPECT_EQ(pc.mouse.mickeysX, 40);
     EXPECT_EQ(pc.mouse.mickeysY, 40);

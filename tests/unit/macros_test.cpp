@@ -10,8 +10,8 @@ namespace {
 class MacrosTest : public SimFixture {
   protected:
     MacrosTest() {
-        SourceDrive = "A";
-        TargetDirectory = "D:\\WORK";
+        CoreState.SourceDrive = "A";
+        CoreState.TargetDirectory = "D:\\WORK";
     }
     // M stands for the marker in the cases.
     static std::string Expand(std::string text) {

@@ -114,7 +114,7 @@ TEST_F(MainFlowTest, TheSpaceMessageShowsTheStoredTextAndTheFreeBytes) {
     pc.disks.SetFreeBytes('C', 4096);
     Install("Enter Enter");
     EXPECT_TRUE(ScreensContain("Needs  3500000 bytes - only    4096 available"));
-    EXPECT_TRUE(InstallFailed);
+    EXPECT_TRUE(RunState.InstallFailed);
 }
 
 TEST_F(MainFlowTest, ATargetWithoutADriveIsMeasuredOnTheCurrentDrive) {

@@ -168,12 +168,12 @@ TEST_F(ScreenTest, TonesAndBeeps) {
 TEST_F(ScreenTest, InsertModeShapes) {
     CursorRecord cursor = {9, 9, 4, 4};
     ToggleInsertMode(cursor);
-    EXPECT_TRUE(InsertMode);
+    EXPECT_TRUE(CursorState.InsertMode);
     EXPECT_EQ(pc.screen.cursorStart, 0);
     EXPECT_EQ(pc.screen.cursorEnd, 7);
     EXPECT_EQ(cursor.row, 4) << "the position stays";
     ToggleInsertMode(cursor);
-    EXPECT_FALSE(InsertMode);
+    EXPECT_FALSE(CursorState.InsertMode);
     EXPECT_EQ(pc.screen.cursorStart, 6);
     platform::ConsoleGotoXY(12, 7);
     CursorControl(CursorRead, cursor);

@@ -4,10 +4,15 @@
 #include <sstream>
 
 #include "core/install_definition.h"
+#include "core/installer_screens.h"
+#include "core/installer_state.h"
+#include "install/run_state.h"
+#include "runner/console_capture.h"
 #include "toolkit/cursor.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
+#include "toolkit/startup.h"
 
 namespace {
 
@@ -16,23 +21,32 @@ const InstallDefinition StoredDefinition = Definition;
 
 }  // namespace
 
+void ResetModules() {
+    Definition = StoredDefinition;
+    CoreState = {};
+    ScreenState = {};
+    RunState = {};
+    CaptureState = {};
+    CursorState = {};
+    KeyState = {};
+    MouseState = {};
+    DialogState = {};
+    ProgramState = {};
+}
+
 SimFixture::SimFixture() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root = std::filesystem::temp_directory_path() / ("setup86-" + std::to_string(::getpid()) + "-" +
                                                      info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
-    Definition = StoredDefinition;
-    ExtendedKey = false;
-    EnhancedKeyboard = true;
-    MousePresent = false;
-    LastMouseKey = 0;
-    LastExitKey = 0;
-    TargetAreaColour = Definition.MainColour;
-    InsertMode = false;
-    StartCursor = NormalCursor = {6, 7, 1, 1};
-    InsertCursor = {0, 7, 1, 1};
-    HiddenCursor = {0x36, 7, 1, 1};
+    ResetModules();
+    // What the toolkit's start-up gives on this PC.
+    KeyState.EnhancedKeyboard = true;
+    DialogState.TargetAreaColour = Definition.MainColour;
+    CursorState.StartCursor = CursorState.NormalCursor = {6, 7, 1, 1};
+    CursorState.InsertCursor = {0, 7, 1, 1};
+    CursorState.HiddenCursor = {0x36, 7, 1, 1};
 }
 
 SimFixture::~SimFixture() {

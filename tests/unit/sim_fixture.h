@@ -1,5 +1,5 @@
-// A fresh simulated PC for each test, with host directories for its drives and the toolkit's
-// and definition's state as the program has them at load time.
+// A fresh simulated PC for each test, with host directories for its drives, every module's
+// state as the program has it at load time and the toolkit's as its start-up leaves it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,6 +43,9 @@ class SimFixture : public ::testing::Test {
     sim::SimPc pc;
     std::filesystem::path root;
 };
+
+// Every module's state and the definition as the program has them at load time.
+void ResetModules();
 
 std::string Repeat(const std::string& text, int times);
 // A text as a host string, for comparisons.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/install_definition.h"
+#include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "install/entry_steps.h"
 #include "install/installation_run.h"
@@ -26,10 +27,10 @@ std::string Descriptor(const std::string& joined, const std::vector<std::string>
 class SplitTest : public InstallerFixture {
   protected:
     SplitTest() {
-        SourceDrive = "A";
-        ComSpecPath = "C:\\COMMAND.COM";
+        CoreState.SourceDrive = "A";
+        CoreState.ComSpecPath = "C:\\COMMAND.COM";
         Definition.StatusColour = 0x30;
-        StatusWindow.attr = 0x30;
+        ScreenState.StatusWindow.attr = 0x30;
         std::filesystem::create_directories(C("T"));
         platform::DosChangeDirectory("C:\\T");
     }
@@ -155,14 +156,14 @@ TEST_F(SplitTest, AStampThatIsNoNumberIsFatal) {
 }
 
 TEST_F(SplitTest, TheRunTakesTheJoinedNameForTheArchiveStep) {
-    TargetDirectory = "C:\\T";
+    CoreState.TargetDirectory = "C:\\T";
     Definition.File(1) = {};
     Definition.File(1).FileName = "PROG.SI";
     Definition.File(1).Kind = KindArchive;
     Definition.File(2).FileName = "";
     WriteFile(Disk(1) / "PROG.SI", Descriptor("PROG.EXE", {"PROG.P01"}));
     WriteFile(Disk(1) / "PROG.P01", "#!sim-child\nmake DONE.TXT 4\n");
-    UsedEntryCount = 1;
+    RunState.UsedEntryCount = 1;
     RunProgram([] { InstallationRun(); });
     EXPECT_EQ(Str(Definition.File(1).FileName), "PROG.EXE");
     EXPECT_TRUE(std::filesystem::exists(C("T/DONE.TXT")));
@@ -170,7 +171,7 @@ TEST_F(SplitTest, TheRunTakesTheJoinedNameForTheArchiveStep) {
 }
 
 TEST_F(SplitTest, TheDiskNumberAfterAJoinIsTheDisketteInTheDrive) {
-    TargetDirectory = "C:\\T";
+    CoreState.TargetDirectory = "C:\\T";
     Definition.File(1) = {};
     Definition.File(1).FileName = "BIG.SI";
     Definition.File(2) = {};
@@ -181,8 +182,8 @@ TEST_F(SplitTest, TheDiskNumberAfterAJoinIsTheDisketteInTheDrive) {
     WriteFile(Dir("disk3") / "BIG.003", "3");
     WriteFile(Dir("disk4") / "NEXT.DAT", "n");
     pc.disks.MapDiskettes('A', {Disk(1), Disk(2), Dir("disk3"), Dir("disk4")});
-    UsedEntryCount = 2;
-    DiskNumber = 1;
+    RunState.UsedEntryCount = 2;
+    RunState.DiskNumber = 1;
     // The drive stays empty until the box that asks for diskette 4 is on the screen.
     pc.Keys("disk=2 disk=3 disk=0 disk=0 disk=4");
     EXPECT_EQ(RunProgram([] { InstallationRun(); }).code, -1);
@@ -194,7 +195,7 @@ TEST_F(SplitTest, TheDiskNumberAfterAJoinIsTheDisketteInTheDrive) {
 }
 
 TEST_F(SplitTest, ExecutedEntriesGetTheirCommandLines) {
-    TargetDirectory = "C:\\T";
+    CoreState.TargetDirectory = "C:\\T";
     Definition.File(1) = {};
     Definition.File(1).FileName = "INSTALL.BAT";
     Definition.File(1).Kind = KindExecute;

@@ -15,9 +15,9 @@ namespace {
 class SystemFilesTest : public InstallerFixture {
   protected:
     SystemFilesTest() {
-        ComSpecPath = "C:\\COMMAND.COM";
-        TargetDirectory = "C:\\QX650250";
-        SourceDrive = "A";
+        CoreState.ComSpecPath = "C:\\COMMAND.COM";
+        CoreState.TargetDirectory = "C:\\QX650250";
+        CoreState.SourceDrive = "A";
     }
     std::string Config(const std::string& old, const char* files, const char* buffers,
                        std::vector<const char*> lines = {}) {
@@ -105,7 +105,7 @@ TEST_F(SystemFilesTest, ANewConfigSysHoldsTheAdditionsOnly) {
 
 TEST_F(SystemFilesTest, ConfigFilesFollowTheCommandInterpretersDrive) {
     pc.disks.MapDrive('D', Dir("d"));
-    ComSpecPath = "D:\\DOS\\COMMAND.COM";
+    CoreState.ComSpecPath = "D:\\DOS\\COMMAND.COM";
     Definition.FilesMinimum = "   30";
     WriteFile(root / "d" / "CONFIG.SYS", "FILES=5\r\n");
     UpdateConfigSys();
@@ -312,7 +312,7 @@ TEST_F(SystemFilesTest, TheNoteAndQuestionAndTheirPlaces) {
 
 TEST_F(SystemFilesTest, TheRestartWaitsForTheDisketteToLeave) {
     Definition.File(2).FileName = "DRIVERS.EXE";
-    UsedEntryCount = 2;
+    RunState.UsedEntryCount = 2;
     WriteFile(Disk(2) / "DRIVERS.EXE", "d");
     pc.disks.Insert('A', 2);
     std::vector<std::string> seen;
@@ -328,7 +328,7 @@ TEST_F(SystemFilesTest, TheRestartWaitsForTheDisketteToLeave) {
 }
 
 TEST_F(SystemFilesTest, WithTheDisketteGoneTheRestartIsImmediate) {
-    UsedEntryCount = 2;
+    RunState.UsedEntryCount = 2;
     pc.disks.Insert('A', 0);
     pc.Keys("Enter");
     const auto end = RunProgram([] { OfferRestart(); });

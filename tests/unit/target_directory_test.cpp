@@ -91,22 +91,22 @@ TEST_F(TargetTest, AShortRelativeTargetIsCompletedBeforeTheRun) {
 
 TEST_F(TargetTest, PrepareDirectoriesChecksEveryEntryThenCreatesThem) {
     Definition.File(3).SubDirectory = Text("DATA\\SUB");
-    TargetDirectory = Text("  C:\\PROD\\ ");
+    CoreState.TargetDirectory = Text("  C:\\PROD\\ ");
     EXPECT_TRUE(PrepareDirectories(3));
-    EXPECT_EQ(Str(TargetDirectory), "C:\\PROD");
+    EXPECT_EQ(Str(CoreState.TargetDirectory), "C:\\PROD");
     EXPECT_TRUE(std::filesystem::is_directory(C("PROD/DRIVERS")));
     EXPECT_TRUE(std::filesystem::is_directory(C("PROD/DATA/SUB")));
 
     Definition.File(2).SubDirectory = Text("TWELVECHARSX");
-    TargetDirectory = Text("C:\\OTHER");
+    CoreState.TargetDirectory = Text("C:\\OTHER");
     EXPECT_FALSE(PrepareDirectories(3));
     EXPECT_FALSE(std::filesystem::exists(C("OTHER"))) << "nothing is made unless all are valid";
 }
 
 TEST_F(TargetTest, ARootTargetPutsTheEntriesDirectlyBelowIt) {
-    TargetDirectory = Text("C:\\");
+    CoreState.TargetDirectory = Text("C:\\");
     EXPECT_TRUE(PrepareDirectories(2));
-    EXPECT_EQ(Str(TargetDirectory), "C:");
+    EXPECT_EQ(Str(CoreState.TargetDirectory), "C:");
     EXPECT_TRUE(std::filesystem::is_directory(C("DRIVERS")));
 }
 

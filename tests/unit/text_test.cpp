@@ -155,6 +155,28 @@ TEST(Blanks, OnlyTheSpaceIsABlank) {
     EXPECT_EQ(S(TrimRight("\t ")), "\t");
 }
 
+TEST(Contains, FindsThePartExactlySoAnywhereInTheText) {
+    const struct {
+        const char* text;
+        const char* part;
+        bool expected;
+    } cases[] = {
+        {"FILES.SI", ".SI", true},
+        {"FILES.SIX", ".SI", true},
+        {"FILES.S", ".SI", false},
+        {"files.si", ".SI", false},
+        {"SETUP.BAT", ".BAT", true},
+        {".BA", ".BAT", false},
+        {"C:\\DOS;C:\\APP", "C:\\APP", true},
+        {"", "", true},
+        {"ANY", "", true},
+        {"..SSI", ".SI", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Contains(c.text, c.part), c.expected) << c.text << " / " << c.part;
+    }
+}
+
 TEST(CenterText, PutsTheOddBlankOnTheRight) {
     EXPECT_EQ(S(CenterText("ab", 7)), "  ab   ");
     EXPECT_EQ(S(CenterText("ab", 2)), "ab");
@@ -163,7 +185,7 @@ TEST(CenterText, PutsTheOddBlankOnTheRight) {
 }
 
 TEST(CaseFolding, FollowsTheCodePageTables) {
-    ExtendedKey = false;
+    KeyState.ExtendedKey = false;
     EXPECT_EQ(S(UpperText("\x82\x83z")),
               "\x90"
               "AZ");  // é to É, â to a plain A
@@ -171,12 +193,12 @@ TEST(CaseFolding, FollowsTheCodePageTables) {
     EXPECT_EQ(LowerKey(0x90), 0x82);
     EXPECT_EQ(LowerKey('E'), 'e');
     EXPECT_EQ(UpperKey(0x82), 0x90);
-    ExtendedKey = true;
+    KeyState.ExtendedKey = true;
     EXPECT_EQ(UpperKey(0x82), 0x82);
     EXPECT_EQ(LowerKey('A'), 'A');
     // UpperText clears the flag so that its table applies, and leaves it clear.
     EXPECT_EQ(S(UpperText("a")), "A");
-    EXPECT_FALSE(ExtendedKey);
+    EXPECT_FALSE(KeyState.ExtendedKey);
 }
 
 TEST(CaseFolding, TablesChangeOnlyLettersAndTheirAccentedForms) {
