@@ -53,6 +53,7 @@ struct DosDiskSpace {
 };
 
 DosError DosGetFileAttributes(const char* path, uint16_t* attributes);                // 4300h
+DosError DosSetFileAttributes(const char* path, uint16_t attributes);                 // 4301h
 DosError DosFindFirst(const char* pattern, uint16_t attributes, DosFindData* found);  // 4Eh
 DosError DosMakeDirectory(const char* path);                                          // 39h
 DosError DosChangeDirectory(const char* path);                                        // 3Bh

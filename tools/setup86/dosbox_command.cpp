@@ -18,6 +18,7 @@
 #include "core/install_definition.h"
 #include "definition_file.h"
 #include "dos/driver_protocol.h"
+#include "dos_programs.h"
 #include "exit_codes.h"
 #include "platform/sim/child_program.h"
 #include "platform/sim/cp437.h"
@@ -68,10 +69,6 @@ void Insert(const fs::path& drive, const std::vector<fs::path>& disks, int n) {
     }
 }
 
-fs::path Beside(const char* name) {
-    return fs::read_symlink("/proc/self/exe").parent_path() / name;
-}
-
 std::string DosPathOf(const std::string& text) {
     return sim::Utf8ToCp437(text);
 }
@@ -97,7 +94,7 @@ struct DosboxEnd {
 
 void CheckOptions(const RunOptions& options) {
     for (const char* program : {"INSTALL.EXE", "SIMCHILD.EXE", driver::DriverProgram}) {
-        if (!fs::exists(Beside(program))) {
+        if (!fs::exists(DosProgramPath(program))) {
             throw std::runtime_error(std::string(program) + " is not built beside setup86");
         }
     }
@@ -158,8 +155,8 @@ DosboxWork PrepareWork(const RunOptions& options) {
     fs::remove_all(work.dir);
     fs::create_directories(work.dir / "y");
     WriteBinaryFile(work.Exchange(driver::KeysFile).string(), keys.data(), keys.size());
-    fs::copy(Beside(driver::DriverProgram), work.Exchange(driver::DriverProgram));
-    std::vector<unsigned char> program = ReadBinaryFile(Beside("INSTALL.EXE").string());
+    fs::copy(DosProgramPath(driver::DriverProgram), work.Exchange(driver::DriverProgram));
+    std::vector<unsigned char> program = ReadBinaryFile(DosProgramPath("INSTALL.EXE").string());
     if (options.definition) {
         const InstallDefinition definition = ReadDefinitionFile(*options.definition);
         std::memcpy(program.data() + FindDefinitionBlock(program, "INSTALL.EXE"), &definition,
@@ -169,7 +166,7 @@ DosboxWork PrepareWork(const RunOptions& options) {
         work.diskDrive = drive;
         for (size_t i = 0; i < list.size(); ++i) {
             const fs::path copy = work.dir / "disks" / std::to_string(i + 1);
-            CopyDiskette(list[i], copy, Beside("SIMCHILD.EXE"));
+            CopyDiskette(list[i], copy, DosProgramPath("SIMCHILD.EXE"));
             work.disks.push_back(copy);
         }
     }

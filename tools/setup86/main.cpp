@@ -12,6 +12,7 @@
 #include "definition_file.h"
 #include "dosbox_command.h"
 #include "exit_codes.h"
+#include "pack_command.h"
 #include "run_command.h"
 
 namespace {
@@ -83,6 +84,20 @@ int main(int argc, char** argv) {
         ->check(ExistingFile());
     commands.push_back(
         {definition, [text, out, into] { return MakeDefinition(*text, *out, *into); }});
+
+    auto pack = std::make_shared<PackArguments>();
+    CLI::App* packing = setup86.add_subcommand(
+        "pack", "packs the files below DIR into a self-extracting archive for DOS, or lists or "
+                "tests one");
+    packing->add_option("DIR", pack->folder, "the folder whose files (8.3 names) are packed")
+        ->check(CLI::ExistingDirectory);
+    packing->add_option("OUT", pack->out, "the archive to write (NAME.EXE)");
+    auto* list = packing->add_option("--list", pack->list, "lists the files of this archive")
+                     ->check(ExistingFile());
+    packing->add_option("--test", pack->test, "unpacks this archive in memory and checks it")
+        ->check(ExistingFile())
+        ->excludes(list);
+    commands.push_back({packing, [pack] { return PackCommand(*pack); }});
 
     if (argc == 1) {
         std::cerr << setup86.help();

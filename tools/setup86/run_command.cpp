@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "archive_program_kind.h"
 #include "core/install_definition.h"
 #include "definition_file.h"
 #include "exit_codes.h"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void Prepare(sim::SimPc& pc, const RunOptions& options) {
+    pc.programKinds.push_back(ArchiveProgramKind());
     for (const auto& [drive, dir] : options.drives) {
         if (!fs::is_directory(dir)) {
             throw std::runtime_error("--drive " + std::string(1, drive) + "=" + dir +

@@ -4,6 +4,11 @@
 #include "platform/dos/dos_state.h"
 #include "platform/dos_files.h"
 
+extern "C" {
+volatile uint8_t CriticalErrorCode = 0;
+volatile uint8_t CriticalErrorSeen = 0;
+}
+
 namespace {
 
 constexpr uint16_t FailOnCriticalError = 83;
@@ -52,6 +57,10 @@ DosError DosGetFileAttributes(const char* path, uint16_t* attributes) {
     const DosError error = Call(r);
     *attributes = r.cx;
     return error;
+}
+
+DosError DosSetFileAttributes(const char* path, uint16_t attributes) {
+    return PathCall(0x4301, path, attributes);
 }
 
 DosError DosFindFirst(const char* pattern, uint16_t attributes, DosFindData* found) {

@@ -7,8 +7,6 @@
 
 extern "C" {
 volatile uint8_t BreakPending = 0;
-volatile uint8_t CriticalErrorCode = 0;
-volatile uint8_t CriticalErrorSeen = 0;
 uint8_t HookStack[platform::HookStackSize];
 }
 

@@ -32,6 +32,12 @@ class ChildProgram {
 // A host function that stands for a program; its result is the exit code.
 using HostProgram = std::function<uint8_t(ChildProgram&)>;
 
+// A kind of program file that the simulated PC runs, known by its bytes: false when image is
+// not of the kind, else it has run the program at path (a full DOS path) and set its exit code.
+// The programs of the simulated PC (setup86, tests) hand it the kinds they know.
+using ProgramKind = std::function<bool(ChildProgram& child, const std::string& path,
+                                       const std::string& image, uint8_t* exitCode)>;
+
 constexpr char ScriptedChildMark[] = "#!sim-child";
 
 // Runs a scripted child's text; the result is its exit code. Throws std::invalid_argument

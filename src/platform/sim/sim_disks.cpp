@@ -20,6 +20,13 @@ namespace {
 
 constexpr int64_t FixedDiskFree = 32 * 1024 * 1024;
 constexpr int64_t DisketteFree = 1457664;
+
+// A DOS read-only file is a host file without the owner's write permission.
+bool ReadOnly(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto perms = std::filesystem::status(file, error).permissions();
+    return !error && (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+}
 constexpr uint16_t FirstFileHandle = 5;
 constexpr uint16_t HandleLimit = 20;
 
@@ -370,8 +377,37 @@ uint16_t Disks::GetAttributes(const char* path, uint16_t* attributes) {
     if (!found) {
         return platform::DosFileNotFound;
     }
-    *attributes = fs::is_directory(*found) ? platform::AttrDirectory : platform::AttrArchive;
+    *attributes = fs::is_directory(*found) ? platform::AttrDirectory
+                  : ReadOnly(*found)       ? platform::AttrArchive | platform::AttrReadOnly
+                                           : platform::AttrArchive;
     return 0;
+}
+
+uint16_t Disks::SetAttributes(const char* path, uint16_t attributes) {
+    const Resolved resolved = Resolve(path, false);
+    if (uint16_t error = Ready(resolved)) {
+        return error;
+    }
+    if (uint16_t error = Inject("setattributes", resolved.full)) {
+        return error;
+    }
+    auto found = HostFind(resolved.drive, resolved.parts);
+    if (!found) {
+        return platform::DosFileNotFound;
+    }
+    if (fs::is_directory(*found) ||
+        (attributes & (platform::AttrDirectory | platform::AttrVolumeLabel)) != 0) {
+        return platform::DosAccessDenied;
+    }
+    if (Find(resolved.drive)->writeProtected) {
+        return platform::DosWriteProtected;
+    }
+    std::error_code error;
+    fs::permissions(*found, fs::perms::owner_write,
+                    (attributes & platform::AttrReadOnly) != 0 ? fs::perm_options::remove
+                                                               : fs::perm_options::add,
+                    error);
+    return error ? platform::DosAccessDenied : 0;
 }
 
 uint16_t Disks::FindFirst(const char* pattern, uint16_t attributes, platform::DosFindData* found) {
@@ -518,7 +554,7 @@ uint16_t Disks::Create(const char* path, uint16_t /*attributes*/, uint16_t* hand
         return error;
     }
     auto existing = HostFind(resolved.drive, resolved.parts);
-    if (existing && fs::is_directory(*existing)) {
+    if (existing && (fs::is_directory(*existing) || ReadOnly(*existing))) {
         return platform::DosAccessDenied;
     }
     Drive* drive = Find(resolved.drive);

@@ -17,8 +17,8 @@ namespace sim {
 // Makes a DOS file operation fail. operation is one of the names below, or empty for any;
 // pathContains is matched against the upper-cased full DOS path, empty for any. nth counts the
 // operations that match, from 1: only that one fails; 0 makes every one fail.
-// Operations: attributes findfirst mkdir chdir getcwd diskspace create open close read write
-// delete rename settime.
+// Operations: attributes setattributes findfirst mkdir chdir getcwd diskspace create open close
+// read write delete rename settime.
 struct Fault {
     std::string operation;
     std::string pathContains;
@@ -61,7 +61,9 @@ class Disks {
     // The current directory of the current drive in full form, as C:\WORK.
     std::string CurrentDirectory();
 
+    // Of the attributes only read-only is kept, as the host file's want of write permission.
     uint16_t GetAttributes(const char* path, uint16_t* attributes);
+    uint16_t SetAttributes(const char* path, uint16_t attributes);
     uint16_t FindFirst(const char* pattern, uint16_t attributes, platform::DosFindData* found);
     uint16_t MakeDirectory(const char* path);
     uint16_t ChangeDirectory(const char* path);

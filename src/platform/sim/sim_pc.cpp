@@ -145,6 +145,13 @@ uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
     std::stringstream content;
     content << in.rdbuf();
     const std::string text = content.str();
+    for (const ProgramKind& kind : programKinds) {
+        ChildProgram child(*this, tail);
+        uint8_t code = 0;
+        if (kind(child, program, text, &code)) {
+            return finish(code);
+        }
+    }
     if (text.rfind(ScriptedChildMark, 0) != 0) {
         // A file that is no program the simulated PC knows cannot be loaded, as on DOS.
         return startError(11);

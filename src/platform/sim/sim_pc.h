@@ -57,6 +57,8 @@ class SimPc {
     uint16_t childReturnCode = 0;
     // Programs the simulated PC knows, by full DOS path: host functions that stand for them.
     std::map<std::string, HostProgram> programs;
+    // Kinds of program file it runs besides scripted children.
+    std::vector<ProgramKind> programKinds;
     bool consoleVectorNoted = false;
     // The runner's handler while its console hook is in place.
     platform::ConsoleHandler consoleHook = nullptr;

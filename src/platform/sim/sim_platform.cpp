@@ -9,6 +9,7 @@
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/sim/sim_pc.h"
+#include "platform/standard_io.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 
@@ -180,6 +181,9 @@ DosError DosFindFirst(const char* pattern, uint16_t attributes, DosFindData* fou
 DosError DosMakeDirectory(const char* path) {
     return Pc().disks.MakeDirectory(path);
 }
+DosError DosSetFileAttributes(const char* path, uint16_t attributes) {
+    return Pc().disks.SetAttributes(path, attributes);
+}
 DosError DosChangeDirectory(const char* path) {
     return Pc().disks.ChangeDirectory(path);
 }
@@ -208,6 +212,11 @@ DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* done) 
     return Pc().disks.Read(handle, buffer, count, done);
 }
 DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done) {
+    if (handle == StandardOutput || handle == StandardError) {
+        Pc().ChildConsole(0x40, handle, std::string(static_cast<const char*>(buffer), count));
+        *done = count;
+        return DosOk;
+    }
     return Pc().disks.Write(handle, buffer, count, done);
 }
 DosError DosDelete(const char* path) {
@@ -218,6 +227,11 @@ DosError DosRename(const char* from, const char* to) {
 }
 DosError DosSetFileTime(uint16_t handle, uint16_t time, uint16_t date) {
     return Pc().disks.SetFileTime(handle, time, date);
+}
+
+// Standard input.
+uint8_t DosReadKeyWithoutEcho() {
+    return Pc().ChildConsole(0x08, 0, "");
 }
 
 // DOS process.

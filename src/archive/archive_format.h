@@ -1,0 +1,62 @@
+// The self-extracting archive: our DOS unpacking program, then this payload. All numbers are
+// little-endian. The payload is an archive header followed, for each file, by a file header and
+// the file's packed bytes.
+#pragma once
+
+#include <cstdint>
+
+namespace archive {
+
+constexpr uint8_t Signature[4] = {'S', '8', '6', 'A'};
+constexpr uint8_t FormatVersion = 1;
+
+// The decoder's limits, which the DOS program's one data segment sets: the dictionary is its
+// window, and the literal model grows with lc + lp.
+constexpr uint32_t MaxDictionarySize = 32768;
+constexpr uint8_t MaxLiteralBits = 3;  // lc + lp
+
+enum Method : uint8_t {
+    MethodStored = 0,
+    MethodLzma = 1,
+};
+
+struct __attribute__((packed)) ArchiveHeader {
+    uint8_t signature[4];
+    uint8_t version;
+    // The LZMA properties of every packed file of the archive.
+    uint8_t literalContextBits;   // lc
+    uint8_t literalPositionBits;  // lp
+    uint8_t positionBits;         // pb
+    uint32_t dictionarySize;
+    uint16_t fileCount;
+};
+static_assert(sizeof(ArchiveHeader) == 14);
+
+struct __attribute__((packed)) FileHeader {
+    char name[13];       // 8.3, upper case, zero-terminated
+    char directory[64];  // below the current one ("DOC\\API"), zero-terminated; empty for none
+    uint16_t time;       // DOS file time and date
+    uint16_t date;
+    uint8_t attributes;  // read-only, hidden, system, archive
+    uint8_t method;
+    uint32_t size;        // original bytes
+    uint32_t packedSize;  // bytes that follow this header
+    uint32_t crc;         // CRC-32 of the original bytes
+};
+static_assert(sizeof(FileHeader) == 95);
+
+constexpr uint8_t KeptAttributes = 0x27;  // read-only, hidden, system, archive
+
+// The header is one this decoder reads: signature, version and properties within its limits.
+bool ValidArchiveHeader(const ArchiveHeader& header);
+// The entry names a file below the current directory: an 8.3 name, and a directory of 8.3
+// components separated by single backslashes, with no drive, no "." or "..", no leading or
+// trailing backslash, and no character DOS refuses in a name; a known method, and a stored
+// file's packed size equal to its size.
+bool ValidFileHeader(const FileHeader& header);
+
+// Where the payload starts in an archive file: the size of the program image that the first six
+// bytes of its MZ header give; 0 when they are no MZ header.
+uint32_t PayloadOffset(const uint8_t* mzHeader);
+
+}  // namespace archive

@@ -1,0 +1,317 @@
+#include "archive/archive_program.h"
+
+#include "archive/archive_format.h"
+#include "archive/crc32.h"
+#include "archive/lzma_decoder.h"
+#include "platform/dos_files.h"
+#include "platform/standard_io.h"
+#include "util/number_text.h"
+
+namespace archive {
+
+namespace {
+
+enum class Mode : uint8_t { Unpack, List, Test };
+
+struct ArchiveProgramState {
+    Decoder decoder;
+    Crc32Table crcTable;
+    uint16_t archiveHandle;
+    bool readFailed;
+};
+
+constinit ArchiveProgramState state{};
+
+void Say(const char* text) {
+    uint16_t length = 0;
+    while (text[length] != 0) {
+        ++length;
+    }
+    uint16_t done = 0;
+    (void)platform::DosWrite(platform::StandardOutput, text, length, &done);
+}
+
+void SayNumber(uint32_t value, int16_t width) {
+    char digits[16];
+    IntToText(static_cast<int32_t>(value), width).CopyTo(digits, sizeof digits);
+    Say(digits);
+}
+
+uint16_t ReadArchive(void* /*context*/, uint8_t* buffer, uint16_t count) {
+    uint16_t done = 0;
+    if (platform::DosRead(state.archiveHandle, buffer, count, &done) != platform::DosOk) {
+        state.readFailed = true;
+        return 0;
+    }
+    return done;
+}
+
+bool ReadWhole(void* bytes, uint16_t count) {
+    return ReadArchive(nullptr, static_cast<uint8_t*>(bytes), count) == count;
+}
+
+// What the decoder writes: into a file (handle not 0) or nowhere, with its CRC-32 either way.
+struct FileOutput {
+    uint16_t handle;
+    uint32_t crc;
+    bool diskFull;
+};
+
+bool WriteOutput(void* context, const uint8_t* bytes, uint16_t count) {
+    auto& output = *static_cast<FileOutput*>(context);
+    output.crc = UpdateCrc32(state.crcTable, output.crc, bytes, count);
+    if (output.handle == 0) {
+        return true;
+    }
+    uint16_t done = 0;
+    if (platform::DosWrite(output.handle, bytes, count, &done) != platform::DosOk) {
+        return false;
+    }
+    output.diskFull = done < count;
+    return !output.diskFull;
+}
+
+// Reads past a file's packed bytes.
+void SkipPacked(const FileHeader& file) {
+    FileOutput nowhere{0, 0, false};
+    (void)DecodeFile(state.decoder, {}, MethodStored, file.packedSize, file.packedSize,
+                     {ReadArchive, nullptr}, {WriteOutput, &nowhere});
+}
+
+// The entry's path below the current directory: DIR\NAME or NAME.
+void EntryPath(const FileHeader& file, char* path) {
+    int length = 0;
+    for (int i = 0; file.directory[i] != 0; ++i) {
+        path[length++] = file.directory[i];
+    }
+    if (length != 0) {
+        path[length++] = '\\';
+    }
+    for (int i = 0; file.name[i] != 0; ++i) {
+        path[length++] = file.name[i];
+    }
+    path[length] = 0;
+}
+
+bool IsDirectory(const char* path) {
+    uint16_t attributes = 0;
+    return platform::DosGetFileAttributes(path, &attributes) == platform::DosOk &&
+           (attributes & platform::AttrDirectory) != 0;
+}
+
+// Creates each directory of the entry's path that is not there yet.
+bool MakeEntryDirectories(char* path) {
+    for (int i = 0; path[i] != 0; ++i) {
+        if (path[i] != '\\') {
+            continue;
+        }
+        path[i] = 0;
+        const bool made = IsDirectory(path) || platform::DosMakeDirectory(path) == platform::DosOk;
+        path[i] = '\\';
+        if (!made) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Asks before an existing file is replaced; 'Y' replaces, any other key keeps it.
+bool MayReplace(const char* path) {
+    uint16_t attributes = 0;
+    if (platform::DosGetFileAttributes(path, &attributes) != platform::DosOk) {
+        return true;
+    }
+    Say(path);
+    Say(" exists. Replace it (Y/N)? ");
+    const uint8_t key = platform::DosReadKeyWithoutEcho();
+    const char answer[4] = {static_cast<char>(key >= ' ' ? key : ' '), '\r', '\n', 0};
+    Say(answer);
+    if (key != 'Y' && key != 'y') {
+        return false;
+    }
+    // A read-only file is replaced too, once the user has said so.
+    (void)platform::DosSetFileAttributes(path, 0);
+    return true;
+}
+
+uint8_t Failure(uint8_t code, const char* what, const char* path) {
+    Say(what);
+    Say(path);
+    Say("\r\n");
+    return code;
+}
+
+// Unpacks or tests one file whose header has been read; its packed bytes follow.
+uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mode mode) {
+    char path[80];
+    EntryPath(file, path);
+    FileOutput output{0, 0, false};
+    if (mode == Mode::Unpack) {
+        if (!MakeEntryDirectories(path) || IsDirectory(path)) {
+            SkipPacked(file);
+            return Failure(ExitCannotCreate, "Cannot create ", path);
+        }
+        if (!MayReplace(path)) {
+            Say("Skipping ");
+            Say(path);
+            Say("\r\n");
+            SkipPacked(file);
+            return state.readFailed ? Failure(ExitCannotRead, "Cannot read ", path)
+                                    : static_cast<uint8_t>(ExitUnpacked);
+        }
+        if (platform::DosCreate(path, 0, &output.handle) != platform::DosOk) {
+            return Failure(ExitCannotCreate, "Cannot create ", path);
+        }
+        Say("Extracting ");
+    } else {
+        Say("Testing ");
+    }
+    Say(path);
+    Say("\r\n");
+    const DecodeResult result =
+        DecodeFile(state.decoder, properties, file.method, file.packedSize, file.size,
+                   {ReadArchive, nullptr}, {WriteOutput, &output});
+    uint8_t code = ExitUnpacked;
+    if (state.readFailed) {
+        code = ExitCannotRead;
+    } else if (result == DecodeResult::SinkFailed) {
+        code = output.diskFull ? ExitDiskFull : ExitCannotCreate;
+    } else if (result == DecodeResult::Damaged || output.crc != file.crc) {
+        code = ExitDamaged;
+    }
+    if (output.handle != 0) {
+        (void)platform::DosSetFileTime(output.handle, file.time, file.date);
+        const bool closed = platform::DosClose(output.handle) == platform::DosOk;
+        if (code == ExitUnpacked && !closed) {
+            code = ExitCannotCreate;
+        }
+        if (code != ExitUnpacked) {
+            // No partial or wrong file stays behind.
+            (void)platform::DosDelete(path);
+        } else if ((file.attributes & KeptAttributes) != 0) {
+            (void)platform::DosSetFileAttributes(path, file.attributes & KeptAttributes);
+        }
+    }
+    switch (code) {
+        case ExitCannotRead:
+            return Failure(code, "Cannot read the archive at ", path);
+        case ExitDiskFull:
+            return Failure(code, "Disk full: ", path);
+        case ExitCannotCreate:
+            return Failure(code, "Cannot write ", path);
+        case ExitDamaged:
+            return Failure(code, "Damaged archive: ", path);
+        default:
+            return code;
+    }
+}
+
+void ListFile(const FileHeader& file) {
+    char path[80];
+    EntryPath(file, path);
+    SayNumber(file.size, 10);
+    SayNumber(file.packedSize, 11);
+    Say("  ");
+    Say(path);
+    Say("\r\n");
+}
+
+// The option of the command tail; false for one the program does not know.
+bool ReadOption(const char* tail, Mode* mode) {
+    while (*tail == ' ' || *tail == '\t') {
+        ++tail;
+    }
+    *mode = Mode::Unpack;
+    if (*tail == 0) {
+        return true;
+    }
+    if (tail[0] != '/' && tail[0] != '-') {
+        return false;
+    }
+    const char letter = static_cast<char>(tail[1] & ~0x20);
+    if (letter == 'L') {
+        *mode = Mode::List;
+    } else if (letter == 'T') {
+        *mode = Mode::Test;
+    } else {
+        return false;
+    }
+    for (tail += 2; *tail != 0; ++tail) {
+        if (*tail != ' ' && *tail != '\t' && *tail != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads the program's MZ header and its image up to the payload.
+bool SkipProgramImage() {
+    uint8_t header[6];
+    if (!ReadWhole(header, sizeof header)) {
+        return false;
+    }
+    const uint32_t offset = PayloadOffset(header);
+    if (offset < sizeof header) {
+        return false;
+    }
+    uint32_t left = offset - sizeof header;
+    while (left != 0) {
+        const uint16_t piece =
+            left < InputBufferSize ? static_cast<uint16_t>(left) : InputBufferSize;
+        if (!ReadWhole(state.decoder.input, piece)) {
+            return false;
+        }
+        left -= piece;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
+    Mode mode;
+    if (!ReadOption(commandTail, &mode)) {
+        Say(ProgramMark);
+        Say(": alone it unpacks its files here; /L lists them, /T tests them.\r\n");
+        return ExitBadOption;
+    }
+    MakeCrc32Table(state.crcTable);
+    state.readFailed = false;
+    if (platform::DosOpen(path, platform::OpenRead, &state.archiveHandle) != platform::DosOk) {
+        return Failure(ExitCannotRead, "Cannot open ", path);
+    }
+    ArchiveHeader header;
+    uint8_t code = ExitUnpacked;
+    if (!SkipProgramImage() || !ReadWhole(&header, sizeof header) || !ValidArchiveHeader(header)) {
+        code = state.readFailed ? ExitCannotRead : ExitDamaged;
+        (void)Failure(code, "Not an intact archive: ", path);
+    }
+    const LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
+                                    header.positionBits, header.dictionarySize};
+    uint32_t total = 0;
+    for (uint16_t i = 0; code == ExitUnpacked && i < header.fileCount; ++i) {
+        FileHeader file;
+        if (!ReadWhole(&file, sizeof file) || !ValidFileHeader(file)) {
+            code = state.readFailed ? ExitCannotRead : ExitDamaged;
+            (void)Failure(code, "Damaged archive: ", path);
+        } else if (mode == Mode::List) {
+            ListFile(file);
+            total += file.size;
+            SkipPacked(file);
+        } else {
+            code = UnpackFile(properties, file, mode);
+        }
+    }
+    (void)platform::DosClose(state.archiveHandle);
+    if (code == ExitUnpacked && mode == Mode::List) {
+        SayNumber(total, 10);
+        Say(" bytes in ");
+        SayNumber(header.fileCount, 0);
+        Say(" files\r\n");
+    } else if (code == ExitUnpacked && mode == Mode::Test) {
+        Say("No errors\r\n");
+    }
+    return code;
+}
+
+}  // namespace archive

@@ -1,0 +1,23 @@
+#include "archive/crc32.h"
+
+namespace archive {
+
+void MakeCrc32Table(Crc32Table& table) {
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) {
+            c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        table.entries[n] = c;
+    }
+}
+
+uint32_t UpdateCrc32(const Crc32Table& table, uint32_t crc, const uint8_t* bytes, uint16_t count) {
+    crc = ~crc;
+    for (uint16_t i = 0; i < count; ++i) {
+        crc = table.entries[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    }
+    return ~crc;
+}
+
+}  // namespace archive

@@ -1,0 +1,319 @@
+// The archive decoder against liblzma's encoder, its behaviour on damaged streams, the checks of
+// file headers, and the archive program run through the simulated DOS.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "archive/archive_format.h"
+#include "archive/archive_program.h"
+#include "archive/crc32.h"
+#include "archive/lzma_decoder.h"
+#include "archive_program_kind.h"
+#include "pack_command.h"
+#include "platform/dos_files.h"
+#include "platform/dos_process.h"
+#include "sim_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes TextBytes(size_t size) {
+    const std::string words[] = {
+        "the ",       "installer ", "copies ",      "files ",
+        "from ",      "a ",         "diskette\r\n", "DEVICE=C:\\DOS\\HIMEM.SYS\r\n",
+        "0123456789 "};
+    std::mt19937 random(7);
+    Bytes out;
+    while (out.size() < size) {
+        const std::string& word = words[random() % std::size(words)];
+        out.insert(out.end(), word.begin(), word.end());
+    }
+    out.resize(size);
+    return out;
+}
+
+Bytes RandomBytes(size_t size, uint32_t seed) {
+    std::mt19937 random(seed);
+    Bytes out(size);
+    for (auto& byte : out) {
+        byte = static_cast<unsigned char>(random());
+    }
+    return out;
+}
+
+struct Decoded {
+    archive::DecodeResult result;
+    Bytes bytes;
+};
+
+Decoded Decode(const Bytes& packed, uint32_t size, const archive::LzmaProperties& properties,
+               uint8_t method = archive::MethodLzma) {
+    struct Memory {
+        const Bytes* in;
+        size_t at;
+        Bytes out;
+    } memory{&packed, 0, {}};
+    const archive::ByteSource source{
+        [](void* context, uint8_t* buffer, uint16_t count) -> uint16_t {
+            auto& m = *static_cast<Memory*>(context);
+            const auto n = static_cast<uint16_t>(std::min<size_t>(count, m.in->size() - m.at));
+            std::memcpy(buffer, m.in->data() + m.at, n);
+            m.at += n;
+            return n;
+        },
+        &memory};
+    const archive::ByteSink sink{[](void* context, const uint8_t* bytes, uint16_t count) {
+                                     auto& m = *static_cast<Memory*>(context);
+                                     m.out.insert(m.out.end(), bytes, bytes + count);
+                                     return true;
+                                 },
+                                 &memory};
+    auto decoder = std::make_unique<archive::Decoder>();
+    const auto result = archive::DecodeFile(
+        *decoder, properties, method, static_cast<uint32_t>(packed.size()), size, source, sink);
+    EXPECT_EQ(memory.at, packed.size()) << "the decoder reads the whole packed file";
+    return {result, memory.out};
+}
+
+constexpr archive::LzmaProperties Usual{3, 0, 2, archive::MaxDictionarySize};
+
+TEST(LzmaDecoderTest, UnpacksWhatLiblzmaPackedWithEveryKindOfContent) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        archive::LzmaProperties properties;
+    };
+    Bytes runs(100000, 'A');
+    for (size_t i = 0; i < runs.size(); i += 997) {
+        runs[i] = static_cast<unsigned char>(i);
+    }
+    // Repeats further back than the window, and matches that cross its wrap.
+    Bytes farRepeats = RandomBytes(20000, 3);
+    for (int i = 0; i < 3; ++i) {
+        const Bytes copy(farRepeats.begin(), farRepeats.begin() + 20000);
+        farRepeats.insert(farRepeats.end(), copy.begin(), copy.end());
+    }
+    const Case cases[] = {
+        {"one byte", {'x'}, Usual},
+        {"text", TextBytes(70000), Usual},
+        {"long runs", runs, Usual},
+        {"random bytes", RandomBytes(40000, 1), Usual},
+        {"repeats across the window", farRepeats, Usual},
+        {"text, lc 0 lp 2 pb 0", TextBytes(30000), {0, 2, 0, archive::MaxDictionarySize}},
+        {"text, lc 1 lp 2 pb 4", TextBytes(30000), {1, 2, 4, archive::MaxDictionarySize}},
+        {"text, a 4 KB dictionary", TextBytes(30000), {3, 0, 2, 4096}},
+    };
+    for (const Case& c : cases) {
+        const Bytes packed = CompressLzma(c.bytes, c.properties);
+        const Decoded decoded = Decode(packed, static_cast<uint32_t>(c.bytes.size()), c.properties);
+        EXPECT_EQ(decoded.result, archive::DecodeResult::Done) << c.what;
+        EXPECT_TRUE(decoded.bytes == c.bytes) << c.what;
+    }
+}
+
+TEST(LzmaDecoderTest, DamagedStreamsEndAsDamagedOrDifferentNeverBeyondTheirSize) {
+    const Bytes original = TextBytes(3000);
+    const Bytes packed = CompressLzma(original, Usual);
+    int caught = 0;
+    for (size_t at = 0; at < packed.size(); ++at) {
+        Bytes damaged = packed;
+        damaged[at] ^= 0x10;
+        const Decoded decoded = Decode(damaged, 3000, Usual);
+        ASSERT_LE(decoded.bytes.size(), 3000u) << "byte " << at;
+        if (decoded.result == archive::DecodeResult::Damaged || decoded.bytes != original) {
+            ++caught;
+        }
+    }
+    // A flip in the last bytes of the range coder's flush may change nothing.
+    EXPECT_GE(caught, static_cast<int>(packed.size()) - 4);
+    const Bytes cut(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2));
+    EXPECT_EQ(Decode(cut, 3000, Usual).result, archive::DecodeResult::Damaged);
+    EXPECT_EQ(Decode(packed, 3001, Usual).result, archive::DecodeResult::Damaged);
+    EXPECT_EQ(Decode(packed, 3000, Usual, 7).result, archive::DecodeResult::Damaged);
+}
+
+TEST(Crc32Test, MatchesTheKnownCheckValue) {
+    archive::Crc32Table table;
+    archive::MakeCrc32Table(table);
+    const char text[] = "123456789";
+    EXPECT_EQ(archive::UpdateCrc32(table, 0, reinterpret_cast<const uint8_t*>(text), 9),
+              0xCBF43926u);
+    const uint32_t first =
+        archive::UpdateCrc32(table, 0, reinterpret_cast<const uint8_t*>(text), 4);
+    EXPECT_EQ(archive::UpdateCrc32(table, first, reinterpret_cast<const uint8_t*>(text) + 4, 5),
+              0xCBF43926u);
+}
+
+TEST(ArchiveFormatTest, FileHeadersNameOnlyFilesBelowTheCurrentDirectory) {
+    struct Case {
+        const char* name;
+        const char* directory;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"README.TXT", "", true},
+        {"A", "DOC\\API", true},
+        {"FILE12345.TXT", "", false},
+        {"A.TEXT", "", false},
+        {"", "", false},
+        {"..", "", false},
+        {"A.TXT", "..", false},
+        {"A.TXT", "DOC\\..\\..", false},
+        {"A.TXT", "\\DOS", false},
+        {"A.TXT", "DOC\\", false},
+        {"A.TXT", "C:", false},
+        {"A.TXT", "DOC\\\\API", false},
+        {"A*.TXT", "", false},
+        {"A.TXT", "D O", false},
+        {"A.B.C", "", false},
+        {"A.", "", false},
+    };
+    for (const Case& c : cases) {
+        archive::FileHeader header{};
+        std::strcpy(header.name, c.name);
+        std::strcpy(header.directory, c.directory);
+        header.method = archive::MethodLzma;
+        EXPECT_EQ(archive::ValidFileHeader(header), c.valid) << c.name << " in " << c.directory;
+    }
+    archive::FileHeader unterminated{};
+    std::memset(unterminated.name, 'A', sizeof unterminated.name);
+    EXPECT_FALSE(archive::ValidFileHeader(unterminated));
+    archive::FileHeader stored{};
+    std::strcpy(stored.name, "A");
+    stored.size = 5;
+    stored.packedSize = 4;
+    EXPECT_FALSE(archive::ValidFileHeader(stored));
+}
+
+// The archive program on the simulated PC: archives packed from a host folder behind a small
+// stand-in for the DOS program, run from C:\ into C:\OUT.
+class ArchiveProgramTest : public SimFixture {
+  protected:
+    ArchiveProgramTest() {
+        pc.disks.MapDrive('C', Dir("c"));
+        pc.programKinds.push_back(ArchiveProgramKind());
+        EXPECT_EQ(platform::DosMakeDirectory("C:\\OUT"), 0);
+        EXPECT_EQ(platform::DosChangeDirectory("C:\\OUT"), 0);
+        WriteFile(Dir("in") / "README.TXT",
+                  std::string(reinterpret_cast<const char*>(TextBytes(5000).data()), 5000));
+        WriteFile(Dir("in") / "DOC" / "API" / "CALLS.TXT", "calls\r\n");
+        WriteFile(Dir("in") / "DATA.BIN",
+                  std::string(reinterpret_cast<const char*>(RandomBytes(70000, 5).data()), 70000));
+        std::filesystem::last_write_time(
+            root / "in" / "README.TXT",
+            std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+        std::filesystem::permissions(root / "in" / "DOC" / "API" / "CALLS.TXT",
+                                     std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        // A small MZ image with the program's mark stands for the DOS program.
+        Bytes stub(StubSize, 0);
+        stub[0] = 'M';
+        stub[1] = 'Z';
+        stub[2] = StubSize;
+        stub[4] = 1;
+        std::memcpy(stub.data() + 32, archive::ProgramMark, sizeof archive::ProgramMark);
+        uint64_t size = 0;
+        archiveBytes = PackFolder(root / "in", stub, &size);
+        EXPECT_EQ(size, 5000u + 7 + 70000);
+        WriteArchive(archiveBytes);
+    }
+
+    void WriteArchive(const Bytes& bytes) {
+        WriteFile(root / "c" / "P.EXE", std::string(bytes.begin(), bytes.end()));
+    }
+
+    uint16_t Run(const char* tail = "") {
+        EXPECT_EQ(platform::DosExecute("C:\\P.EXE", tail), 0);
+        return platform::DosChildReturnCode();
+    }
+
+    std::string Output() const { return pc.screen.RowText(1) + "|" + pc.screen.RowText(2); }
+
+    static constexpr uint8_t StubSize = 64;
+    Bytes archiveBytes;
+};
+
+TEST_F(ArchiveProgramTest, UnpacksEveryFileWithItsDirectoriesTimeAndReadOnlyAttribute) {
+    EXPECT_EQ(Run(), archive::ExitUnpacked);
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "README.TXT"), ReadFile(root / "in" / "README.TXT"));
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "DATA.BIN"), ReadFile(root / "in" / "DATA.BIN"));
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "DOC" / "API" / "CALLS.TXT"), "calls\r\n");
+    const auto since = [&](const char* name) {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::filesystem::last_write_time(root / "in" / name) -
+                   std::filesystem::last_write_time(root / "c" / "OUT" / name))
+            .count();
+    };
+    EXPECT_LE(std::abs(since("README.TXT")), 2) << "DOS keeps times to two seconds";
+    uint16_t attributes = 0;
+    ASSERT_EQ(platform::DosGetFileAttributes("C:\\OUT\\DOC\\API\\CALLS.TXT", &attributes), 0);
+    EXPECT_NE(attributes & platform::AttrReadOnly, 0);
+    EXPECT_EQ(pc.screen.RowText(1).substr(0, 25), "Extracting DATA.BIN      ");
+    EXPECT_EQ(pc.screen.RowText(2).substr(0, 25), "Extracting DOC\\API\\CALLS.");
+}
+
+TEST_F(ArchiveProgramTest, ListsAndTestsWithoutWriting) {
+    EXPECT_EQ(Run("/L"), archive::ExitUnpacked);
+    EXPECT_EQ(Run(" /t"), archive::ExitUnpacked);
+    EXPECT_TRUE(std::filesystem::is_empty(root / "c" / "OUT"));
+    EXPECT_EQ(pc.screen.RowText(1).substr(0, 28), "     70000      70000  DATA.");
+    EXPECT_EQ(pc.screen.RowText(4).substr(0, 36), "     75007 bytes in 3 files         ");
+    EXPECT_EQ(pc.screen.RowText(8).substr(0, 10), "No errors ");
+    EXPECT_EQ(Run("/X"), archive::ExitBadOption);
+}
+
+TEST_F(ArchiveProgramTest, AsksBeforeReplacingAFile) {
+    WriteFile(root / "c" / "OUT" / "README.TXT", "mine");
+    WriteFile(root / "c" / "OUT" / "DATA.BIN", "mine");
+    pc.Keys("'n' 'Y'");
+    EXPECT_EQ(Run(), archive::ExitUnpacked);
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "DATA.BIN"), "mine");
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "README.TXT"), ReadFile(root / "in" / "README.TXT"));
+    EXPECT_EQ(pc.screen.RowText(1).substr(0, 40), "DATA.BIN exists. Replace it (Y/N)? n    ");
+    EXPECT_EQ(pc.screen.RowText(2).substr(0, 20), "Skipping DATA.BIN   ");
+}
+
+TEST_F(ArchiveProgramTest, DamageEndsWithItsCodeAndLeavesNoFileBehind) {
+    struct Case {
+        const char* what;
+        size_t at;  // from the end of the archive; 0 for the signature
+        uint8_t code;
+    };
+    // The archive ends with README.TXT's packed bytes; DATA.BIN is stored.
+    const Case cases[] = {
+        {"a packed byte of the last file", 200, archive::ExitDamaged},
+        {"the signature", 0, archive::ExitDamaged},
+    };
+    for (const Case& c : cases) {
+        Bytes damaged = archiveBytes;
+        damaged[c.at == 0 ? StubSize : damaged.size() - c.at] ^= 0x01;
+        WriteArchive(damaged);
+        std::filesystem::remove_all(root / "c" / "OUT");
+        std::filesystem::create_directories(root / "c" / "OUT");
+        EXPECT_EQ(Run(), c.code) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(root / "c" / "OUT" / "README.TXT")) << c.what;
+    }
+    WriteArchive(Bytes(archiveBytes.begin(), archiveBytes.end() - 100));
+    EXPECT_EQ(Run(), archive::ExitDamaged);
+    EXPECT_FALSE(std::filesystem::exists(root / "c" / "OUT" / "README.TXT"));
+}
+
+TEST_F(ArchiveProgramTest, AFullDiskEndsWithItsCodeAndLeavesNoPartialFile) {
+    pc.disks.SetFreeBytes('C', 40000);
+    EXPECT_EQ(Run(), archive::ExitDiskFull);
+    EXPECT_FALSE(std::filesystem::exists(root / "c" / "OUT" / "DATA.BIN"));
+    EXPECT_EQ(pc.screen.RowText(2).substr(0, 20), "Disk full: DATA.BIN ");
+}
+
+TEST_F(ArchiveProgramTest, AFileThatCannotBeCreatedEndsWithItsCode) {
+    pc.disks.faults.push_back({"create", "DATA.BIN", 0, platform::DosAccessDenied});
+    EXPECT_EQ(Run(), archive::ExitCannotCreate);
+    EXPECT_EQ(pc.screen.RowText(1).substr(0, 22), "Cannot create DATA.BIN");
+}
+
+}  // namespace

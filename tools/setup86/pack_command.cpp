@@ -1,0 +1,313 @@
+#include "pack_command.h"
+
+#include <lzma.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "archive/archive_format.h"
+#include "archive/crc32.h"
+#include "archive/lzma_decoder.h"
+#include "definition_file.h"
+#include "dos_programs.h"
+#include "exit_codes.h"
+#include "platform/dos_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The LZMA properties of our archives: the model's usual literal context, and a dictionary the
+// DOS program's one data segment holds.
+constexpr uint8_t LiteralContextBits = 3;
+constexpr uint8_t LiteralPositionBits = 0;
+constexpr uint8_t PositionBits = 2;
+
+const archive::Crc32Table& CrcTable() {
+    static const archive::Crc32Table table = [] {
+        archive::Crc32Table made;
+        archive::MakeCrc32Table(made);
+        return made;
+    }();
+    return table;
+}
+
+uint32_t Crc32(const std::vector<unsigned char>& bytes) {
+    uint32_t crc = 0;
+    for (size_t at = 0; at < bytes.size(); at += 0x8000) {
+        const auto count = static_cast<uint16_t>(std::min<size_t>(0x8000, bytes.size() - at));
+        crc = archive::UpdateCrc32(CrcTable(), crc, bytes.data() + at, count);
+    }
+    return crc;
+}
+
+// A host name as the stored DOS name: upper-cased, an 8.3 name of characters DOS takes.
+std::string DosName(const std::string& name, const fs::path& where) {
+    std::string upper;
+    for (unsigned char ch : name) {
+        upper += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    }
+    archive::FileHeader probe{};
+    if (upper.size() < sizeof probe.name) {
+        std::memcpy(probe.name, upper.c_str(), upper.size() + 1);
+        probe.method = archive::MethodStored;
+        if (archive::ValidFileHeader(probe)) {
+            return upper;
+        }
+    }
+    throw std::runtime_error(where.string() + ": \"" + name + "\" is not a DOS 8.3 name");
+}
+
+// The file's time of last change as DOS stores it: the time, then the date.
+std::pair<uint16_t, uint16_t> DosTimeOf(const fs::path& file) {
+    const std::time_t when = std::chrono::system_clock::to_time_t(
+        std::chrono::file_clock::to_sys(fs::last_write_time(file)));
+    std::tm local{};
+    localtime_r(&when, &local);
+    const int year = std::clamp(local.tm_year + 1900, 1980, 2107);
+    return {static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2),
+            static_cast<uint16_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday)};
+}
+
+struct Archive {
+    archive::ArchiveHeader header;
+    std::vector<archive::FileHeader> files;
+    std::vector<std::vector<unsigned char>> packed;
+};
+
+Archive ReadArchive(const std::string& path) {
+    const std::vector<unsigned char> bytes = ReadBinaryFile(path);
+    size_t at = bytes.size() >= 6 ? archive::PayloadOffset(bytes.data()) : 0;
+    Archive result{};
+    auto take = [&](void* into, size_t count) {
+        if (at == 0 || at + count > bytes.size()) {
+            throw std::runtime_error(path + " is not an intact archive: it ends early");
+        }
+        std::memcpy(into, bytes.data() + at, count);
+        at += count;
+    };
+    take(&result.header, sizeof result.header);
+    if (!archive::ValidArchiveHeader(result.header)) {
+        throw std::runtime_error(path + " is not an archive of this version");
+    }
+    for (int i = 0; i < result.header.fileCount; ++i) {
+        archive::FileHeader file;
+        take(&file, sizeof file);
+        if (!archive::ValidFileHeader(file)) {
+            throw std::runtime_error(path + ": the header of file " + std::to_string(i + 1) +
+                                     " is damaged");
+        }
+        std::vector<unsigned char> packed(file.packedSize);
+        take(packed.data(), packed.size());
+        result.files.push_back(file);
+        result.packed.push_back(std::move(packed));
+    }
+    return result;
+}
+
+std::string EntryName(const archive::FileHeader& file) {
+    return file.directory[0] != 0 ? std::string(file.directory) + "\\" + file.name : file.name;
+}
+
+struct Memory {
+    const std::vector<unsigned char>* bytes;
+    size_t at;
+    std::vector<unsigned char> out;
+};
+
+// Unpacks one file in memory with the DOS program's decoder; false when it is damaged.
+bool TestFile(archive::Decoder& decoder, const archive::ArchiveHeader& header,
+              const archive::FileHeader& file, const std::vector<unsigned char>& packed) {
+    Memory memory{&packed, 0, {}};
+    const archive::ByteSource source{
+        [](void* context, uint8_t* buffer, uint16_t count) -> uint16_t {
+            auto& m = *static_cast<Memory*>(context);
+            const auto n = static_cast<uint16_t>(std::min<size_t>(count, m.bytes->size() - m.at));
+            std::memcpy(buffer, m.bytes->data() + m.at, n);
+            m.at += n;
+            return n;
+        },
+        &memory};
+    const archive::ByteSink sink{[](void* context, const uint8_t* bytes, uint16_t count) {
+                                     auto& m = *static_cast<Memory*>(context);
+                                     m.out.insert(m.out.end(), bytes, bytes + count);
+                                     return true;
+                                 },
+                                 &memory};
+    const archive::LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
+                                             header.positionBits, header.dictionarySize};
+    return archive::DecodeFile(decoder, properties, file.method, file.packedSize, file.size, source,
+                               sink) == archive::DecodeResult::Done &&
+           memory.out.size() == file.size && Crc32(memory.out) == file.crc;
+}
+
+int ListOrTest(bool test, const std::string& path) {
+    const Archive found = ReadArchive(path);
+    auto decoder = std::make_unique<archive::Decoder>();
+    int damaged = 0;
+    uint64_t total = 0;
+    uint64_t packed = 0;
+    for (size_t i = 0; i < found.files.size(); ++i) {
+        const archive::FileHeader& file = found.files[i];
+        total += file.size;
+        packed += file.packedSize;
+        if (!test) {
+            char line[160];
+            std::snprintf(
+                line, sizeof line, "%10u %10u  %04u-%02u-%02u %02u:%02u:%02u  %s  %s\n", file.size,
+                file.packedSize, (file.date >> 9) + 1980, (file.date >> 5) & 15, file.date & 31,
+                file.time >> 11, (file.time >> 5) & 63, (file.time & 31) * 2,
+                file.method == archive::MethodLzma ? "lzma  " : "stored", EntryName(file).c_str());
+            std::cout << line;
+        } else if (TestFile(*decoder, found.header, file, found.packed[i])) {
+            std::cout << "ok       " << EntryName(file) << "\n";
+        } else {
+            std::cout << "damaged  " << EntryName(file) << "\n";
+            ++damaged;
+        }
+    }
+    std::cout << total << " bytes in " << found.files.size() << " files, packed into " << packed
+              << "\n";
+    return damaged == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
+                                        const archive::LzmaProperties& properties) {
+    lzma_options_lzma options;
+    if (lzma_lzma_preset(&options, 9 | LZMA_PRESET_EXTREME)) {
+        throw std::runtime_error("liblzma has no preset 9e");
+    }
+    options.dict_size = properties.dictionarySize;
+    options.lc = properties.literalContextBits;
+    options.lp = properties.literalPositionBits;
+    options.pb = properties.positionBits;
+    // The size is in the file header, so the stream needs no end mark.
+    options.ext_flags = 0;
+    options.ext_size_low = static_cast<uint32_t>(bytes.size());
+    options.ext_size_high = static_cast<uint32_t>(static_cast<uint64_t>(bytes.size()) >> 32);
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    std::vector<unsigned char> out(bytes.size() + bytes.size() / 2 + 1024);
+    size_t written = 0;
+    const lzma_ret result = lzma_raw_buffer_encode(filters, nullptr, bytes.data(), bytes.size(),
+                                                   out.data(), &written, out.size());
+    if (result != LZMA_OK) {
+        throw std::runtime_error("liblzma failed to compress (code " + std::to_string(result) +
+                                 ")");
+    }
+    out.resize(written);
+    return out;
+}
+
+std::vector<unsigned char> PackFolder(const fs::path& folder,
+                                      const std::vector<unsigned char>& stub,
+                                      uint64_t* unpackedSize) {
+    if (!fs::is_directory(folder)) {
+        throw std::runtime_error(folder.string() + " is not a folder");
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path());
+        } else if (!entry.is_directory()) {
+            throw std::runtime_error(entry.path().string() + " is neither a file nor a folder");
+        }
+    }
+    std::sort(files.begin(), files.end());
+    if (files.size() > 0xFFFF) {
+        throw std::runtime_error(folder.string() + " holds more files than an archive takes");
+    }
+    std::vector<unsigned char> out = stub;
+    archive::ArchiveHeader header{};
+    std::memcpy(header.signature, archive::Signature, sizeof header.signature);
+    header.version = archive::FormatVersion;
+    header.literalContextBits = LiteralContextBits;
+    header.literalPositionBits = LiteralPositionBits;
+    header.positionBits = PositionBits;
+    header.dictionarySize = archive::MaxDictionarySize;
+    header.fileCount = static_cast<uint16_t>(files.size());
+    out.insert(out.end(), reinterpret_cast<unsigned char*>(&header),
+               reinterpret_cast<unsigned char*>(&header) + sizeof header);
+    *unpackedSize = 0;
+    for (const fs::path& path : files) {
+        const fs::path relative = fs::relative(path, folder);
+        archive::FileHeader file{};
+        std::string directory;
+        for (auto part = relative.begin(); part != relative.end(); ++part) {
+            const std::string name = DosName(part->string(), relative);
+            if (std::next(part) == relative.end()) {
+                std::memcpy(file.name, name.c_str(), name.size() + 1);
+            } else {
+                directory += (directory.empty() ? "" : "\\") + name;
+            }
+        }
+        if (directory.size() >= sizeof file.directory) {
+            throw std::runtime_error(relative.string() + ": the folder path is longer than 63");
+        }
+        std::memcpy(file.directory, directory.c_str(), directory.size() + 1);
+        const std::vector<unsigned char> bytes = ReadBinaryFile(path.string());
+        if (bytes.size() > 0x7FFFFFFF) {
+            throw std::runtime_error(path.string() + " is too large for an archive");
+        }
+        const auto [time, date] = DosTimeOf(path);
+        file.time = time;
+        file.date = date;
+        const bool readOnly =
+            (fs::status(path).permissions() & fs::perms::owner_write) == fs::perms::none;
+        file.attributes =
+            static_cast<uint8_t>(platform::AttrArchive | (readOnly ? platform::AttrReadOnly : 0));
+        file.size = static_cast<uint32_t>(bytes.size());
+        file.crc = Crc32(bytes);
+        std::vector<unsigned char> packed =
+            bytes.empty() ? bytes
+                          : CompressLzma(bytes, {LiteralContextBits, LiteralPositionBits,
+                                                 PositionBits, archive::MaxDictionarySize});
+        if (packed.size() < bytes.size()) {
+            file.method = archive::MethodLzma;
+        } else {
+            file.method = archive::MethodStored;
+            packed = bytes;
+        }
+        file.packedSize = static_cast<uint32_t>(packed.size());
+        out.insert(out.end(), reinterpret_cast<unsigned char*>(&file),
+                   reinterpret_cast<unsigned char*>(&file) + sizeof file);
+        out.insert(out.end(), packed.begin(), packed.end());
+        *unpackedSize += bytes.size();
+    }
+    return out;
+}
+
+int PackCommand(const PackArguments& arguments) {
+    const bool looking = !arguments.list.empty() || !arguments.test.empty();
+    if (looking == !(arguments.folder.empty() && arguments.out.empty()) ||
+        (!looking && (arguments.folder.empty() || arguments.out.empty()))) {
+        std::cerr << "setup86 pack: give DIR and OUT, or --list ARCHIVE, or --test ARCHIVE "
+                     "(see setup86 pack --help)\n";
+        return ExitUsage;
+    }
+    try {
+        if (!arguments.list.empty()) {
+            return ListOrTest(false, arguments.list);
+        }
+        if (!arguments.test.empty()) {
+            return ListOrTest(true, arguments.test);
+        }
+        const std::vector<unsigned char> stub = ReadBinaryFile(DosProgramPath("SFX.EXE").string());
+        uint64_t unpacked = 0;
+        const std::vector<unsigned char> packed = PackFolder(arguments.folder, stub, &unpacked);
+        WriteBinaryFile(arguments.out, packed.data(), packed.size());
+        std::cout << unpacked << " bytes packed into " << packed.size() << " (" << stub.size()
+                  << " of them the program)\n";
+    } catch (const std::exception& error) {
+        std::cerr << "setup86 pack: " << error.what() << "\n";
+        return ExitUsage;
+    }
+    return 0;
+}

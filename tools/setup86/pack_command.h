@@ -1,0 +1,30 @@
+// setup86 pack: self-extracting archives made of a folder, and their listing and test on the
+// host with the same decoder as the DOS program.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/lzma_decoder.h"
+
+// A raw LZMA stream of the bytes with those properties, without an end mark.
+std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
+                                        const archive::LzmaProperties& properties);
+
+// The archive of every file below folder (names must be DOS 8.3 names): the DOS program stub,
+// then the payload. unpackedSize receives the sum of the files' sizes. Throws
+// std::runtime_error naming what cannot be packed.
+std::vector<unsigned char> PackFolder(const std::filesystem::path& folder,
+                                      const std::vector<unsigned char>& stub,
+                                      uint64_t* unpackedSize);
+
+// setup86 pack DIR OUT.EXE | pack --list ARCHIVE | pack --test ARCHIVE
+struct PackArguments {
+    std::string folder;
+    std::string out;
+    std::string list;
+    std::string test;
+};
+int PackCommand(const PackArguments& arguments);
