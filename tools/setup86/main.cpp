@@ -87,8 +87,9 @@ int main(int argc, char** argv) {
 
     auto pack = std::make_shared<PackArguments>();
     CLI::App* packing = setup86.add_subcommand(
-        "pack", "packs the files below DIR into a self-extracting archive for DOS, or lists or "
-                "tests one");
+        "pack",
+        "packs the files below DIR into a self-extracting archive for DOS, or lists or "
+        "tests one");
     packing->add_option("DIR", pack->folder, "the folder whose files (8.3 names) are packed")
         ->check(CLI::ExistingDirectory);
     packing->add_option("OUT", pack->out, "the archive to write (NAME.EXE)");
