@@ -2,7 +2,11 @@
 # Runs whole installations through "setup86 run" and compares what they leave with what the
 # scenario expects. A scenario is a folder:
 #   definition.txt   fields applied to the built-in definition (optional)
-#   disks/1, 2, ...  the diskettes of drive A
+#   disks/1, 2, ...  the diskettes of drive A; a folder named NAME.EXE on one is packed into the
+#                    archive NAME.EXE by "setup86 pack" when the scenario runs (its files dated
+#                    1994-06-01 12:00)
+#   damage           "DISK/NAME.EXE N" lines: the byte N bytes before the end of that archive
+#                    is flipped after packing (optional)
 #   c/               drive C as it is before the installation (optional; empty otherwise)
 #   keys             the key script
 #   options          further options of setup86 run, one line (optional)
@@ -42,9 +46,27 @@ for name in "$@"; do
     mkdir -p "$work/d"; cp -a "$scenario/d/." "$work/d/"; args+=(--drive "D=$work/d")
   fi
   disks=""
+  packing=""
   for disk in $(ls "$scenario/disks" 2>/dev/null | sort -n); do
-    disks="${disks:+$disks,}$scenario/disks/$disk"
+    mkdir -p "$work/disks/$disk"
+    cp -a "$scenario/disks/$disk/." "$work/disks/$disk/"
+    for folder in "$work/disks/$disk"/*.EXE; do
+      [ -d "$folder" ] || continue
+      find "$folder" -exec touch -d "1994-06-01 12:00:00" {} +
+      mv "$folder" "$folder.files"
+      "$setup86" pack "$folder.files" "$folder" >/dev/null || packing+=" $disk/$(basename "$folder")"
+      rm -rf "$folder.files"
+    done
+    disks="${disks:+$disks,}$work/disks/$disk"
   done
+  if [ -f "$scenario/damage" ]; then
+    while read -r archive back; do
+      at=$(( $(stat -c %s "$work/disks/$archive") - back ))
+      byte=$(od -An -tu1 -j "$at" -N1 "$work/disks/$archive" | tr -d ' ')
+      printf "$(printf '\\%03o' $(( byte ^ 1 )))" | dd of="$work/disks/$archive" bs=1 seek="$at" conv=notrunc status=none
+    done < "$scenario/damage"
+  fi
+  [ -z "$packing" ] || { echo "FAIL $name: pack$packing"; failed=$((failed+1)); rm -rf "$work"; continue; }
   [ -n "$disks" ] && args+=(--disks "A=$disks")
   if [ -f "$scenario/definition.txt" ]; then
     "$setup86" definition "$scenario/definition.txt" "$work/definition.bin" || { echo "FAIL $name: definition"; failed=$((failed+1)); continue; }

@@ -1,0 +1,85 @@
+#!/bin/bash
+# The real SFX.EXE in DOSBox, headless, on archives packed by setup86: the files come out byte
+# for byte with their sub-directories; /L lists and /T tests without writing; an existing file
+# is kept when the answer is not Y; a damaged archive ends with exit code 1 and a full diskette
+# (a FAT image, which DOSBox fills up) with 2, neither leaving its file behind. DOSBox keeps no
+# file time or attribute that a program sets, on host folders or images alike: the unit tests
+# check those on the simulated PC.
+# Usage: archive.sh BUILD_DIR
+set -u
+build="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/in/DOC/API" "$work/big" "$work/c/OUT" "$work/c/KEEP" "$work/c/BAD" "$work/y"
+seq 1 20000 | sed 's/$/\r/' > "$work/in/NUMBERS.TXT"
+cp "$build/INSTALL.EXE" "$work/in/PROGRAM.EXE"
+printf 'calls\r\n' > "$work/in/DOC/API/CALLS.TXT"
+: > "$work/in/EMPTY.DAT"
+seq 1 80000 > "$work/big/BIG.TXT"
+find "$work/in" "$work/big" -type f -exec touch -d "1995-03-04 05:06:08" {} +
+"$build/setup86" pack "$work/in" "$work/c/P.EXE" >/dev/null || exit 1
+"$build/setup86" pack "$work/big" "$work/c/BIG.EXE" >/dev/null || exit 1
+cp "$work/c/P.EXE" "$work/c/BAD.EXE"
+at=$(( $(stat -c %s "$work/c/BAD.EXE") - 300 ))
+printf '\x5A' | dd of="$work/c/BAD.EXE" bs=1 seek="$at" conv=notrunc status=none
+printf 'mine\r\n' > "$work/c/KEEP/NUMBERS.TXT"
+mformat -C -f 360 -i "$work/b.img" :: || exit 1
+cp "$build/TYPEKEYS.EXE" "$work/y/"
+# The exit code of the last program, as a file: "if errorlevel N" holds for N and above.
+{ echo "@echo off"; for n in 5 4 3 2 1 0; do echo "if errorlevel $n goto code$n"; done
+  for n in 5 4 3 2 1 0; do echo ":code$n"; echo "echo $n > %1"; echo "goto end"; done
+  echo ":end"; } | sed 's/$/\r/' > "$work/y/CODE.BAT"
+cat > "$work/dosbox.conf" <<CONF
+[cpu]
+cycles=max
+[autoexec]
+mount c $work/c
+mount y $work/y
+imgmount b $work/b.img -t floppy
+c:
+cd \\OUT
+C:\\P.EXE > C:\\UNPACK.TXT
+call Y:\\CODE.BAT C:\\UNPACK.RC
+C:\\P.EXE /L > C:\\LIST.TXT
+C:\\P.EXE /T > C:\\TEST.TXT
+call Y:\\CODE.BAT C:\\TEST.RC
+cd \\KEEP
+Y:\\TYPEKEYS.EXE n
+C:\\P.EXE > C:\\KEEP.TXT
+cd \\BAD
+C:\\BAD.EXE > C:\\BAD.TXT
+call Y:\\CODE.BAT C:\\BAD.RC
+b:
+C:\\BIG.EXE > C:\\BIG.TXT
+call Y:\\CODE.BAT C:\\BIG.RC
+c:
+echo done> C:\\DONE
+exit
+CONF
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" >"$work/dosbox.log" 2>&1 &
+pid=$!
+for _ in $(seq 600); do
+  [ -e "$work/c/DONE" ] && break
+  sleep 0.1
+done
+sleep 0.3
+kill $pid 2>/dev/null; wait $pid 2>/dev/null
+failed=0
+check() {
+  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
+}
+code() { tr -d '\r\n ' < "$work/c/$1" 2>/dev/null; }
+check "the run reached its end" '[ -e "$work/c/DONE" ]'
+check "the archive ended with 0" '[ "$(code UNPACK.RC)" = 0 ]'
+check "every file came out byte for byte" 'diff -r "$work/in" "$work/c/OUT" >/dev/null'
+check "one line per file" '[ "$(grep -c "^Extracting " "$work/c/UNPACK.TXT")" = 4 ]'
+check "/L lists the files" 'grep -q "  DOC\\\\API\\\\CALLS.TXT" "$work/c/LIST.TXT" && grep -q "bytes in 4 files" "$work/c/LIST.TXT"'
+check "/T tests the archive whole" '[ "$(code TEST.RC)" = 0 ] && grep -q "No errors" "$work/c/TEST.TXT"'
+check "an answer other than Y keeps the file" '[ "$(cat "$work/c/KEEP/NUMBERS.TXT")" = "$(printf "mine\r")" ] && grep -q "Replace it (Y/N)? n" "$work/c/KEEP.TXT"'
+check "a damaged archive ends with 1" '[ "$(code BAD.RC)" = 1 ] && grep -q "Damaged archive" "$work/c/BAD.TXT"'
+check "the damaged file is not left behind" '[ ! -e "$work/c/BAD/PROGRAM.EXE" ]'
+check "a full diskette ends with 2" '[ "$(code BIG.RC)" = 2 ] && grep -q "Disk full: BIG.TXT" "$work/c/BIG.TXT"'
+check "no partial file stays on the full diskette" '! mdir -i "$work/b.img" :: 2>/dev/null | grep -q BIG'
+if grep -qi "illegal" "$work/dosbox.log"; then echo "FAILED: DOSBox reports an illegal access"; grep -i illegal "$work/dosbox.log" | head -3; failed=1; fi
+if [ $failed -eq 0 ]; then echo "1 passed, 0 failed"; else echo "0 passed, 1 failed"; fi
+exit $failed
