@@ -46,38 +46,12 @@ Bytes RandomBytes(size_t size, uint32_t seed) {
     return out;
 }
 
-struct Decoded {
-    archive::DecodeResult result;
-    Bytes bytes;
-};
-
-Decoded Decode(const Bytes& packed, uint32_t size, const archive::LzmaProperties& properties,
-               uint8_t method = archive::MethodLzma) {
-    struct Memory {
-        const Bytes* in;
-        size_t at;
-        Bytes out;
-    } memory{&packed, 0, {}};
-    const archive::ByteSource source{
-        [](void* context, uint8_t* buffer, uint16_t count) -> uint16_t {
-            auto& m = *static_cast<Memory*>(context);
-            const auto n = static_cast<uint16_t>(std::min<size_t>(count, m.in->size() - m.at));
-            std::memcpy(buffer, m.in->data() + m.at, n);
-            m.at += n;
-            return n;
-        },
-        &memory};
-    const archive::ByteSink sink{[](void* context, const uint8_t* bytes, uint16_t count) {
-                                     auto& m = *static_cast<Memory*>(context);
-                                     m.out.insert(m.out.end(), bytes, bytes + count);
-                                     return true;
-                                 },
-                                 &memory};
+DecodedInMemory Decode(const Bytes& packed, uint32_t size, const archive::LzmaProperties& properties,
+                       uint8_t method = archive::MethodLzma) {
     auto decoder = std::make_unique<archive::Decoder>();
-    const auto result = archive::DecodeFile(
-        *decoder, properties, method, static_cast<uint32_t>(packed.size()), size, source, sink);
-    EXPECT_EQ(memory.at, packed.size()) << "the decoder reads the whole packed file";
-    return {result, memory.out};
+    DecodedInMemory decoded = DecodeInMemory(*decoder, properties, method, packed, size);
+    EXPECT_EQ(decoded.read, packed.size()) << "the decoder reads the whole packed file";
+    return decoded;
 }
 
 constexpr archive::LzmaProperties Usual{3, 0, 2, archive::MaxDictionarySize};
@@ -110,7 +84,7 @@ TEST(LzmaDecoderTest, UnpacksWhatLiblzmaPackedWithEveryKindOfContent) {
     };
     for (const Case& c : cases) {
         const Bytes packed = CompressLzma(c.bytes, c.properties);
-        const Decoded decoded = Decode(packed, static_cast<uint32_t>(c.bytes.size()), c.properties);
+        const DecodedInMemory decoded = Decode(packed, static_cast<uint32_t>(c.bytes.size()), c.properties);
         EXPECT_EQ(decoded.result, archive::DecodeResult::Done) << c.what;
         EXPECT_TRUE(decoded.bytes == c.bytes) << c.what;
     }
@@ -123,7 +97,7 @@ TEST(LzmaDecoderTest, DamagedStreamsEndAsDamagedOrDifferentNeverBeyondTheirSize)
     for (size_t at = 0; at < packed.size(); ++at) {
         Bytes damaged = packed;
         damaged[at] ^= 0x10;
-        const Decoded decoded = Decode(damaged, 3000, Usual);
+        const DecodedInMemory decoded = Decode(damaged, 3000, Usual);
         ASSERT_LE(decoded.bytes.size(), 3000u) << "byte " << at;
         if (decoded.result == archive::DecodeResult::Damaged || decoded.bytes != original) {
             ++caught;

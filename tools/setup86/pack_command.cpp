@@ -115,36 +115,47 @@ std::string EntryName(const archive::FileHeader& file) {
     return file.directory[0] != 0 ? std::string(file.directory) + "\\" + file.name : file.name;
 }
 
-struct Memory {
-    const std::vector<unsigned char>* bytes;
-    size_t at;
-    std::vector<unsigned char> out;
-};
+}  // namespace
+
+DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaProperties& properties,
+                               uint8_t method, const std::vector<unsigned char>& packed,
+                               uint32_t size) {
+    DecodedInMemory memory{archive::DecodeResult::Done, {}, 0};
+    struct Context {
+        const std::vector<unsigned char>* in;
+        DecodedInMemory* memory;
+    } context{&packed, &memory};
+    const archive::ByteSource source{
+        [](void* opaque, uint8_t* buffer, uint16_t count) -> uint16_t {
+            auto& c = *static_cast<Context*>(opaque);
+            const auto n =
+                static_cast<uint16_t>(std::min<size_t>(count, c.in->size() - c.memory->read));
+            std::memcpy(buffer, c.in->data() + c.memory->read, n);
+            c.memory->read += n;
+            return n;
+        },
+        &context};
+    const archive::ByteSink sink{[](void* opaque, const uint8_t* bytes, uint16_t count) {
+                                     auto& out = static_cast<Context*>(opaque)->memory->bytes;
+                                     out.insert(out.end(), bytes, bytes + count);
+                                     return true;
+                                 },
+                                 &context};
+    memory.result = archive::DecodeFile(decoder, properties, method,
+                                        static_cast<uint32_t>(packed.size()), size, source, sink);
+    return memory;
+}
+
+namespace {
 
 // Unpacks one file in memory with the DOS program's decoder; false when it is damaged.
 bool TestFile(archive::Decoder& decoder, const archive::ArchiveHeader& header,
               const archive::FileHeader& file, const std::vector<unsigned char>& packed) {
-    Memory memory{&packed, 0, {}};
-    const archive::ByteSource source{
-        [](void* context, uint8_t* buffer, uint16_t count) -> uint16_t {
-            auto& m = *static_cast<Memory*>(context);
-            const auto n = static_cast<uint16_t>(std::min<size_t>(count, m.bytes->size() - m.at));
-            std::memcpy(buffer, m.bytes->data() + m.at, n);
-            m.at += n;
-            return n;
-        },
-        &memory};
-    const archive::ByteSink sink{[](void* context, const uint8_t* bytes, uint16_t count) {
-                                     auto& m = *static_cast<Memory*>(context);
-                                     m.out.insert(m.out.end(), bytes, bytes + count);
-                                     return true;
-                                 },
-                                 &memory};
     const archive::LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
                                              header.positionBits, header.dictionarySize};
-    return archive::DecodeFile(decoder, properties, file.method, file.packedSize, file.size, source,
-                               sink) == archive::DecodeResult::Done &&
-           memory.out.size() == file.size && Crc32(memory.out) == file.crc;
+    const DecodedInMemory decoded = DecodeInMemory(decoder, properties, file.method, packed, file.size);
+    return decoded.result == archive::DecodeResult::Done && decoded.bytes.size() == file.size &&
+           Crc32(decoded.bytes) == file.crc;
 }
 
 int ListOrTest(bool test, const std::string& path) {

@@ -13,6 +13,17 @@
 std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
                                         const archive::LzmaProperties& properties);
 
+// One packed file unpacked in memory with the DOS program's decoder, and how many packed bytes
+// it read.
+struct DecodedInMemory {
+    archive::DecodeResult result;
+    std::vector<unsigned char> bytes;
+    size_t read;
+};
+DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaProperties& properties,
+                               uint8_t method, const std::vector<unsigned char>& packed,
+                               uint32_t size);
+
 // The archive of every file below folder (names must be DOS 8.3 names): the DOS program stub,
 // then the payload. unpackedSize receives the sum of the files' sizes. Throws
 // std::runtime_error naming what cannot be packed.
