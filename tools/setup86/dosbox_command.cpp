@@ -19,6 +19,7 @@
 #include "definition_file.h"
 #include "dos/driver_protocol.h"
 #include "dos_programs.h"
+#include "dosbox_output.h"
 #include "exit_codes.h"
 #include "platform/sim/child_program.h"
 #include "platform/sim/cp437.h"
@@ -33,6 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int TimeoutSeconds = 300;
+constexpr char ConsoleOutputFile[] = "dosbox.out";
 // DOSBox reports the free space of "mount -freesize N" as N times 127 clusters of 8 KB.
 constexpr int64_t DosboxFreeUnit = 127 * 8192;
 
@@ -237,9 +239,11 @@ pid_t StartDosbox(const DosboxWork& work, bool window) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
         }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
+        // DOSBox's console output is kept: it reports the faults of the emulated PC.
+        const int output =
+            ::open((work.dir / ConsoleOutputFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(output, 1);
+        dup2(output, 2);
         execlp("dosbox", "dosbox", "-conf", (work.dir / "dosbox.conf").c_str(), nullptr);
         _exit(127);
     }
@@ -340,6 +344,16 @@ void WriteLog(const fs::path& path, const DosboxEnd& end) {
     }
 }
 
+// A wait that the driver saw hand DOSBox 0.74 a block move that changes memory (first: it says
+// why the lines after it come), then the faults DOSBox reported on its console.
+std::vector<std::string> Faults(const DosboxWork& work) {
+    std::vector<std::string> faults = DosboxFaults(ReadText(work.dir / ConsoleOutputFile));
+    if (fs::exists(work.Exchange(driver::UnsafeWaitFile))) {
+        faults.insert(faults.begin(), ReadText(work.Exchange(driver::UnsafeWaitFile)));
+    }
+    return faults;
+}
+
 void CleanUp(const DosboxWork& work) {
     if (!work.copiedComspec.empty()) {
         fs::remove(work.copiedComspec);
@@ -383,6 +397,19 @@ int RunInDosbox(const RunOptions& options, bool window) {
             std::cerr << "setup86 dosbox: " << error.what() << "\n";
         }
     }
+    const std::vector<std::string> faults = Faults(work);
     CleanUp(work);
+    if (!faults.empty()) {
+        constexpr size_t Shown = 20;
+        std::cerr << "setup86 dosbox: the emulated PC faulted (the installer ended with "
+                  << end.code << "):\n";
+        for (size_t i = 0; i < faults.size() && i < Shown; ++i) {
+            std::cerr << "  " << faults[i] << "\n";
+        }
+        if (faults.size() > Shown) {
+            std::cerr << "  ... and " << faults.size() - Shown << " more\n";
+        }
+        return ExitDosboxFault;
+    }
     return end.code;
 }

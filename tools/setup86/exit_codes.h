@@ -4,3 +4,4 @@
 constexpr int ExitRestart = 200;       // the installer restarted the machine
 constexpr int ExitScriptUsedUp = 201;  // the key script ran out while the installer waited
 constexpr int ExitUsage = 202;         // bad options, files or definitions
+constexpr int ExitDosboxFault = 203;   // DOSBox saw the emulated PC fault (setup86 dosbox)

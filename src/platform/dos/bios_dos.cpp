@@ -1,4 +1,6 @@
 // BIOS video, keyboard, the mouse driver, delays and the speaker.
+#include <cstddef>
+
 #include "platform/bios_keyboard.h"
 #include "platform/dos/dos_registers.h"
 #include "platform/dos/dos_state.h"
@@ -17,6 +19,29 @@ bool KeyWaiting(uint16_t* key) {
     *key = ax;
     return !empty;
 }
+
+// The descriptor table of INT 15h function 87h (ES:SI): two unused descriptors, then those of
+// the source and the destination of the block move, then two the BIOS fills in.
+struct Descriptor {
+    uint16_t limit;
+    uint8_t base[3];  // bits 0 to 23 of the linear address
+    uint8_t access;
+    uint8_t limitHigh;
+    uint8_t baseHigh;  // bits 24 to 31 (DOSBox reads them one byte early, where this is 0 too)
+};
+
+struct BlockMoveTable {
+    Descriptor unused[2];
+    Descriptor source;
+    Descriptor destination;
+    Descriptor bios[2];
+};
+
+static_assert(sizeof(Descriptor) == 8 && sizeof(BlockMoveTable) == 0x30);
+static_assert(offsetof(BlockMoveTable, source) + 2 == 0x12);
+static_assert(offsetof(BlockMoveTable, destination) + 2 == 0x1A);
+
+BlockMoveTable harmlessBlockMove;
 
 uint32_t BiosTicks() {
     return (static_cast<uint32_t>(dos::PeekWord(0x0040, 0x006E)) << 16) |
@@ -132,13 +157,29 @@ void MouseSetMickeyRatio(uint16_t horizontal, uint16_t vertical) {
 }
 
 // The AT BIOS wait (INT 15h function 86h) counts microseconds; where it is missing, the
-// 18.2 Hz tick count of the BIOS data area stands in.
+// 18.2 Hz tick count of the BIOS data area stands in. DOSBox 0.74 runs function 86h on into
+// function 87h, the extended-memory block move, which then copies CX * 2 bytes between the two
+// addresses that the descriptor table at ES:SI names. So ES:SI names a table whose source and
+// destination are both its own first bytes: that copy changes nothing, and a BIOS without the
+// fault never looks at the table.
 void DelayMilliseconds(uint16_t milliseconds) {
     const uint32_t microseconds = static_cast<uint32_t>(milliseconds) * 1000;
+    const uint32_t scratch =
+        (static_cast<uint32_t>(dos::DataSegment()) << 4) + dos::Offset(&harmlessBlockMove);
+    harmlessBlockMove = {};
+    Descriptor* const moved[] = {&harmlessBlockMove.source, &harmlessBlockMove.destination};
+    for (Descriptor* descriptor : moved) {
+        descriptor->limit = 0xFFFF;
+        descriptor->base[0] = static_cast<uint8_t>(scratch & 0xFF);
+        descriptor->base[1] = static_cast<uint8_t>((scratch >> 8) & 0xFF);
+        descriptor->base[2] = static_cast<uint8_t>((scratch >> 16) & 0xFF);
+        descriptor->access = 0x93;  // present, writable data
+    }
     dos::Registers r;
     r.ax = 0x8600;
     r.cx = static_cast<uint16_t>(microseconds >> 16);
     r.dx = static_cast<uint16_t>(microseconds & 0xFFFF);
+    r.si = dos::Offset(&harmlessBlockMove);
     dos::Interrupt<0x15>(r);
     if (!r.carry) {
         return;

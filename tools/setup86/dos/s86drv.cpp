@@ -16,6 +16,7 @@
 extern "C" {
 extern uint16_t DriverDataSegment;
 extern uint32_t PreviousInt16, PreviousInt2F, PreviousInt15, PreviousInt21;
+extern uint32_t PauseTable;
 void Int16Hook();
 void Int2FHook();
 void Int15Hook();
@@ -50,6 +51,7 @@ constexpr auto SwapWritingPath = OnExchangeDrive(SwapWritingFile);
 constexpr auto SwapRequestPath = OnExchangeDrive(SwapRequestFile);
 constexpr auto ExitPath = OnExchangeDrive(ExitFile);
 constexpr auto ExhaustedPath = OnExchangeDrive(ExhaustedFile);
+constexpr auto UnsafeWaitPath = OnExchangeDrive(UnsafeWaitFile);
 Token tokens[MaxTokens];
 int tokenCount = 0;
 int next = 0;
@@ -210,6 +212,48 @@ void OnWait() {
     }
 }
 
+// A linear address of a descriptor as DOSBox 0.74's block move reads it: 24 bits, and the
+// byte after them for bits 24 to 31.
+uint32_t LinearAddress(uint16_t segment, uint16_t offset) {
+    const auto byte = [&](int at) {
+        return static_cast<uint32_t>(dos::PeekByte(segment, static_cast<uint16_t>(offset + at)));
+    };
+    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(4) << 24;
+}
+
+// A wait must not hand DOSBox 0.74 a block move that changes memory: CX * 2 bytes copied from
+// the source of the table at ES:SI to its destination. The first such wait is noted for setup86.
+bool unsafeWaitNoted = false;
+
+void CheckPauseTable(uint16_t cx) {
+    if (cx == 0 || unsafeWaitNoted) {
+        return;
+    }
+    const uint32_t table = dos::ReadCodeLong(&PauseTable);
+    const uint16_t segment = static_cast<uint16_t>(table >> 16);
+    const uint16_t offset = static_cast<uint16_t>(table & 0xFFFF);
+    const uint32_t source = LinearAddress(segment, static_cast<uint16_t>(offset + 0x12));
+    const uint32_t destination = LinearAddress(segment, static_cast<uint16_t>(offset + 0x1A));
+    if (source == destination) {
+        return;
+    }
+    unsafeWaitNoted = true;
+    char text[96];
+    int length = 0;
+    const auto append = [&](const char* part) {
+        while (*part != 0) {
+            text[length++] = *part++;
+        }
+    };
+    append("a wait (INT 15h AH=86h) names a block move of ");
+    length += dosprog::DecimalText(text + length, static_cast<uint32_t>(cx) * 2);
+    append(" bytes from ");
+    length += dosprog::DecimalText(text + length, source);
+    append(" to ");
+    length += dosprog::DecimalText(text + length, destination);
+    WriteFile(UnsafeWaitPath.text, text, static_cast<uint16_t>(length));
+}
+
 void OnPause() {
     if (blocked != Blocked::None && !Unblocked()) {
         return;
@@ -257,8 +301,9 @@ extern "C" ASM_LINKAGE void OnInt2F(uint16_t ax, uint16_t, uint16_t, uint16_t, u
     }
 }
 
-extern "C" ASM_LINKAGE void OnInt15(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
+extern "C" ASM_LINKAGE void OnInt15(uint16_t ax, uint16_t, uint16_t cx, uint16_t, uint16_t) {
     if ((ax >> 8) == 0x86) {
+        CheckPauseTable(cx);
         OnPause();
     }
 }

@@ -29,7 +29,14 @@ savedEsp:           .long 0
 
     HOOK Int16Hook, OnInt16, PreviousInt16
     HOOK Int2FHook, OnInt2F, PreviousInt2F
-    HOOK Int15Hook, OnInt15, PreviousInt15
+# INT 15h: the caller's ES:SI is noted first. It names the descriptor table by which a BIOS whose
+# wait (function 86h) runs on into the block move of function 87h, as DOSBox 0.74 does, copies.
+    .globl Int15Hook, PauseTable
+PauseTable:         .long 0
+Int15Hook:
+    mov     %si, %cs:PauseTable
+    mov     %es, %cs:PauseTable+2
+    HOOK Int15Request, OnInt15, PreviousInt15
     HOOK Int21Hook, OnInt21, PreviousInt21
 
 # INT 33h: the mouse driver is the driver's own, so that the key script moves and clicks it.
