@@ -61,8 +61,9 @@ mkdir -p "$work/a" "$work/c" "$work/y"
 cp build/MEMPROBE.EXE "$work/a/"
 cp build/TYPEKEYS.EXE build/TIMERUN.EXE "$work/y/"
 printf '#!sim-child\nmake C:\\DONE 1\n' | cat build/SIMCHILD.EXE - > "$work/a/DONE.EXE"
-printf 'Clear = Files\nFile 1 = MEMPROBE.EXE | | | S\nFile 2 = DONE.EXE | | | S\nDefaultDirectory = C:\\PROBE\n' > "$work/probe.txt"
-build/setup86 definition "$work/probe.txt" "$work/a/INSTALL.EXE" --into build/INSTALL.EXE
+printf '[product]\ntitle = "PROBE"\ndirectory = "C:\\\\PROBE"\n[[file]]\nname = "MEMPROBE.EXE"\nkind = "archive"\n[[file]]\nname = "DONE.EXE"\nkind = "archive"\n' > "$work/a/probe.toml"
+build/setup86 build "$work/a/probe.toml" --out "$work/probe" >/dev/null
+cp "$work/probe/disk1/INSTALL.EXE" "$work/a/"
 RunDosbox "$work/c/DONE" "mount c $work/c" "mount a $work/a -t floppy" "mount y $work/y" "c:" \
           "A:\\MEMPROBE.EXE" "copy FREE.TXT BEFORE.TXT" "Y:\\TYPEKEYS.EXE !" "A:\\INSTALL.EXE"
 before=$(tr -d '\r\n' < "$work/c/BEFORE.TXT")
@@ -81,8 +82,9 @@ Archive() {  # NAME BYTES SCRIPT: SIMCHILD.EXE with its script, padded to BYTES
 }
 Archive disk1/DISK1.EXE $((DisketteBytes - 65536)) 'say Extracting PROGRAM.EXE\\r\\n\nmake PROGRAM.EXE 620000\nsay Extracting PROGRAM.HLP\\r\\n\nmake PROGRAM.HLP 480000\nsay Replace existing files (Y/N)? \nask\nsay \\r\\nExtracting README.TXT\\r\\n\nmake README.TXT 280000\n'
 Archive disk2/DISK2.EXE $DisketteBytes 'say Extracting DATA1.DAT\\r\\n\nmake DATA1.DAT 730000\nsay Extracting DATA2.DAT\\r\\n\nmake DATA2.DAT 715000\n'
-printf 'Clear = Files\nFile 1 = DISK1.EXE | | | S\nFile 2 = DISK2.EXE | | | S\nDefaultDirectory = C:\\BENCH\n' > "$work/timed.txt"
-build/setup86 definition "$work/timed.txt" "$work/disk1/INSTALL.EXE" --into build/INSTALL.EXE
+printf '[product]\ntitle = "BENCH"\ndirectory = "C:\\\\BENCH"\n[[file]]\nname = "DISK1.EXE"\nsource = "disk1/DISK1.EXE"\nkind = "archive"\n[[file]]\nname = "DISK2.EXE"\nsource = "disk2/DISK2.EXE"\nkind = "archive"\n' > "$work/timed.toml"
+build/setup86 build "$work/timed.toml" --out "$work/timed" >/dev/null
+cp "$work/timed/disk1/INSTALL.EXE" "$work/disk1/"
 cp "$work"/disk1/* "$work/a/"
 RunDosbox "$work/y/TIME.TXT" "mount c $work/c" "mount a $work/a -t floppy" "mount y $work/y" \
           "a:" "Y:\\TYPEKEYS.EXE !" "Y:\\TIMERUN.EXE /S A:\\INSTALL.EXE"

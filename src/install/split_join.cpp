@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr char SplitHeaderText[] = "Brisgow Software MULTIVOL Utility V1.00";
 constexpr int NameLength = 12;
 constexpr uint16_t BlockSize = 4096;
 static_assert(BlockSize <= platform::HookStackSize);

@@ -7,6 +7,9 @@
 #include "util/counted_string.h"
 #include "util/text_file.h"
 
+// Line 1 of a split descriptor, exactly.
+constexpr char SplitHeaderText[] = "Brisgow Software MULTIVOL Utility V1.00";
+
 constexpr uint16_t SplitDescriptorMissing = 1001;
 constexpr uint16_t SplitDescriptorInvalid = 1002;
 constexpr uint16_t SplitPartMissing = 1003;

@@ -1,6 +1,6 @@
 #!/bin/bash
-# setup86 run --definition INSTALL.EXE runs the definition the program holds, and a block
-# patched into the program changes what it does. Usage: definition_block.sh BUILD_DIR
+# setup86 run --definition INSTALL.EXE runs the definition the program holds, and the block
+# that setup86 build puts into the program changes what it does, and nothing else. Usage: definition_block.sh BUILD_DIR
 set -u
 build="$1"
 work=$(mktemp -d)
@@ -14,10 +14,10 @@ title() {  # the title bar of the first screen of the program's definition
   head -1 "$work/screens/001.txt"
 }
 [[ "$(title "$build/INSTALL.EXE")" == *" VELMORAN V6.5.0 250M "* ]] || { echo "FAILED: stored block"; failed=1; }
-printf 'ProductTitle = PATCHED PRODUCT\n' > "$work/patch.txt"
-"$build/setup86" definition "$work/patch.txt" "$work/PATCHED.EXE" --into "$build/INSTALL.EXE"
-[[ "$(title "$work/PATCHED.EXE")" == *" PATCHED PRODUCT "* ]] || { echo "FAILED: patched block"; failed=1; }
-cmp -s <(head -c 1000 "$build/INSTALL.EXE") <(head -c 1000 "$work/PATCHED.EXE") || { echo "FAILED: code changed"; failed=1; }
+printf '[product]\ntitle = "PATCHED PRODUCT"\ndirectory = "C:\\\\PATCHED"\n' > "$work/patch.toml"
+"$build/setup86" build "$work/patch.toml" --out "$work/out" >/dev/null
+[[ "$(title "$work/out/disk1/INSTALL.EXE")" == *" PATCHED PRODUCT "* ]] || { echo "FAILED: patched block"; failed=1; }
+cmp -s <(head -c 1000 "$build/INSTALL.EXE") <(head -c 1000 "$work/out/disk1/INSTALL.EXE") || { echo "FAILED: code changed"; failed=1; }
 printf 'not a program' > "$work/plain.bin"
 "$build/setup86" run --definition "$work/plain.bin" --keys Esc 2>"$work/error" >/dev/null
 grep -q 'holds no install definition' "$work/error" || { echo "FAILED: no block"; failed=1; }

@@ -8,14 +8,31 @@ set -u
 build="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/a" "$work/c"
-child() { printf '#!sim-child\n%b' "$2" | cat "$build/SIMCHILD.EXE" - > "$work/a/$1"; }
+mkdir -p "$work/a" "$work/c" "$work/src"
+child() { printf '#!sim-child\n%b' "$2" | cat "$build/SIMCHILD.EXE" - > "$work/src/$1"; }
 child ONE.EXE 'say Unpacking one\\r\\n\nmake ONE.DAT 5000\nsay Overwrite (Y/N)? \nask ANSWER.TXT\n'
 child TWO.EXE 'putc ..........\nmake TWO.DAT 70000\nout \\r\\ndone\n'
 child DONE.EXE 'make C:\\\\DONE 1\n'
-printf 'read me\r\n' > "$work/a/README.TXT"
-printf 'Clear = Files\nFile 1 = ONE.EXE | | | S\nFile 2 = TWO.EXE | SUB | | S\nFile 3 = README.TXT | | | C\nFile 4 = DONE.EXE | | | S\nDefaultDirectory = C:\\SMOKE\n' > "$work/definition.txt"
-"$build/setup86" definition "$work/definition.txt" "$work/a/INSTALL.EXE" --into "$build/INSTALL.EXE" || exit 1
+printf 'read me\r\n' > "$work/src/README.TXT"
+cat > "$work/src/product.toml" <<'PRODUCT'
+[product]
+title = "SMOKE TEST"
+directory = 'C:\SMOKE'
+[[file]]
+name = "ONE.EXE"
+kind = "archive"
+[[file]]
+name = "TWO.EXE"
+subdirectory = "SUB"
+kind = "archive"
+[[file]]
+name = "README.TXT"
+[[file]]
+name = "DONE.EXE"
+kind = "archive"
+PRODUCT
+"$build/setup86" build "$work/src/product.toml" --out "$work/out" >/dev/null || exit 1
+cp "$work/out/disk1/"* "$work/a/"
 cp "$build/TYPEKEYS.EXE" "$work/a/"
 cat > "$work/dosbox.conf" <<CONF
 [cpu]

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs whole installations through "setup86 run" and compares what they leave with what the
 # scenario expects. A scenario is a folder:
-#   definition.txt   fields applied to the built-in definition (optional)
+#   product.toml     the product file whose definition is run (optional; else the built-in)
 #   disks/1, 2, ...  the diskettes of drive A; a folder named NAME.EXE on one is packed into the
 #                    archive NAME.EXE by "setup86 pack" when the scenario runs (its files dated
 #                    1994-06-01 12:00)
@@ -68,10 +68,7 @@ for name in "$@"; do
   fi
   [ -z "$packing" ] || { echo "FAIL $name: pack$packing"; failed=$((failed+1)); rm -rf "$work"; continue; }
   [ -n "$disks" ] && args+=(--disks "A=$disks")
-  if [ -f "$scenario/definition.txt" ]; then
-    "$setup86" definition "$scenario/definition.txt" "$work/definition.bin" || { echo "FAIL $name: definition"; failed=$((failed+1)); continue; }
-    args+=(--definition "$work/definition.bin")
-  fi
+  [ -f "$scenario/product.toml" ] && args+=(--definition "$scenario/product.toml")
   if [ -f "$scenario/options" ]; then
     read -r -a extra < "$scenario/options"
     args+=("${extra[@]}")

@@ -28,6 +28,15 @@ cases=(
   "202|drive A (the program's drive) is not mapped|run --keys Esc"
   "202|--cwd D:\\: the drive is not mapped|run --drive C=$work/c --cwd D:\\ --keys Esc"
   "202|cannot write the report $work/none/r.html|run --drive C=$work/c --keys Esc --report $work/none/r.html"
+  "0|Usage: setup86 check|check --help"
+  "0|Usage: setup86 build|build --help"
+  "0|Usage: setup86 show|show --help"
+  "0|Usage: setup86 split|split --help"
+  "202|PRODUCT: File does not exist|check $work/none.toml"
+  "202|build: --out is required|build $0"
+  "202|holds no install definition|show $0"
+  "202|--size: \"0x10\" is not a whole decimal number from 1|split $0 --size 0x10"
+  "202|--size: \"0\" is not a whole decimal number from 1|split $0 --size 0"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r code text arguments <<< "$case"

@@ -22,3 +22,16 @@ std::optional<int64_t> WholeNumber(const std::string& text, int64_t max) {
 CLI::Validator ExistingFile() {
     return CLI::Validator(CLI::ExistingFile).description("");
 }
+
+CLI::Validator WholeNumberCheck(int64_t min, int64_t max) {
+    return CLI::Validator(
+        [min, max](std::string& value) -> std::string {
+            const std::optional<int64_t> number = WholeNumber(value, max);
+            if (!number || *number < min) {
+                return "\"" + value + "\" is not a whole decimal number from " +
+                       std::to_string(min) + " to " + std::to_string(max);
+            }
+            return "";
+        },
+        "");
+}

@@ -17,3 +17,5 @@ std::optional<int64_t> WholeNumber(const std::string& text, int64_t max);
 
 // CLI11's check that a path names an existing file, without its type text in the usage.
 CLI::Validator ExistingFile();
+// CLI11's check that a value is such a number from min to max.
+CLI::Validator WholeNumberCheck(int64_t min, int64_t max);

@@ -1,19 +1,21 @@
 // setup86: the authors' tool for the installer. Each command is a CLI11 subcommand; main runs
 // the one given, once its options have been read and checked.
 #include <CLI/CLI.hpp>
-#include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "build_command.h"
+#include "check_command.h"
 #include "command_values.h"
-#include "core/install_definition.h"
 #include "definition_file.h"
 #include "dosbox_command.h"
 #include "exit_codes.h"
 #include "pack_command.h"
+#include "product_show.h"
 #include "run_command.h"
+#include "split_command.h"
 
 namespace {
 
@@ -22,22 +24,16 @@ struct Command {
     std::function<int()> run;
 };
 
-int MakeDefinition(const std::string& textPath, const std::string& outPath,
-                   const std::string& into) {
+// A command's one input file, which must exist.
+void AddInputFile(CLI::App& command, const char* name, std::string& path, const char* what) {
+    command.add_option(name, path, what)->type_name("FILE")->required()->check(ExistingFile());
+}
+
+int ShowCommand(const std::string& path) {
     try {
-        InstallDefinition definition = Definition;
-        const std::vector<unsigned char> text = ReadBinaryFile(textPath);
-        ApplyDefinitionText(definition, std::string(text.begin(), text.end()), textPath);
-        if (!into.empty()) {
-            std::vector<unsigned char> program = ReadBinaryFile(into);
-            const size_t at = FindDefinitionBlock(program, into);
-            std::memcpy(program.data() + at, &definition, sizeof definition);
-            WriteBinaryFile(outPath, program.data(), program.size());
-            return 0;
-        }
-        WriteBinaryFile(outPath, &definition, sizeof definition);
+        std::cout << ShowProduct(ReadDefinitionFile(path));
     } catch (const std::exception& error) {
-        std::cerr << "setup86 definition: " << error.what() << "\n";
+        std::cerr << "setup86 show: " << error.what() << "\n";
         return ExitUsage;
     }
     return 0;
@@ -69,21 +65,60 @@ int main(int argc, char** argv) {
     commands.push_back(
         {dosbox, [dosboxOptions, window] { return RunInDosbox(*dosboxOptions, *window); }});
 
-    auto text = std::make_shared<std::string>();
-    auto out = std::make_shared<std::string>();
-    auto into = std::make_shared<std::string>();
-    CLI::App* definition = setup86.add_subcommand(
-        "definition", "writes a definition block: the built-in one with the fields of TEXT");
-    definition->add_option("TEXT", *text, "\"Field = value\" lines")
-        ->required()
-        ->check(ExistingFile());
-    definition->add_option("OUT", *out, "the block (or program, with --into) to write")->required();
-    definition
-        ->add_option("--into", *into,
-                     "OUT is a copy of this program (INSTALL.EXE) holding the block")
-        ->check(ExistingFile());
+    auto productPath = std::make_shared<std::string>();
+    CLI::App* check = setup86.add_subcommand(
+        "check",
+        "checks a product file: every limit of the installer, the host files, the "
+        "diskette layout and the dangers");
+    AddInputFile(*check, "PRODUCT", *productPath, "the product file (.toml)");
+    commands.push_back({check, [productPath] { return CheckCommand(*productPath); }});
+
+    auto buildProduct = std::make_shared<std::string>();
+    auto buildOut = std::make_shared<std::string>();
+    CLI::App* build = setup86.add_subcommand(
+        "build",
+        "builds a product: INSTALL.EXE with its definition, the diskette folders "
+        "DIR/disk1..N, DIR/MANIFEST.TXT and the images DIR/DISKn.IMG");
+    AddInputFile(*build, "PRODUCT", *buildProduct, "the product file (.toml)");
+    build->add_option("--out", *buildOut, "the folder to build into (empty, or an earlier build)")
+        ->type_name("DIR")
+        ->required();
     commands.push_back(
-        {definition, [text, out, into] { return MakeDefinition(*text, *out, *into); }});
+        {build, [buildProduct, buildOut] { return BuildCommand(*buildProduct, *buildOut); }});
+
+    auto showPath = std::make_shared<std::string>();
+    CLI::App* show = setup86.add_subcommand(
+        "show", "prints the definition in a program (or raw block) as a product file");
+    AddInputFile(*show, "PROGRAM", *showPath, "an INSTALL.EXE, or a raw definition block");
+    commands.push_back({show, [showPath] { return ShowCommand(*showPath); }});
+
+    auto splitFile = std::make_shared<std::string>();
+    auto splitSize = std::make_shared<int64_t>(0);
+    auto splitOut = std::make_shared<std::string>(".");
+    auto splitName = std::make_shared<std::string>();
+    CLI::App* split = setup86.add_subcommand(
+        "split",
+        "splits a file into parts NAME.P01, NAME.P02, ... and the descriptor NAME.SI "
+        "that the installer joins");
+    AddInputFile(*split, "FILE", *splitFile, "the file to split");
+    split
+        ->add_option_function<std::string>(
+            "--size",
+            [splitSize](const std::string& value) {
+                *splitSize = *WholeNumber(value, MaxFreeBytes);
+            },
+            "the most bytes of a part")
+        ->type_name("BYTES")
+        ->required()
+        ->check(WholeNumberCheck(1, MaxFreeBytes));
+    split->add_option("--out", *splitOut, "the folder for the parts and the descriptor")
+        ->type_name("DIR")
+        ->capture_default_str();
+    split->add_option("--name", *splitName,
+                      "the joined file's DOS name (default: FILE's name in capitals)");
+    commands.push_back({split, [splitFile, splitSize, splitOut, splitName] {
+                            return SplitCommand(*splitFile, *splitSize, *splitOut, *splitName);
+                        }});
 
     auto pack = std::make_shared<PackArguments>();
     CLI::App* packing = setup86.add_subcommand(

@@ -76,6 +76,11 @@ std::string Cp437ToUtf8(const std::string& text) {
     return out;
 }
 
+NotInCp437::NotInCp437(const std::string& text, char32_t code, size_t index)
+    : std::invalid_argument("a character of \"" + text + "\" is not in code page 437"),
+      code(code),
+      index(index) {}
+
 std::string Utf8ToCp437(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size();) {
@@ -95,7 +100,7 @@ std::string Utf8ToCp437(const std::string& text) {
         if (code < 0x80) {
             ch = static_cast<uint8_t>(code);
         } else if (!UnicodeToCp437(code, &ch)) {
-            throw std::invalid_argument("a character of \"" + text + "\" is not in code page 437");
+            throw NotInCp437(text, code, out.size());
         }
         out += static_cast<char>(ch);
         i += extra + 1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace sim {
@@ -10,7 +11,13 @@ char32_t Cp437ToUnicode(uint8_t ch);
 // The code page 437 character for a Unicode one; false when it has none.
 bool UnicodeToCp437(char32_t code, uint8_t* ch);
 std::string Cp437ToUtf8(const std::string& text);
-// Fails with std::invalid_argument on a character code page 437 lacks or on bad UTF-8.
+// A character that code page 437 lacks: which one, and how many characters stand before it.
+struct NotInCp437 : std::invalid_argument {
+    NotInCp437(const std::string& text, char32_t code, size_t index);
+    char32_t code;
+    size_t index;
+};
+// Fails with NotInCp437 on a character code page 437 lacks, std::invalid_argument on bad UTF-8.
 std::string Utf8ToCp437(const std::string& text);
 void AppendUtf8(std::string& out, char32_t code);
 

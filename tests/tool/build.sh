@@ -1,0 +1,68 @@
+#!/bin/bash
+# setup86 check, build, show and split on a product of 720K diskettes with a file larger than
+# a diskette: the diskettes are full, the manifest's CRC-32s are right, the images carry the
+# label, and the installer of the built folders installs the sources byte for byte.
+# Usage: build.sh SETUP86
+set -u
+setup86="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+check() {
+  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
+}
+mkdir -p "$work/src/files" "$work/c"
+head -c 1000000 /dev/urandom > "$work/src/files/tables.dat"
+head -c 40000 /dev/urandom > "$work/src/PINBALL.EXE"
+printf 'Have fun.\r\n' > "$work/src/README.TXT"
+cat > "$work/src/pinball.toml" <<'PRODUCT'
+[product]
+title = "ACME PINBALL 2.0"
+directory = 'C:\PINBALL'
+[[file]]
+name = "PINBALL.EXE"
+[[file]]
+name = "TABLES.DAT"
+source = "files/tables.dat"
+subdirectory = "TABLES"
+question = "Install the tables?"
+[[file]]
+name = "README.TXT"
+[diskettes]
+format = "720K"
+label = "PINBALL"
+PRODUCT
+"$setup86" check "$work/src/pinball.toml" > "$work/check" 2>&1
+check "check passes" '[ $? -eq 0 ] && grep -q "on 2 diskettes of 720K" "$work/check"'
+"$setup86" build "$work/src/pinball.toml" --out "$work/out" > "$work/build" 2>&1
+check "build makes two diskettes" '[ -d "$work/out/disk2" ] && [ ! -e "$work/out/disk3" ]'
+check "diskette 1: the program, the first file, the descriptor and part 1" \
+  '[ "$(ls "$work/out/disk1" | tr "\n" " ")" = "INSTALL.EXE PINBALL.EXE TABLES.P01 TABLES.SI " ]'
+check "diskette 1 is full" 'mdir -i "$work/out/DISK1.IMG" :: | grep -q " 0 bytes free"'
+check "the image lists diskette 1's files under its label" \
+  'mdir -i "$work/out/DISK1.IMG" :: | grep -q "Volume in drive : is PINBALL" &&
+   mdir -i "$work/out/DISK1.IMG" :: | grep -q "^TABLES   P01"'
+crc() { gzip -c < "$1" | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' ' | tr a-f A-F; }
+check "the manifest gives each file's size and CRC-32" \
+  'grep -q "TABLES.P02 .* $(stat -c %s "$work/out/disk2/TABLES.P02")  $(crc "$work/out/disk2/TABLES.P02")" "$work/out/MANIFEST.TXT"'
+"$setup86" run --disks "A=$work/out/disk1,$work/out/disk2" --drive "C=$work/c" \
+  --keys "Enter Enter disk=0 disk=2 Enter Enter" > /dev/null 2>&1
+check "setup86 run installs the sources byte for byte" \
+  'cmp -s "$work/c/PINBALL/TABLES/TABLES.DAT" "$work/src/files/tables.dat" &&
+   cmp -s "$work/c/PINBALL/PINBALL.EXE" "$work/src/PINBALL.EXE" &&
+   cmp -s "$work/c/PINBALL/README.TXT" "$work/src/README.TXT"'
+"$setup86" show "$work/out/disk1/INSTALL.EXE" > "$work/shown.toml"
+check "show prints the built definition" \
+  'grep -q "^title = \"ACME PINBALL 2.0\"" "$work/shown.toml" && grep -q "^name = \"TABLES.SI\"" "$work/shown.toml"'
+"$setup86" build "$work/src/pinball.toml" --out "$work/src" > /dev/null 2>&1
+check "build never writes into the product's own folder" '[ $? -eq 202 ] && [ ! -e "$work/src/disk1" ]'
+"$setup86" build "$work/src/pinball.toml" --out "$work/out" > /dev/null 2>&1
+check "build replaces an earlier build" '[ $? -eq 0 ] && [ -e "$work/out/DISK2.IMG" ]'
+mkdir -p "$work/split"
+"$setup86" split "$work/src/files/tables.dat" --size 400000 --out "$work/split" > /dev/null
+check "split makes three parts and a descriptor" \
+  '[ "$(ls "$work/split" | tr "\n" " ")" = "TABLES.P01 TABLES.P02 TABLES.P03 TABLES.SI " ] &&
+   cat "$work/split"/TABLES.P0? | cmp -s - "$work/src/files/tables.dat" &&
+   sed -n 2p "$work/split/TABLES.SI" | grep -q "^TABLES.DAT"'
+if [ $failed -eq 0 ]; then echo "1 passed, 0 failed"; else echo "0 passed, 1 failed"; fi
+exit $failed

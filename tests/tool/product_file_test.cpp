@@ -1,0 +1,144 @@
+// Product files: each problem reported at its line and column, and the dangers warned of.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "diskette_layout.h"
+#include "product_check.h"
+#include "product_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A product whose one file exists, so that only the case's own problem is reported.
+const std::string Good =
+    "[product]\n"
+    "title = \"ACME PINBALL 2.0\"\n"
+    "directory = 'C:\\PINBALL'\n";
+
+struct Folder {
+    Folder() : path(fs::temp_directory_path() / ("product_test_" + std::to_string(getpid()))) {
+        fs::create_directories(path);
+        std::ofstream(path / "PINBALL.EXE") << "pinball";
+    }
+    ~Folder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+Product Checked(const std::string& text, const fs::path& folder) {
+    Product product = ParseProduct(text, (folder / "p.toml").string());
+    CheckProduct(product);
+    return product;
+}
+
+std::string All(const Product& product) {
+    std::string all;
+    for (const Diagnostic& diagnostic : product.diagnostics) {
+        all += FormatDiagnostic("p.toml", diagnostic) + "\n";
+    }
+    return all;
+}
+
+struct BadCase {
+    std::string text;      // after the [product] table of Good, unless it starts with one or #
+    std::string expected;  // "LINE:COLUMN: message" as reported
+};
+
+TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
+    const BadCase cases[] = {
+        {"[product]\ntitle = \"X\"\n", "p.toml:1:1: [product] needs directory"},
+        {"# no product table\n[[file]]\nname = \"PINBALL.EXE\"\n",
+         "p.toml: the product file needs a [product] table"},
+        {"[product]\ntitle = \"A\ndirectory = 'C:\\A'\n", "p.toml:2:"},
+        {"[product]\ntitle = \"ACME PINBALL 2.0 THE ULTIMATE EDITION\"\ndirectory = 'C:\\P'\n",
+         "p.toml:2:9: title is 37 characters long; the most is 30"},
+        {"[product]\ntitle = \"Pinball €\"\ndirectory = 'C:\\P'\n",
+         "p.toml:2:18: title: \"€\" (U+20AC) is not in code page 437"},
+        {"[product]\ntitle = \"P\"\ndirectory = 'PINBALL'\n",
+         "p.toml:3:13: directory is a full DOS path with its drive, as C:\\PINBALL"},
+        {"[product]\ntitle = \"P\"\ndirectory = 'C:\\PIN*BALL'\n",
+         "p.toml:3:20: directory: \"*\" is not a character of DOS file names"},
+        {"space = 1\n", "p.toml:4:1: unknown key \"space\" in [product]"},
+        {"[product.x]\n", "p.toml:4:10: unknown key \"x\" in [product]"},
+        {"[colours]\nmain = 256\n", "p.toml:5:8: main is a whole number from 0 to 255"},
+        {"[colours]\nmain = \"1F\"\n", "p.toml:5:8: main is a whole number from 0 to 255"},
+        {"[[file]]\nname = \"ABCDEFGHIJ.X\"\n",
+         "p.toml:5:17: \"ABCDEFGHIJ.X\" is no 8.3 name: 1 to 8 characters before the dot"},
+        {"[[file]]\nname = \"PINBALL.EXEC\"\n",
+         "p.toml:5:16: \"PINBALL.EXEC\" is no 8.3 name: 1 to 3 characters after the dot"},
+        {"[[file]]\nname = \"BAD*NAME.EXE\"\n",
+         "p.toml:5:12: \"*\" is not a character of DOS file names"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nkind = \"s\"\n",
+         "p.toml:6:8: kind is \"copy\", \"archive\" or \"execute\""},
+        {"[[file]]\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:5:1: a [[file]] needs a name (\"\" for a blank entry)"},
+        {"[[file]]\nname = \"GONE.EXE\"\n", "p.toml:5:8: the source "},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = '\\GAME'\n",
+         "p.toml:6:16: subdirectory is below the target directory"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nkind = \"execute\"\nquestion = \"Run?\"\n",
+         "p.toml:7:12: an execute entry asks no question: give arguments"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\narguments = \"/Q\"\n",
+         "p.toml:6:13: only an execute entry takes arguments"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Install ¿R01?\"\n",
+         "p.toml:6:12: this text's ¿R macros lead back to itself"},
+        {"[config_sys]\nfiles_minimum = -1\n",
+         "p.toml:5:17: files_minimum is a whole number from 0 to 255"},
+        {"[config_sys]\nlines = \"FILES=30\"\n", "p.toml:5:9: lines is a list of lines in [ ]"},
+        {"[config_sys]\nlines = [\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\"]\n",
+         "p.toml:5:42: lines has 9 lines; the most is 8"},
+        {"[autoexec_bat]\nadd_to_path = \"y\"\n", "p.toml:5:15: add_to_path is true or false"},
+        {"[restart]\noffer = 1\n", "p.toml:5:9: offer is true or false"},
+        {"[diskettes]\nformat = \"800K\"\n",
+         "p.toml:5:10: format is one of 360K, 720K, 1.2M, 1.44M, 2.88M"},
+        {"[diskettes]\nlabel = \"PIN.BALL\"\n",
+         "p.toml:5:13: a volume label holds capitals, digits, blanks, - and _"},
+        {"[diskettes]\nlabel = \"ACME PINBALL\"\n",
+         "p.toml:5:9: label is 12 characters long; the most is 11"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\n[[file]]\nname = \"PINBALL.EXE\"\n",
+         "p.toml:7:8: warning: entry 2 has the file name of entry 1"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = '..\\X'\n",
+         "p.toml:6:16: warning: subdirectory \"..\\X\" climbs out of the target directory"},
+        {"[[file]]\nname = \"CONFIG.SYS\"\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:5:8: warning: CONFIG.SYS installed into the target directory overwrites"},
+        {"[[file]]\nname = \"tables.si\"\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:5:8: warning: \"tables.si\": the installer joins split files only for \".SI\""},
+        {"[[file]]\nname = \"pinball.exe\"\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:5:8: warning: \"pinball.exe\": write file names in capitals"},
+        {"[[file]]\nname = \"\"\n", "p.toml:5:8: warning: entry 1 is blank"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy to ¿X?\"\n",
+         "p.toml:6:21: warning: ¿X is no macro"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N1?\"\n",
+         "p.toml:6:18: warning: ¿N takes an entry number of two digits"},
+    };
+    Folder folder;
+    for (const BadCase& bad : cases) {
+        const std::string text =
+            bad.text[0] == '#' || bad.text.rfind("[product]", 0) == 0 ? bad.text : Good + bad.text;
+        const Product product = Checked(text, folder.path);
+        const std::string all = All(product);
+        EXPECT_NE(all.find(bad.expected), std::string::npos)
+            << "product file:\n"
+            << text << "expected: " << bad.expected << "\ngot:\n"
+            << all;
+    }
+}
+
+TEST(ProductFile, AGoodFileHasNoDiagnosticsAndAByteOrderMarkIsAccepted) {
+    Folder folder;
+    const std::string text = "\xEF\xBB\xBF" + Good + "[[file]]\nname = \"PINBALL.EXE\"\n";
+    const Product product = Checked(text, folder.path);
+    EXPECT_EQ(All(product), "");
+    const InstallDefinition d = ProductDefinition(product);
+    EXPECT_EQ(d.File(1).Kind, 'C');
+    EXPECT_EQ(d.File(2).Kind, KindArchive);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.FilesMinimum.chars), 5), "    0");
+    // Nothing of the built-in product is mixed in.
+    EXPECT_EQ(d.ContactLines.Line(1).Length(), 0);
+    EXPECT_EQ(d.FooterLine.Length(), 0);
+    EXPECT_EQ(d.DecompressorName.Length(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "build_command.h"
+
+#include <libdeflate.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "check_command.h"
+#include "definition_file.h"
+#include "exit_codes.h"
+#include "host_program.h"
+#include "platform/sim/cp437.h"
+#include "tool_paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The bytes of a laid-out file: the program, a descriptor, or a whole file or part of one.
+std::string Content(const LaidFile& file, const std::vector<unsigned char>& program) {
+    if (file.name == ProgramName && file.source.empty()) {
+        return std::string(program.begin(), program.end());
+    }
+    if (file.source.empty()) {
+        return file.content;
+    }
+    std::ifstream in(file.source, std::ios::binary);
+    std::string bytes(static_cast<size_t>(file.size), '\0');
+    in.seekg(file.offset);
+    in.read(bytes.data(), file.size);
+    if (!in) {
+        throw std::runtime_error("cannot read " + file.source.string());
+    }
+    return bytes;
+}
+
+bool Inside(const fs::path& path, const fs::path& folder) {
+    const fs::path full = fs::weakly_canonical(fs::absolute(path));
+    const fs::path root = fs::weakly_canonical(fs::absolute(folder));
+    const auto [end, ignored] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    return end == root.end();
+}
+
+// An empty folder, or one that an earlier build made (its results are removed).
+void PrepareOut(const fs::path& out, const Product& product) {
+    if (Inside(product.path, out)) {
+        throw std::runtime_error("--out " + out.string() + " holds the product file");
+    }
+    for (const ProductEntry& entry : product.files) {
+        if (Inside(entry.source, out)) {
+            throw std::runtime_error("--out " + out.string() + " holds the source " +
+                                     entry.source.string());
+        }
+    }
+    if (fs::exists(out) && !fs::is_empty(out)) {
+        if (!fs::exists(out / "MANIFEST.TXT")) {
+            throw std::runtime_error("--out " + out.string() +
+                                     " is neither empty nor an earlier build's folder");
+        }
+        for (const auto& entry : fs::directory_iterator(out)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("disk", 0) == 0 || name.rfind("DISK", 0) == 0 ||
+                name == "MANIFEST.TXT") {
+                fs::remove_all(entry.path());
+            }
+        }
+    }
+    fs::create_directories(out);
+}
+
+}  // namespace
+
+int BuildCommand(const std::string& productPath, const std::string& outDir) {
+    try {
+        const fs::path programPath = BesideSetup86(ProgramName);
+        if (!fs::exists(programPath)) {
+            throw std::runtime_error(std::string(ProgramName) + " is not built beside setup86");
+        }
+        std::vector<unsigned char> program = ReadBinaryFile(programPath.string());
+        Product product;
+        DisketteLayout layout;
+        if (!ReadCheckedProduct(productPath, static_cast<int64_t>(program.size()), product,
+                                layout)) {
+            return ExitUsage;
+        }
+        const InstallDefinition definition = LaidOutDefinition(product, layout);
+        std::memcpy(program.data() + FindDefinitionBlock(program, ProgramName), &definition,
+                    sizeof definition);
+        const fs::path out = outDir;
+        PrepareOut(out, product);
+        std::ofstream manifest(out / "MANIFEST.TXT", std::ios::binary);
+        manifest << "Built by setup86 build from " << fs::path(productPath).filename().string()
+                 << ": " << layout.diskettes.size() << " diskettes of " << product.format->name
+                 << ", " << layout.spaceNeeded
+                 << " bytes needed on the target.\r\nEach diskette's files with their size "
+                    "in bytes and CRC-32.\r\n";
+        for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
+            const Diskette& diskette = layout.diskettes[n - 1];
+            const fs::path folder = out / ("disk" + std::to_string(n));
+            fs::create_directories(folder);
+            manifest << "\r\nDISK" << n << "\r\n";
+            std::vector<std::string> images = {"mcopy", "-m", "-i",
+                                               (out / ("DISK" + std::to_string(n) + ".IMG"))};
+            for (const LaidFile& file : diskette.files) {
+                const std::string bytes = Content(file, program);
+                const fs::path target = folder / sim::Cp437ToUtf8(file.name);
+                WriteBinaryFile(target.string(), bytes.data(), bytes.size());
+                if (!file.source.empty()) {
+                    fs::last_write_time(target, fs::last_write_time(file.source));
+                }
+                char line[64];
+                std::snprintf(
+                    line, sizeof line, "  %-12s %9zu  %08X\r\n", file.name.c_str(), bytes.size(),
+                    static_cast<unsigned>(libdeflate_crc32(0, bytes.data(), bytes.size())));
+                manifest << line;
+                images.push_back(target.string());
+            }
+            images.push_back("::/");
+            std::vector<std::string> format = {
+                "mformat", "-C", "-i", images[3], "-f", std::to_string(product.format->kilobytes)};
+            if (!product.label.empty()) {
+                format.insert(format.end(), {"-v", product.label});
+            }
+            format.push_back("::");
+            RunHostProgram(format, "mtools");
+            RunHostProgram(images, "mtools");
+        }
+        manifest.close();
+        std::cout << out.string() << ": " << layout.diskettes.size() << " diskettes of "
+                  << product.format->name << ", " << layout.spaceNeeded
+                  << " bytes needed on the target\n";
+        for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
+            std::cout << "  disk" << n << " (DISK" << n << ".IMG):";
+            for (const LaidFile& file : layout.diskettes[n - 1].files) {
+                std::cout << " " << file.name;
+            }
+            std::cout << "\n";
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "setup86 build: " << error.what() << "\n";
+        return ExitUsage;
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+#include "check_command.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "diskette_layout.h"
+#include "exit_codes.h"
+#include "product_check.h"
+#include "tool_paths.h"
+
+bool ReadCheckedProduct(const std::string& path, int64_t programBytes, Product& product,
+                        DisketteLayout& layout) {
+    product = ReadProduct(path);
+    CheckProduct(product);
+    if (!HasErrors(product)) {
+        layout = LayOutDiskettes(product, programBytes);
+    }
+    std::stable_sort(product.diagnostics.begin(), product.diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) {
+                         return a.place.line != b.place.line ? a.place.line < b.place.line
+                                                             : a.place.column < b.place.column;
+                     });
+    int errors = 0;
+    for (const Diagnostic& diagnostic : product.diagnostics) {
+        std::cerr << FormatDiagnostic(path, diagnostic) << "\n";
+        errors += diagnostic.error ? 1 : 0;
+    }
+    if (errors > 0) {
+        std::cerr << path << ": " << errors << (errors == 1 ? " error" : " errors") << "\n";
+    }
+    return errors == 0;
+}
+
+int CheckCommand(const std::string& path) {
+    Product product;
+    DisketteLayout layout;
+    std::error_code error;
+    const auto programBytes = std::filesystem::file_size(BesideSetup86(ProgramName), error);
+    if (!ReadCheckedProduct(path, error ? 0 : static_cast<int64_t>(programBytes), product,
+                            layout)) {
+        return ExitUsage;
+    }
+    std::cout << path << ": " << product.files.size() << " entries on " << layout.diskettes.size()
+              << " diskettes of " << product.format->name << ", " << layout.spaceNeeded
+              << " bytes needed on the target\n";
+    return 0;
+}

@@ -1,0 +1,20 @@
+// The diskette formats a product ships on, as a freshly formatted FAT12 diskette has them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct DisketteFormat {
+    const char* name;   // as a product file names it: "720K"
+    int kilobytes;      // mformat's -f
+    int clusterBytes;   // every file takes whole clusters
+    int64_t freeBytes;  // the data area of an empty diskette
+    int rootEntries;    // the root directory's slots; the volume label takes one
+};
+
+// The format of that name, or nullptr.
+const DisketteFormat* FindDisketteFormat(const std::string& name);
+// "360K, 720K, ..." for messages.
+std::string DisketteFormatNames();
+// The bytes a file of that size takes on the diskette.
+int64_t ClusterBytes(const DisketteFormat& format, int64_t size);

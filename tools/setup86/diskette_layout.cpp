@@ -1,0 +1,226 @@
+#include "diskette_layout.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "dos_names.h"
+#include "install/split_join.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The free space needed counts each installed file in whole clusters of 8 KB, as a hard disk
+// of the time gives them.
+constexpr int64_t TargetCluster = 8192;
+
+std::string Stem(const std::string& name) {
+    return DosUpper(name.substr(0, name.find('.')));
+}
+
+class Layout {
+  public:
+    Layout(Product& product, DisketteLayout& result)
+        : product_(product), format_(*product.format), result_(result) {}
+
+    void Add(const LaidFile& file) {
+        Diskette& diskette = result_.diskettes.back();
+        diskette.files.push_back(file);
+        diskette.usedBytes += ClusterBytes(format_, file.size);
+    }
+    void NewDiskette() { result_.diskettes.emplace_back(); }
+    int64_t Room() const { return format_.freeBytes - result_.diskettes.back().usedBytes; }
+    int SlotsLeft() const {
+        return format_.rootEntries - (product_.label.empty() ? 0 : 1) -
+               static_cast<int>(result_.diskettes.back().files.size());
+    }
+    bool Fits(int64_t size, int files = 1) const {
+        return ClusterBytes(format_, size) <= Room() && files <= SlotsLeft();
+    }
+    bool OnThisDiskette(const std::string& name) const {
+        for (const LaidFile& file : result_.diskettes.back().files) {
+            if (file.name == name) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Parts that fill the rest of this diskette and the next ones, behind a descriptor.
+    bool Split(const ProductEntry& entry, int64_t size, std::string& descriptorName) {
+        const std::string joined = DosUpper(entry.name);
+        descriptorName = DescriptorName(joined);
+        if (OnThisDiskette(descriptorName)) {
+            product_.diagnostics.push_back({entry.namePlace, true,
+                                            "\"" + entry.name + "\" is split with the descriptor " +
+                                                descriptorName +
+                                                ", a name this diskette holds already"});
+            return false;
+        }
+        const int32_t stamp = DosTimeStamp(entry.source);
+        for (int descriptorClusters = 1; descriptorClusters < 4; ++descriptorClusters) {
+            // Part sizes: the room left after the descriptor, then whole diskettes.
+            std::vector<int64_t> parts;
+            int64_t room = Room() - descriptorClusters * format_.clusterBytes;
+            int64_t left = size;
+            while (left > 0) {
+                const int64_t part = std::min(left, room);
+                if (part > 0) {
+                    parts.push_back(part);
+                }
+                left -= part;
+                room = format_.freeBytes;
+            }
+            std::vector<std::string> names;
+            for (size_t k = 0; k < parts.size(); ++k) {
+                names.push_back(PartName(joined, static_cast<int>(k) + 1));
+            }
+            if (parts.size() > 99) {
+                product_.diagnostics.push_back({entry.sourcePlace, true,
+                                                "\"" + entry.name +
+                                                    "\" needs more than 99 parts on " +
+                                                    format_.name + " diskettes"});
+                return false;
+            }
+            const std::string descriptor = SplitDescriptor(joined, stamp, names);
+            if (ClusterBytes(format_, static_cast<int64_t>(descriptor.size())) >
+                descriptorClusters * format_.clusterBytes) {
+                continue;
+            }
+            Add({descriptorName, {}, 0, static_cast<int64_t>(descriptor.size()), descriptor});
+            int64_t offset = 0;
+            for (size_t k = 0; k < parts.size(); ++k) {
+                if (k > 0 || !Fits(parts[k])) {
+                    NewDiskette();
+                }
+                Add({names[k], entry.source, offset, parts[k], ""});
+                offset += parts[k];
+            }
+            return true;
+        }
+        return false;
+    }
+
+    Product& product_;
+    const DisketteFormat& format_;
+    DisketteLayout& result_;
+};
+
+}  // namespace
+
+std::string DescriptorName(const std::string& joinedName) {
+    return Stem(joinedName) + ".SI";
+}
+
+std::string PartName(const std::string& joinedName, int part) {
+    char extension[8];
+    std::snprintf(extension, sizeof extension, ".P%02d", part);
+    return Stem(joinedName) + extension;
+}
+
+std::string SplitDescriptor(const std::string& joinedName, int32_t timeStamp,
+                            const std::vector<std::string>& parts) {
+    std::string text = std::string(SplitHeaderText) + "\r\n" + joinedName + "\r\n" +
+                       std::to_string(timeStamp) + "\r\n" + std::to_string(parts.size()) + "\r\n";
+    for (const std::string& part : parts) {
+        text += part + "\r\n";
+    }
+    return text;
+}
+
+int32_t DosTimeStamp(const fs::path& file) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) {
+        return 0;
+    }
+    struct tm local {};
+    localtime_r(&info.st_mtime, &local);
+    const int year = local.tm_year + 1900 < 1980 ? 0 : local.tm_year + 1900 - 1980;
+    const uint32_t date =
+        static_cast<uint32_t>((year << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    const uint32_t time =
+        static_cast<uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    return static_cast<int32_t>((date << 16) | time);
+}
+
+DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
+    DisketteLayout result;
+    Layout layout(product, result);
+    const DisketteFormat& format = *product.format;
+    layout.NewDiskette();
+    if (!layout.Fits(programBytes)) {
+        product.diagnostics.push_back(
+            {{},
+             true,
+             std::string(ProgramName) + " does not fit on a " + format.name + " diskette"});
+        return result;
+    }
+    layout.Add({ProgramName, {}, 0, programBytes, ""});
+    for (size_t i = 0; i < product.files.size(); ++i) {
+        const ProductEntry& entry = product.files[i];
+        std::string name = DosUpper(entry.name);
+        const bool runsItsCopy =
+            entry.kind == KindExecute && i > 0 && product.files[i - 1].name == entry.name;
+        std::error_code error;
+        const int64_t size = static_cast<int64_t>(fs::file_size(entry.source, error));
+        if (name.find_first_not_of(' ') == std::string::npos || runsItsCopy || error) {
+            result.entryNames.push_back(entry.name);
+            continue;
+        }
+        if (entry.kind != KindExecute) {
+            result.spaceNeeded += (size + TargetCluster - 1) / TargetCluster * TargetCluster;
+        }
+        if (layout.OnThisDiskette(name)) {
+            product.diagnostics.push_back(
+                {entry.namePlace, true,
+                 "\"" + name + "\" is on diskette " + std::to_string(result.diskettes.size()) +
+                     " already: each file of a diskette has its own name"});
+            result.entryNames.push_back(entry.name);
+            continue;
+        }
+        // An executed program is run from the diskette and a descriptor is joined as it
+        // is: both go whole onto a diskette.
+        const bool splittable = entry.kind != KindExecute && name.find(".SI") == std::string::npos;
+        if (!layout.Fits(size)) {
+            const bool roomForParts = layout.Fits(2 * format.clusterBytes, 2);
+            std::string descriptor;
+            if (splittable && roomForParts && layout.Split(entry, size, descriptor)) {
+                result.entryNames.push_back(descriptor);
+                continue;
+            }
+            layout.NewDiskette();
+            if (!layout.Fits(size)) {
+                if (splittable && layout.Split(entry, size, descriptor)) {
+                    result.entryNames.push_back(descriptor);
+                    continue;
+                }
+                product.diagnostics.push_back(
+                    {entry.sourcePlace, true,
+                     "\"" + name + "\" (" + std::to_string(size) + " bytes) does not fit on a " +
+                         format.name + " diskette, and an " +
+                         (entry.kind == KindExecute ? "executed program" : "split descriptor") +
+                         " cannot be split"});
+                result.entryNames.push_back(entry.name);
+                continue;
+            }
+        }
+        layout.Add({name, entry.source, 0, size, ""});
+        result.entryNames.push_back(entry.name);
+    }
+    if (product.spaceNeeded) {
+        result.spaceNeeded = *product.spaceNeeded;
+    }
+    return result;
+}
+
+InstallDefinition LaidOutDefinition(const Product& product, const DisketteLayout& layout) {
+    Product laidOut = product;
+    for (size_t i = 0; i < laidOut.files.size() && i < layout.entryNames.size(); ++i) {
+        laidOut.files[i].name = layout.entryNames[i];
+    }
+    InstallDefinition definition = ProductDefinition(laidOut);
+    StoreNumber(definition.SpaceNeeded, layout.spaceNeeded);
+    return definition;
+}

@@ -1,0 +1,12 @@
+// DOS file names as the FAT file system takes them: 8.3, of DOS's legal characters.
+#pragma once
+
+#include <string>
+
+// What is wrong with an 8.3 name (code page 437), "" when nothing; at is the index of the
+// character it is about.
+std::string DosNameProblem(const std::string& name, size_t& at);
+// The same for a path of such names separated by backslashes (no drive, no leading one).
+std::string DosPathProblem(const std::string& path, size_t& at);
+// The name in capitals, for comparing names as DOS does.
+std::string DosUpper(const std::string& name);
