@@ -1,7 +1,8 @@
 #!/bin/bash
 # setup86 check, build, show and split on a product of 720K diskettes with a file larger than
 # a diskette: the diskettes are full, the manifest's CRC-32s are right, the images carry the
-# label, and the installer of the built folders installs the sources byte for byte.
+# label, an archive entry's folder is packed, and the installer of the built folders installs
+# the sources byte for byte.
 # Usage: build.sh SETUP86
 set -u
 setup86="$1"
@@ -15,6 +16,9 @@ mkdir -p "$work/src/files" "$work/c"
 head -c 1000000 /dev/urandom > "$work/src/files/tables.dat"
 head -c 40000 /dev/urandom > "$work/src/PINBALL.EXE"
 printf 'Have fun.\r\n' > "$work/src/README.TXT"
+mkdir -p "$work/src/manual/EXTRA"
+printf 'The manual.\r\n' > "$work/src/manual/MANUAL.TXT"
+head -c 20000 /dev/urandom > "$work/src/manual/EXTRA/PICTURES.DAT"
 cat > "$work/src/pinball.toml" <<'PRODUCT'
 [product]
 title = "ACME PINBALL 2.0"
@@ -28,6 +32,11 @@ subdirectory = "TABLES"
 question = "Install the tables?"
 [[file]]
 name = "README.TXT"
+[[file]]
+name = "MANUAL.EXE"
+source = "manual"
+kind = "archive"
+subdirectory = "DOC"
 [diskettes]
 format = "720K"
 label = "PINBALL"
@@ -50,7 +59,10 @@ check "the manifest gives each file's size and CRC-32" \
 check "setup86 run installs the sources byte for byte" \
   'cmp -s "$work/c/PINBALL/TABLES/TABLES.DAT" "$work/src/files/tables.dat" &&
    cmp -s "$work/c/PINBALL/PINBALL.EXE" "$work/src/PINBALL.EXE" &&
-   cmp -s "$work/c/PINBALL/README.TXT" "$work/src/README.TXT"'
+   cmp -s "$work/c/PINBALL/README.TXT" "$work/src/README.TXT" &&
+   cmp -s "$work/c/PINBALL/DOC/MANUAL.TXT" "$work/src/manual/MANUAL.TXT" &&
+   cmp -s "$work/c/PINBALL/DOC/EXTRA/PICTURES.DAT" "$work/src/manual/EXTRA/PICTURES.DAT" &&
+   [ ! -e "$work/c/PINBALL/DOC/MANUAL.EXE" ]'
 "$setup86" show "$work/out/disk1/INSTALL.EXE" > "$work/shown.toml"
 check "show prints the built definition" \
   'grep -q "^title = \"ACME PINBALL 2.0\"" "$work/shown.toml" && grep -q "^name = \"TABLES.SI\"" "$work/shown.toml"'
@@ -58,6 +70,12 @@ check "show prints the built definition" \
 check "build never writes into the product's own folder" '[ $? -eq 202 ] && [ ! -e "$work/src/disk1" ]'
 "$setup86" build "$work/src/pinball.toml" --out "$work/out" > /dev/null 2>&1
 check "build replaces an earlier build" '[ $? -eq 0 ] && [ -e "$work/out/DISK2.IMG" ]'
+mkdir -p "$work/bad/manual"
+printf 'x' > "$work/bad/manual/read me.txt"
+printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "MANUAL.EXE"\nsource = "manual"\nkind = "archive"\n' > "$work/bad/p.toml"
+"$setup86" check "$work/bad/p.toml" > "$work/check" 2>&1
+check "an archive folder that cannot be packed is an error at its source" \
+  '[ $? -eq 202 ] && grep -q "p.toml:6:10: .*read me.txt" "$work/check"'
 mkdir -p "$work/split"
 "$setup86" split "$work/src/files/tables.dat" --size 400000 --out "$work/split" > /dev/null
 check "split makes three parts and a descriptor" \

@@ -23,6 +23,7 @@ struct Folder {
     Folder() : path(fs::temp_directory_path() / ("product_test_" + std::to_string(getpid()))) {
         fs::create_directories(path);
         std::ofstream(path / "PINBALL.EXE") << "pinball";
+        fs::create_directories(path / "manual");
     }
     ~Folder() { fs::remove_all(path); }
     fs::path path;
@@ -44,8 +45,31 @@ std::string All(const Product& product) {
 
 struct BadCase {
     std::string text;      // after the [product] table of Good, unless it starts with one or #
-    std::string expected;  // "LINE:COLUMN: message" as reported
+    std::string expected;  // "LINE:COLUMN: message" as reported; * stands for a path
 };
+
+// Whether the diagnostics hold expected, its pieces between * in order on one line.
+bool Reported(const std::string& all, const std::string& expected) {
+    size_t line = 0;
+    while (line < all.size()) {
+        const size_t end = all.find('\n', line);
+        const std::string text = all.substr(line, end - line);
+        size_t at = 0;
+        size_t piece = 0;
+        bool found = true;
+        while (found && piece <= expected.size()) {
+            const size_t star = std::min(expected.find('*', piece), expected.size());
+            at = text.find(expected.substr(piece, star - piece), at);
+            found = at != std::string::npos;
+            piece = star + 1;
+        }
+        if (found) {
+            return true;
+        }
+        line = end == std::string::npos ? all.size() : end + 1;
+    }
+    return false;
+}
 
 TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
     const BadCase cases[] = {
@@ -75,7 +99,9 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:6:8: kind is \"copy\", \"archive\" or \"execute\""},
         {"[[file]]\nsource = \"PINBALL.EXE\"\n",
          "p.toml:5:1: a [[file]] needs a name (\"\" for a blank entry)"},
-        {"[[file]]\nname = \"GONE.EXE\"\n", "p.toml:5:8: the source "},
+        {"[[file]]\nname = \"GONE.EXE\"\n", "p.toml:5:8: the source *GONE.EXE is not a file"},
+        {"[[file]]\nname = \"MANUAL.TXT\"\nsource = \"manual\"\n",
+         "p.toml:6:10: the source *manual is a folder: only an archive entry packs one"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = '\\GAME'\n",
          "p.toml:6:16: subdirectory is below the target directory"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nkind = \"execute\"\nquestion = \"Run?\"\n",
@@ -119,7 +145,7 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
             bad.text[0] == '#' || bad.text.rfind("[product]", 0) == 0 ? bad.text : Good + bad.text;
         const Product product = Checked(text, folder.path);
         const std::string all = All(product);
-        EXPECT_NE(all.find(bad.expected), std::string::npos)
+        EXPECT_TRUE(Reported(all, bad.expected))
             << "product file:\n"
             << text << "expected: " << bad.expected << "\ngot:\n"
             << all;

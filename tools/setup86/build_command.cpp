@@ -9,10 +9,10 @@
 
 #include "check_command.h"
 #include "definition_file.h"
+#include "dos_programs.h"
 #include "exit_codes.h"
 #include "host_program.h"
 #include "platform/sim/cp437.h"
-#include "tool_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -49,9 +49,10 @@ void PrepareOut(const fs::path& out, const Product& product) {
         throw std::runtime_error("--out " + out.string() + " holds the product file");
     }
     for (const ProductEntry& entry : product.files) {
-        if (Inside(entry.source, out)) {
+        const fs::path& source = entry.packedFrom.empty() ? entry.source : entry.packedFrom;
+        if (Inside(source, out)) {
             throw std::runtime_error("--out " + out.string() + " holds the source " +
-                                     entry.source.string());
+                                     source.string());
         }
     }
     if (fs::exists(out) && !fs::is_empty(out)) {
@@ -74,15 +75,16 @@ void PrepareOut(const fs::path& out, const Product& product) {
 
 int BuildCommand(const std::string& productPath, const std::string& outDir) {
     try {
-        const fs::path programPath = BesideSetup86(ProgramName);
+        const fs::path programPath = DosProgramPath(ProgramName);
         if (!fs::exists(programPath)) {
             throw std::runtime_error(std::string(ProgramName) + " is not built beside setup86");
         }
         std::vector<unsigned char> program = ReadBinaryFile(programPath.string());
         Product product;
         DisketteLayout layout;
-        if (!ReadCheckedProduct(productPath, static_cast<int64_t>(program.size()), product,
-                                layout)) {
+        const PackedArchives archives;
+        if (!ReadCheckedProduct(productPath, static_cast<int64_t>(program.size()), archives,
+                                product, layout)) {
             return ExitUsage;
         }
         const InstallDefinition definition = LaidOutDefinition(product, layout);

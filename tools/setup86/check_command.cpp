@@ -4,13 +4,14 @@
 #include <iostream>
 
 #include "diskette_layout.h"
+#include "dos_programs.h"
 #include "exit_codes.h"
 #include "product_check.h"
-#include "tool_paths.h"
 
-bool ReadCheckedProduct(const std::string& path, int64_t programBytes, Product& product,
-                        DisketteLayout& layout) {
+bool ReadCheckedProduct(const std::string& path, int64_t programBytes,
+                        const PackedArchives& archives, Product& product, DisketteLayout& layout) {
     product = ReadProduct(path);
+    PackFolderSources(product, archives);
     CheckProduct(product);
     if (!HasErrors(product)) {
         layout = LayOutDiskettes(product, programBytes);
@@ -35,9 +36,10 @@ int CheckCommand(const std::string& path) {
     Product product;
     DisketteLayout layout;
     std::error_code error;
-    const auto programBytes = std::filesystem::file_size(BesideSetup86(ProgramName), error);
-    if (!ReadCheckedProduct(path, error ? 0 : static_cast<int64_t>(programBytes), product,
-                            layout)) {
+    const auto programBytes = std::filesystem::file_size(DosProgramPath(ProgramName), error);
+    const PackedArchives archives;
+    if (!ReadCheckedProduct(path, error ? 0 : static_cast<int64_t>(programBytes), archives,
+                            product, layout)) {
         return ExitUsage;
     }
     std::cout << path << ": " << product.files.size() << " entries on " << layout.diskettes.size()

@@ -6,9 +6,10 @@
 #include "product_file.h"
 
 #include "diskette_layout.h"
+#include "folder_archives.h"
 
-// Reads, checks and lays out a product file for a program of programBytes, reporting to
-// standard error; false when it has errors.
-bool ReadCheckedProduct(const std::string& path, int64_t programBytes, Product& product,
-                        DisketteLayout& layout);
+// Reads, checks and lays out a product file for a program of programBytes, its archive folders
+// packed into archives, reporting to standard error; false when it has errors.
+bool ReadCheckedProduct(const std::string& path, int64_t programBytes,
+                        const PackedArchives& archives, Product& product, DisketteLayout& layout);
 int CheckCommand(const std::string& path);

@@ -16,6 +16,10 @@ namespace {
 // of the time gives them.
 constexpr int64_t TargetCluster = 8192;
 
+int64_t TargetClusters(int64_t bytes) {
+    return (bytes + TargetCluster - 1) / TargetCluster * TargetCluster;
+}
+
 std::string Stem(const std::string& name) {
     return DosUpper(name.substr(0, name.find('.')));
 }
@@ -170,7 +174,15 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
             continue;
         }
         if (entry.kind != KindExecute) {
-            result.spaceNeeded += (size + TargetCluster - 1) / TargetCluster * TargetCluster;
+            result.spaceNeeded += TargetClusters(size);
+        }
+        // An archive packed from a folder unpacks its files beside itself before it is erased.
+        if (!entry.packedFrom.empty()) {
+            for (const auto& file : fs::recursive_directory_iterator(entry.packedFrom)) {
+                if (file.is_regular_file()) {
+                    result.spaceNeeded += TargetClusters(static_cast<int64_t>(file.file_size()));
+                }
+            }
         }
         if (layout.OnThisDiskette(name)) {
             product.diagnostics.push_back(

@@ -157,7 +157,13 @@ void CheckProduct(Product& product) {
                      std::to_string(first->second + 1) +
                      ": the installer finds the next diskette by the next entry's file");
         }
-        if (!runsItsCopy && !std::filesystem::is_regular_file(entry.source)) {
+        // An archive's folder is packed before the check, which reports what it could not pack.
+        const bool folder = std::filesystem::is_directory(entry.source);
+        if (!runsItsCopy && folder && entry.kind != KindArchive) {
+            Fail(product, entry.sourcePlace,
+                 "the source " + entry.source.string() +
+                     " is a folder: only an archive entry packs one");
+        } else if (!runsItsCopy && !folder && !std::filesystem::is_regular_file(entry.source)) {
             Fail(product, entry.sourcePlace,
                  "the source " + entry.source.string() + " is not a file");
         }

@@ -29,6 +29,7 @@ struct ProductEntry {
     std::string question;          // an execute entry's arguments
     uint8_t kind = 'C';            // 'C' copy, KindArchive or KindExecute
     std::filesystem::path source;  // the host file; a relative one is below the product's folder
+    std::filesystem::path packedFrom;  // an archive packed from a folder: that folder
     FilePlace place;               // the entry's first key
     FilePlace namePlace;
     FilePlace subDirectoryPlace;
