@@ -44,7 +44,7 @@ a:
 TYPEKEYS.EXE !
 INSTALL.EXE
 CONF
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" >/dev/null 2>&1 &
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" >"$work/dosbox.log" 2>&1 &
 pid=$!
 for _ in $(seq 300); do
   [ -e "$work/c/DONE" ] && break
@@ -62,5 +62,9 @@ check "TWO.EXE unpacked into SUB" '[ "$(stat -c %s "$work/c/SMOKE/SUB/TWO.DAT" 2
 check "the archive's question was answered Y" '[ "$(cat "$work/c/SMOKE/ANSWER.TXT" 2>/dev/null)" = Y ]'
 check "the archives were erased" '[ ! -e "$work/c/SMOKE/ONE.EXE" ] && [ ! -e "$work/c/SMOKE/SUB/TWO.EXE" ]'
 check "README.TXT was copied" '[ "$(cat "$work/c/SMOKE/README.TXT" 2>/dev/null)" = "$(printf "read me\r")" ]'
+faults='illegal (read|write)|unhandled|exception|exit to error'
+if grep -qiE "$faults" "$work/dosbox.log"; then
+  echo "FAILED: DOSBox reports a fault of the emulated PC"; grep -iE "$faults" "$work/dosbox.log" | head -3; failed=1
+fi
 if [ $failed -eq 0 ]; then echo "1 passed, 0 failed"; else echo "0 passed, 1 failed"; fi
 exit $failed

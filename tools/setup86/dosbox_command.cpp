@@ -344,12 +344,12 @@ void WriteLog(const fs::path& path, const DosboxEnd& end) {
     }
 }
 
-// A wait that the driver saw hand DOSBox 0.74 a block move that changes memory (first: it says
-// why the lines after it come), then the faults DOSBox reported on its console.
+// A BIOS call that the driver saw a known BIOS fault turn bad (first: it may say why the lines
+// after it come), then the faults DOSBox reported on its console.
 std::vector<std::string> Faults(const DosboxWork& work) {
     std::vector<std::string> faults = DosboxFaults(ReadText(work.dir / ConsoleOutputFile));
-    if (fs::exists(work.Exchange(driver::UnsafeWaitFile))) {
-        faults.insert(faults.begin(), ReadText(work.Exchange(driver::UnsafeWaitFile)));
+    if (fs::exists(work.Exchange(driver::UnsafeCallFile))) {
+        faults.insert(faults.begin(), ReadText(work.Exchange(driver::UnsafeCallFile)));
     }
     return faults;
 }

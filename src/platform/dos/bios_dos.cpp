@@ -59,9 +59,10 @@ uint8_t VideoGetActivePage() {
     return static_cast<uint8_t>(r.bx >> 8);
 }
 
+// AL holds the current video mode (from the BIOS data area): some AT BIOSes hang otherwise.
 void VideoSetCursorShape(uint8_t startLine, uint8_t endLine) {
     dos::Registers r;
-    r.ax = 0x0100;
+    r.ax = static_cast<uint16_t>(0x0100 | dos::PeekByte(0x0040, 0x0049));
     r.cx = static_cast<uint16_t>(startLine << 8 | endLine);
     dos::Interrupt<0x10>(r);
 }

@@ -41,10 +41,11 @@ constexpr char SwapAnswerPrefix[] = "S86ACK.";
 constexpr char ExitFile[] = "EXIT.TXT";
 // Present when the key script is used up while the installer waits for the user.
 constexpr char ExhaustedFile[] = "EXHAUST.TXT";
-// Written at the first pause (INT 15h AH=86h) whose descriptor table at ES:SI would make a
-// BIOS that runs the wait on into the block move of function 87h (DOSBox 0.74) copy memory:
-// one line that says between which addresses.
-constexpr char UnsafeWaitFile[] = "WAITCOPY.TXT";
+// Written at the first BIOS call that a known BIOS fault turns bad: a pause (INT 15h AH=86h)
+// whose descriptor table at ES:SI would make a BIOS that runs the wait on into the block move of
+// function 87h (DOSBox 0.74) copy memory, or a cursor shape (INT 10h AH=01h) set with AL other
+// than the video mode, which some AT BIOSes hang on. One line that says what the call did.
+constexpr char UnsafeCallFile[] = "UNSAFE.TXT";
 
 // A file of the exchange drive as a DOS path, "Y:\NAME", built at compile time.
 template <size_t N>

@@ -4,7 +4,8 @@
 // or a diskette change takes effect at the next pause (INT 15h AH=86h) or wait. It writes the
 // screen to Y:\NNN.SCR each time the installer reads a key (INT 16h 00h/10h) or a diskette
 // change takes effect, asks the host for diskette changes (Y:\SWAP.REQ, answered by
-// A:\S86ACK.N), and notes the exit code in Y:\EXIT.TXT and the last screen in Y:\FINAL.SCR.
+// A:\S86ACK.N), and notes the exit code in Y:\EXIT.TXT and the last screen in Y:\FINAL.SCR,
+// and in Y:\UNSAFE.TXT the first BIOS call that a known BIOS fault turns bad.
 // The names and the token format are setup86's too: driver_protocol.h.
 #include <cstdint>
 
@@ -15,8 +16,9 @@
 
 extern "C" {
 extern uint16_t DriverDataSegment;
-extern uint32_t PreviousInt16, PreviousInt2F, PreviousInt15, PreviousInt21;
+extern uint32_t PreviousInt10, PreviousInt16, PreviousInt2F, PreviousInt15, PreviousInt21;
 extern uint32_t PauseTable;
+void Int10Hook();
 void Int16Hook();
 void Int2FHook();
 void Int15Hook();
@@ -51,7 +53,7 @@ constexpr auto SwapWritingPath = OnExchangeDrive(SwapWritingFile);
 constexpr auto SwapRequestPath = OnExchangeDrive(SwapRequestFile);
 constexpr auto ExitPath = OnExchangeDrive(ExitFile);
 constexpr auto ExhaustedPath = OnExchangeDrive(ExhaustedFile);
-constexpr auto UnsafeWaitPath = OnExchangeDrive(UnsafeWaitFile);
+constexpr auto UnsafeCallPath = OnExchangeDrive(UnsafeCallFile);
 Token tokens[MaxTokens];
 int tokenCount = 0;
 int next = 0;
@@ -221,12 +223,30 @@ uint32_t LinearAddress(uint16_t segment, uint16_t offset) {
     return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(4) << 24;
 }
 
-// A wait must not hand DOSBox 0.74 a block move that changes memory: CX * 2 bytes copied from
-// the source of the table at ES:SI to its destination. The first such wait is noted for setup86.
-bool unsafeWaitNoted = false;
+// The first BIOS call that a known BIOS fault turns bad is noted for setup86, in one line.
+bool unsafeCallNoted = false;
+char unsafeCall[96];
+int unsafeCallLength = 0;
 
+void Say(const char* part) {
+    while (*part != 0) {
+        unsafeCall[unsafeCallLength++] = *part++;
+    }
+}
+
+void SayNumber(uint32_t value) {
+    unsafeCallLength += dosprog::DecimalText(unsafeCall + unsafeCallLength, value);
+}
+
+void NoteUnsafeCall() {
+    unsafeCallNoted = true;
+    WriteFile(UnsafeCallPath.text, unsafeCall, static_cast<uint16_t>(unsafeCallLength));
+}
+
+// A wait must not hand DOSBox 0.74 a block move that changes memory: CX * 2 bytes copied from
+// the source of the table at ES:SI to its destination.
 void CheckPauseTable(uint16_t cx) {
-    if (cx == 0 || unsafeWaitNoted) {
+    if (cx == 0 || unsafeCallNoted) {
         return;
     }
     const uint32_t table = dos::ReadCodeLong(&PauseTable);
@@ -237,21 +257,13 @@ void CheckPauseTable(uint16_t cx) {
     if (source == destination) {
         return;
     }
-    unsafeWaitNoted = true;
-    char text[96];
-    int length = 0;
-    const auto append = [&](const char* part) {
-        while (*part != 0) {
-            text[length++] = *part++;
-        }
-    };
-    append("a wait (INT 15h AH=86h) names a block move of ");
-    length += dosprog::DecimalText(text + length, static_cast<uint32_t>(cx) * 2);
-    append(" bytes from ");
-    length += dosprog::DecimalText(text + length, source);
-    append(" to ");
-    length += dosprog::DecimalText(text + length, destination);
-    WriteFile(UnsafeWaitPath.text, text, static_cast<uint16_t>(length));
+    Say("a wait (INT 15h AH=86h) names a block move of ");
+    SayNumber(static_cast<uint32_t>(cx) * 2);
+    Say(" bytes from ");
+    SayNumber(source);
+    Say(" to ");
+    SayNumber(destination);
+    NoteUnsafeCall();
 }
 
 void OnPause() {
@@ -287,6 +299,18 @@ void ReadKeys() {
 }
 
 }  // namespace
+
+// Some AT BIOSes hang when the cursor shape is set with AL other than the current video mode.
+extern "C" ASM_LINKAGE void OnInt10(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
+    const uint8_t mode = dos::PeekByte(0x40, 0x49);
+    if ((ax >> 8) == 0x01 && (ax & 0xFF) != mode && !unsafeCallNoted) {
+        Say("a cursor shape (INT 10h AH=01h) set with AL ");
+        SayNumber(ax & 0xFF);
+        Say(" in video mode ");
+        SayNumber(mode);
+        NoteUnsafeCall();
+    }
+}
 
 extern "C" ASM_LINKAGE void OnInt16(uint16_t ax, uint16_t, uint16_t, uint16_t, uint16_t) {
     const uint8_t function = static_cast<uint8_t>(ax >> 8);
@@ -381,6 +405,7 @@ void ProgramMain() {
     program[n] = 0;
     const uint32_t previousMouse = dos::GetVector(0x33);
     dos::SetVector(0x33, mouse ? dos::CodeAddress(Int33Hook) : 0);
+    Hook(0x10, &PreviousInt10, Int10Hook);
     Hook(0x16, &PreviousInt16, Int16Hook);
     Hook(0x2F, &PreviousInt2F, Int2FHook);
     Hook(0x15, &PreviousInt15, Int15Hook);
@@ -395,6 +420,7 @@ void ProgramMain() {
     Unhook(0x15, &PreviousInt15);
     Unhook(0x2F, &PreviousInt2F);
     Unhook(0x16, &PreviousInt16);
+    Unhook(0x10, &PreviousInt10);
     dos::SetVector(0x33, previousMouse);
     Registers code;
     code.ax = 0x4D00;

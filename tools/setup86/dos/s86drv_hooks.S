@@ -4,8 +4,10 @@
 #include "platform/dos/private_stack.inc"
     .code16
     .text
-    .globl DriverDataSegment, PreviousInt16, PreviousInt2F, PreviousInt15, PreviousInt21
+    .globl DriverDataSegment, PreviousInt10, PreviousInt16, PreviousInt2F, PreviousInt15
+    .globl PreviousInt21
 DriverDataSegment:  .word 0
+PreviousInt10:      .long 0
 PreviousInt16:      .long 0
 PreviousInt2F:      .long 0
 PreviousInt15:      .long 0
@@ -27,6 +29,7 @@ savedEsp:           .long 0
 1:  ljmpw   *%cs:\previous
 .endm
 
+    HOOK Int10Hook, OnInt10, PreviousInt10
     HOOK Int16Hook, OnInt16, PreviousInt16
     HOOK Int2FHook, OnInt2F, PreviousInt2F
 # INT 15h: the caller's ES:SI is noted first. It names the descriptor table by which a BIOS whose
