@@ -94,4 +94,18 @@ TEST_F(Layout, AnExecutedProgramStartsTheNextDisketteAndMustFitOnOne) {
     EXPECT_TRUE(tooBig);
 }
 
+TEST_F(Layout, AnAuthorsDescriptorTakesItsPartsWholeInTheirOrder) {
+    File("HAND.P01", 400000);
+    File("HAND.P02", 400000);
+    std::ofstream(folder_ / "HAND.SI", std::ios::binary)
+        << SplitDescriptor("HAND.DAT", 0, {"HAND.P01", "HAND.P02"});
+    Product product = Read("[[file]]\nname = \"HAND.SI\"\n");
+    const DisketteLayout layout = LayOutDiskettes(product, 60000);
+    ASSERT_FALSE(HasErrors(product));
+    ASSERT_EQ(layout.diskettes.size(), 2u);
+    EXPECT_EQ(Names(layout.diskettes[0]), "INSTALL.EXE HAND.SI HAND.P01");
+    EXPECT_EQ(Names(layout.diskettes[1]), "HAND.P02");
+    EXPECT_EQ(layout.entryNames, (std::vector<std::string>{"HAND.SI"}));
+}
+
 }  // namespace

@@ -24,15 +24,34 @@ struct Folder {
         fs::create_directories(path);
         std::ofstream(path / "PINBALL.EXE") << "pinball";
         fs::create_directories(path / "manual");
+        // Split descriptors made by hand: one of CONFIG.SYS, one with a wrong header line, one
+        // whose part is missing.
+        const std::string header = "Brisgow Software MULTIVOL Utility V1.00\r\n";
+        std::ofstream(path / "CONF.SI") << header << "CONFIG.SYS\r\n0\r\n1\r\nCONF.P01\r\n";
+        std::ofstream(path / "CONF.P01") << "FILES=30\r\n";
+        std::ofstream(path / "WRONG.SI") << "Brisgow Software\r\nX.DAT\r\n0\r\n1\r\nCONF.P01\r\n";
+        std::ofstream(path / "LOST.SI") << header << "X.DAT\r\n0\r\n1\r\nGONE.P01\r\n";
     }
     ~Folder() { fs::remove_all(path); }
     fs::path path;
 };
 
+// Read, checked and laid out, as check and build do.
 Product Checked(const std::string& text, const fs::path& folder) {
     Product product = ParseProduct(text, (folder / "p.toml").string());
     CheckProduct(product);
+    if (!HasErrors(product)) {
+        LayOutDiskettes(product, 60000);
+    }
     return product;
+}
+
+std::string Entries(int count) {
+    std::string entries;
+    for (int i = 1; i <= count; ++i) {
+        entries += "[[file]]\nname = \"F" + std::to_string(i) + ".EXE\"\nsource = \"PINBALL.EXE\"\n";
+    }
+    return entries;
 }
 
 std::string All(const Product& product) {
@@ -76,7 +95,16 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
         {"[product]\ntitle = \"X\"\n", "p.toml:1:1: [product] needs directory"},
         {"# no product table\n[[file]]\nname = \"PINBALL.EXE\"\n",
          "p.toml: the product file needs a [product] table"},
+        {"[product]\ndirectory = 'C:\\P'\n", "p.toml:1:1: [product] needs title"},
         {"[product]\ntitle = \"A\ndirectory = 'C:\\A'\n", "p.toml:2:"},
+        {"[product]\ntitle = \"Caf\xE9\"\ndirectory = 'C:\\P'\n",
+         "p.toml:2:13: the byte 0xE9 is not UTF-8: save the product file as UTF-8"},
+        {"space_needed = \"lots\"\n",
+         "p.toml:4:16: space_needed is a whole number from 0 to 99999999"},
+        {"space_needed = -5\n", "p.toml:4:16: space_needed is a whole number from 0 to 99999999"},
+        {"space_needed = 100000000\n",
+         "p.toml:4:16: space_needed is a whole number from 0 to 99999999"},
+        {Entries(51), "p.toml:154:1: more than 50 [[file]] entries: the installer holds 50"},
         {"[product]\ntitle = \"ACME PINBALL 2.0 THE ULTIMATE EDITION\"\ndirectory = 'C:\\P'\n",
          "p.toml:2:9: title is 37 characters long; the most is 30"},
         {"[product]\ntitle = \"Pinball €\"\ndirectory = 'C:\\P'\n",
@@ -129,6 +157,18 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:6:16: warning: subdirectory \"..\\X\" climbs out of the target directory"},
         {"[[file]]\nname = \"CONFIG.SYS\"\nsource = \"PINBALL.EXE\"\n",
          "p.toml:5:8: warning: CONFIG.SYS installed into the target directory overwrites"},
+        {"[[file]]\nname = \"AUTOEXEC.BAT\"\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:5:8: warning: AUTOEXEC.BAT installed into the target directory overwrites"},
+        {"[[file]]\nname = \"CONF.SI\"\n",
+         "p.toml:5:8: warning: CONFIG.SYS installed into the target directory overwrites"},
+        {"[[file]]\nname = \"WRONG.SI\"\n",
+         "p.toml:5:8: the split descriptor *WRONG.SI: its first line is not \"Brisgow Software "
+         "MULTIVOL Utility V1.00\""},
+        {"[[file]]\nname = \"LOST.SI\"\n",
+         "p.toml:5:8: the split descriptor *LOST.SI: its part GONE.P01 is not beside it"},
+        {"[[file]]\nname = \"A.EXE\"\nsource = \"PINBALL.EXE\"\n[[file]]\nname = \"B.EXE\"\n"
+         "source = \"PINBALL.EXE\"\n[[file]]\nname = \"A.EXE\"\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:11:8: \"A.EXE\" is on diskette 1 already: each file of a diskette has its own name"},
         {"[[file]]\nname = \"tables.si\"\nsource = \"PINBALL.EXE\"\n",
          "p.toml:5:8: warning: \"tables.si\": the installer joins split files only for \".SI\""},
         {"[[file]]\nname = \"pinball.exe\"\nsource = \"PINBALL.EXE\"\n",
@@ -138,6 +178,8 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:6:21: warning: ¿X is no macro"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N1?\"\n",
          "p.toml:6:18: warning: ¿N takes an entry number of two digits"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N51?\"\n",
+         "p.toml:6:18: warning: ¿N takes an entry number of two digits, 00 to 50"},
     };
     Folder folder;
     for (const BadCase& bad : cases) {

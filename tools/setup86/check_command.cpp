@@ -42,8 +42,11 @@ int CheckCommand(const std::string& path) {
                             product, layout)) {
         return ExitUsage;
     }
-    std::cout << path << ": " << product.files.size() << " entries on " << layout.diskettes.size()
-              << " diskettes of " << product.format->name << ", " << layout.spaceNeeded
-              << " bytes needed on the target\n";
+    const auto count = [](size_t n, const char* one, const char* more) {
+        return std::to_string(n) + " " + (n == 1 ? one : more);
+    };
+    std::cout << path << ": " << count(product.files.size(), "entry", "entries") << " on "
+              << count(layout.diskettes.size(), "diskette", "diskettes") << " of " << product.format->name
+              << ", " << layout.spaceNeeded << " bytes needed on the target\n";
     return 0;
 }

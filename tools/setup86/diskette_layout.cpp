@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 
 #include "dos_names.h"
 #include "install/split_join.h"
@@ -107,6 +108,39 @@ class Layout {
         return false;
     }
 
+    // The parts of an author's descriptor, each whole, after it in their order.
+    void AddParts(const ProductEntry& entry) {
+        const HostDescriptor descriptor = ReadHostDescriptor(entry.source);
+        if (!descriptor.problem.empty()) {
+            product_.diagnostics.push_back(
+                {entry.sourcePlace, true,
+                 "the split descriptor " + entry.source.string() + ": " + descriptor.problem});
+            return;
+        }
+        for (const std::string& part : descriptor.parts) {
+            const fs::path source = entry.source.parent_path() / part;
+            const int64_t size = static_cast<int64_t>(fs::file_size(source));
+            result_.spaceNeeded += TargetClusters(size);
+            if (OnThisDiskette(part)) {
+                product_.diagnostics.push_back({entry.sourcePlace, true,
+                                                "the part " + part +
+                                                    " has the name of a file on its diskette"});
+                return;
+            }
+            if (!Fits(size)) {
+                NewDiskette();
+                if (!Fits(size)) {
+                    product_.diagnostics.push_back(
+                        {entry.sourcePlace, true,
+                         "the part " + part + " (" + std::to_string(size) +
+                             " bytes) does not fit on a " + format_.name + " diskette"});
+                    return;
+                }
+            }
+            Add({part, source, 0, size, ""});
+        }
+    }
+
     Product& product_;
     const DisketteFormat& format_;
     DisketteLayout& result_;
@@ -132,6 +166,50 @@ std::string SplitDescriptor(const std::string& joinedName, int32_t timeStamp,
         text += part + "\r\n";
     }
     return text;
+}
+
+bool IsDescriptorName(const std::string& name) {
+    return name.size() > 3 && name.compare(name.size() - 3, 3, ".SI") == 0;
+}
+
+HostDescriptor ReadHostDescriptor(const fs::path& file) {
+    HostDescriptor descriptor;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    if (lines.empty() || lines[0] != SplitHeaderText) {
+        descriptor.problem = "its first line is not \"" + std::string(SplitHeaderText) + "\"";
+        return descriptor;
+    }
+    if (lines.size() < 5) {
+        descriptor.problem = "it lists no parts";
+        return descriptor;
+    }
+    descriptor.joined = lines[1];
+    descriptor.parts.assign(lines.begin() + 4, lines.end());
+    size_t at = 0;
+    for (const std::string& name : lines) {
+        if (&name == &lines[0] || &name == &lines[2] || &name == &lines[3]) {
+            continue;
+        }
+        const std::string problem = DosNameProblem(name, at);
+        if (!problem.empty()) {
+            descriptor.problem = "line " + std::to_string(&name - lines.data() + 1) + ": " + problem;
+            return descriptor;
+        }
+    }
+    for (const std::string& part : descriptor.parts) {
+        if (!fs::is_regular_file(file.parent_path() / part)) {
+            descriptor.problem = "its part " + part + " is not beside it";
+            return descriptor;
+        }
+    }
+    return descriptor;
 }
 
 int32_t DosTimeStamp(const fs::path& file) {
@@ -194,7 +272,7 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
         }
         // An executed program is run from the diskette and a descriptor is joined as it
         // is: both go whole onto a diskette.
-        const bool splittable = entry.kind != KindExecute && name.find(".SI") == std::string::npos;
+        const bool splittable = entry.kind != KindExecute && !IsDescriptorName(name);
         if (!layout.Fits(size)) {
             const bool roomForParts = layout.Fits(2 * format.clusterBytes, 2);
             std::string descriptor;
@@ -220,6 +298,9 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
         }
         layout.Add({name, entry.source, 0, size, ""});
         result.entryNames.push_back(entry.name);
+        if (IsDescriptorName(name)) {
+            layout.AddParts(entry);
+        }
     }
     if (product.spaceNeeded) {
         result.spaceNeeded = *product.spaceNeeded;

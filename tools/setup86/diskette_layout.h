@@ -42,6 +42,15 @@ InstallDefinition LaidOutDefinition(const Product& product, const DisketteLayout
 // of parts and the parts' names, CR LF after each.
 std::string SplitDescriptor(const std::string& joinedName, int32_t timeStamp,
                             const std::vector<std::string>& parts);
+// A descriptor an author made (setup86 split, or by hand): its joined name and its parts, which
+// lie beside it; problem says what the installer would refuse in it (empty: nothing).
+struct HostDescriptor {
+    std::string joined;
+    std::vector<std::string> parts;
+    std::string problem;
+};
+HostDescriptor ReadHostDescriptor(const std::filesystem::path& file);
+bool IsDescriptorName(const std::string& name);
 // The DOS date (high 16 bits) and time (low 16 bits) of a host file's modification time.
 int32_t DosTimeStamp(const std::filesystem::path& file);
 // The names of a split file's descriptor and parts: STEM.SI, STEM.P01, STEM.P02, ...

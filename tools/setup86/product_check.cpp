@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "diskette_layout.h"
 #include "dos_names.h"
 
 namespace {
@@ -119,16 +120,15 @@ void CheckProduct(Product& product) {
             Warn(product, entry.namePlace,
                  "\"" + entry.name + "\": write file names in capitals, as DOS has them");
         }
-        if (entry.name.find(".SI") != std::string::npos) {
-            Warn(product, entry.namePlace,
-                 "\"" + entry.name +
-                     "\" names a split descriptor: the installer joins the parts "
-                     "it lists (build splits a large file by itself)");
+        // A split file is installed under the name its descriptor gives.
+        std::string installed = upper;
+        if (IsDescriptorName(upper) && std::filesystem::is_regular_file(entry.source)) {
+            installed = DosUpper(ReadHostDescriptor(entry.source).joined);
         }
-        if ((upper == "CONFIG.SYS" || upper == "AUTOEXEC.BAT") &&
+        if ((installed == "CONFIG.SYS" || installed == "AUTOEXEC.BAT") &&
             TrimRight(entry.subDirectory).empty()) {
             Warn(product, entry.namePlace,
-                 upper +
+                 installed +
                      " installed into the target directory overwrites the user's own when "
                      "the target is a drive's root");
         }

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -372,6 +373,40 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
     }
 }
 
+// The first byte that is no part of UTF-8, named at its place (a file saved in another code
+// page).
+std::optional<Diagnostic> NotUtf8(const std::string& text) {
+    int line = 1;
+    int column = 1;
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const size_t length = byte < 0x80 ? 1 : byte >= 0xC2 && byte < 0xE0 ? 2
+                              : byte >= 0xE0 && byte < 0xF0           ? 3
+                              : byte >= 0xF0 && byte < 0xF5           ? 4
+                                                                      : 0;
+        bool whole = length > 0 && i + length <= text.size();
+        for (size_t k = 1; whole && k < length; ++k) {
+            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        }
+        if (!whole) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", byte);
+            return Diagnostic{{line, column},
+                              true,
+                              std::string("the byte ") + hex +
+                                  " is not UTF-8: save the product file as UTF-8"};
+        }
+        if (byte == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+        i += length;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Product ParseProduct(const std::string& text, const std::string& path) {
@@ -388,7 +423,12 @@ Product ParseProduct(const std::string& text, const std::string& path) {
         const toml::table root = toml::parse(body, path);
         ReadTables(reader, product, root, std::filesystem::path(path).parent_path());
     } catch (const toml::parse_error& error) {
-        reader.Problem(PlaceOf(error.source()), std::string(error.description()));
+        const std::optional<Diagnostic> bad = NotUtf8(body);
+        if (bad) {
+            product.diagnostics.push_back(*bad);
+        } else {
+            reader.Problem(PlaceOf(error.source()), std::string(error.description()));
+        }
     }
     return product;
 }
