@@ -3,10 +3,12 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/ncurses.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/sim/cp437.h"
 #include "platform/sim/key_names.h"
@@ -136,9 +138,13 @@ void Terminal::DrawStatusLine() {
         }
         const char letter = static_cast<char>('A' + number - 1);
         line += std::string(1, letter) + ": ";
-        line += drive.inserted == 0 ? std::string("empty")
-                                    : "diskette " + std::to_string(drive.inserted) + " of " +
-                                          std::to_string(drive.diskettes.size());
+        const std::string count = std::to_string(drive.diskettes.size());
+        std::string holds = drive.inserted == 0
+                                ? std::string("empty")
+                                : "diskette " + std::to_string(drive.inserted) + " of " + count;
+        // As wide as the widest it can be, so that the buttons after it stay under the pointer.
+        holds.resize(std::max(holds.size(), ("diskette " + count + " of " + count).size()), ' ');
+        line += holds;
         if (letter == pc_.scriptDrive) {
             line += " ";
             nextButton_ = {static_cast<int>(line.size()), 0};
@@ -317,8 +323,14 @@ void Terminal::Type(int kind, unsigned int key) {
 // round. Off the screen the pointer is the terminal's: the status line's buttons take its
 // clicks, and it comes back onto the screen without a jump.
 void Terminal::ReadMouseEvent() {
-    MEVENT event;
-    while (getmouse(&event) == OK) {
+    // Reports that come together are queued, and curses hands them out newest first.
+    std::vector<MEVENT> events;
+    MEVENT queued;
+    while (getmouse(&queued) == OK) {
+        events.push_back(queued);
+    }
+    for (auto report = events.rbegin(); report != events.rend(); ++report) {
+        const MEVENT& event = *report;
         MouseChange buttons;
         for (const ButtonBits& button : Buttons) {
             if (event.bstate & button.pressed) {
