@@ -100,9 +100,11 @@ ended_with 0
 for file in VELMORAN.EXE VELMORAN.HLP README.TXT DRIVERS/PRINTER.DRV DRIVERS/SCREEN.DRV; do
   [ -f "$work/c/QX650250/$file" ] || fail "$file was not installed"
 done
-actions=$(grep -o 'class="action">[^<]*' "$work/report.html" | sed 's/.*; //' | tr '\n' ' ')
-[ "$actions" = "Enter disk=0 disk=2 mouse=down mouse=left mouse=left " ] ||
-  fail "the report has the actions: $actions"
+# The report: what the person did, each diskette change followed by its line of the log.
+actions=$(grep -o 'class="\(action\|log\)">[^<]*' "$work/report.html" |
+  grep -E '"action"|>disk ' | sed 's/.*">//; s/.*; //' | tr '\n' ' ')
+[ "$actions" = "Enter disk=0 disk 0 disk=2 disk 2 mouse=down mouse=left mouse=left " ] ||
+  fail "the report has: $actions"
 
 # The restart offer, with the diskette taken out when the installer asks for it.
 restart="$source_dir/tests/scenarios/restart_with_diskette"

@@ -193,14 +193,14 @@ void Terminal::Act(const std::string& action) {
     }
 }
 
-// As a disk= token does: logged, and the screen taken as the change takes effect.
+// As a disk= token does: the screen the change was made at, and then the change in the log.
 void Terminal::ChangeDiskette(int n) {
     Act("disk=" + std::to_string(n));
-    pc_.disks.Insert(pc_.scriptDrive, n);
-    pc_.Log("disk " + std::to_string(n));
     if (pc_.onInputRead) {
         pc_.onInputRead();
     }
+    pc_.disks.Insert(pc_.scriptDrive, n);
+    pc_.Log("disk " + std::to_string(n));
 }
 
 // F11 puts the next diskette of the set in the drive; F12 takes it out.

@@ -193,14 +193,15 @@ void Script::Start(SimPc& pc, const ScriptToken& token) {
             }
             break;
         case ScriptToken::Kind::Disk:
+            // The screen the change was made at, and then the change in the log.
+            if (pc.onInputRead) {
+                pc.onInputRead();
+            }
             pc.disks.Insert(pc.scriptDrive, token.disk);
             pc.Log("disk " + std::to_string(token.disk));
             blocked_ = Blocked::DiskLook;
             blockedDrive_ = pc.scriptDrive;
             blockedLooks_ = pc.disks.Get(pc.scriptDrive).looks;
-            if (pc.onInputRead) {
-                pc.onInputRead();
-            }
             break;
         case ScriptToken::Kind::Break:
             pc.breakPending = true;
