@@ -74,9 +74,13 @@ TEST(Report, SideBySideMarksTheCellsThatDiffer) {
     dosbox.screens[1].screen.cells[19][59] = {'X', 0x1F};
     dosbox.screens.push_back(simulated.screens[0]);
     dosbox.exitCode = 200;
+    dosbox.logAtEnd = {"disk 0"};
 
     const std::string page = ReportPage("setup86 dosbox", simulated, &dosbox);
     EXPECT_EQ(Count(page, " d\""), 2) << "the one cell, on each side";
+    EXPECT_NE(page.find("apart from its screens</p><div class=\"log\">disk 0</div>"
+                        "<div class=\"exit\">DOSBox: exit code 200"),
+              std::string::npos);
     EXPECT_NE(page.find("1 cell differs"), std::string::npos);
     EXPECT_NE(page.find("only DOSBox showed this screen"), std::string::npos);
     EXPECT_NE(page.find("2 differ"), std::string::npos);

@@ -226,7 +226,10 @@ std::string SideBySide(const RunRecord& simulated, const RunRecord& dosbox) {
                           " differ</span>. Exit codes: <span class=\"" +
                           (sameEnd ? "good" : "bad") + "\">" + std::to_string(simulated.exitCode) +
                           " and " + std::to_string(dosbox.exitCode) + "</span>.</p>";
-    return summary + nav + "</nav>\n" + body + EndHtml(simulated, "Simulated PC: ") +
+    // DOSBox's events are known only as a list, not by the screen they came at.
+    const std::string dosboxLog =
+        dosbox.logAtEnd.empty() ? "" : "<p class=\"side\">DOSBox's log, apart from its screens</p>";
+    return summary + nav + "</nav>\n" + body + EndHtml(simulated, "Simulated PC: ") + dosboxLog +
            EndHtml(dosbox, "DOSBox: ");
 }
 
