@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     setup86.require_subcommand(1);
     setup86.footer(
         "Exit codes: the installer's own (0, 255, a DOS error), 200 restart, 201 key "
-        "script used up, 202 usage error. \"setup86 COMMAND --help\" describes each "
-        "command.");
+        "script used up, 202 usage error, 203 (dosbox) DOSBox saw the emulated PC fault. "
+        "\"setup86 COMMAND --help\" describes each command.");
     std::vector<Command> commands;
 
     auto runOptions = std::make_shared<RunOptions>();
