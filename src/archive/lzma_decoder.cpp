@@ -4,168 +4,63 @@ namespace archive {
 
 namespace {
 
-constexpr uint32_t WindowMask = MaxDictionarySize - 1;
-static_assert((MaxDictionarySize & WindowMask) == 0, "the window wraps by a mask");
+// The window holds the last 32 KB that came out; a position in it fits 16 bits.
+constexpr uint16_t WindowSize = static_cast<uint16_t>(MaxDictionarySize);
+constexpr uint16_t WindowMask = WindowSize - 1;
+static_assert(MaxDictionarySize == 32768, "the window is the largest power of two 16 bits take");
 
 constexpr uint16_t ProbabilityOne = 1 << 11;
 constexpr int MoveBits = 5;
 constexpr uint32_t TopValue = 1u << 24;
 constexpr uint32_t EndMarker = 0xFFFFFFFFu;
 
-// The packed bytes of one file, fetched from the source in buffer-sized pieces but never past
-// the file's packed size.
+// The packed bytes of one file, fetched from the source into the buffer but never past the
+// file's packed size. The decoder reads up to InputMargin bytes between two looks at the limit;
+// behind the file's last byte the buffer holds as many zeros, so a damaged stream that wants
+// more bytes than there are reads zeros, and is stopped at the next look.
 struct Input {
     const ByteSource* source;
     uint8_t* buffer;
-    uint16_t next;
-    uint16_t end;
-    uint32_t left;  // packed bytes not yet fetched
-    bool overrun;   // a byte was wanted past the end
+    const uint8_t* end;    // after the last byte fetched
+    const uint8_t* limit;  // the decoder refills before it reads past this
+    uint32_t left;         // packed bytes not yet fetched
 
-    uint8_t Byte() {
-        if (next == end) {
-            Fill();
-            if (next == end) {
-                overrun = true;
-                return 0;
+    // Moves the bytes from next on to the start of the buffer and fetches more behind them;
+    // returns where next is now.
+    [[gnu::noinline]] const uint8_t* Refill(const uint8_t* next) {
+        uint16_t filled = 0;
+        if (next < end) {
+            filled = static_cast<uint16_t>(end - next);
+            __builtin_memmove(buffer, next, filled);
+        }
+        while (left != 0 && filled < InputBufferSize) {
+            const uint16_t room = static_cast<uint16_t>(InputBufferSize - filled);
+            const uint16_t want = left < room ? static_cast<uint16_t>(left) : room;
+            const uint16_t got = source->read(source->context, buffer + filled, want);
+            if (got == 0 || got > want) {
+                left = 0;
+                break;
             }
+            filled = static_cast<uint16_t>(filled + got);
+            left -= got;
         }
-        return buffer[next++];
-    }
-
-    void Fill() {
-        next = 0;
-        end = 0;
+        end = buffer + filled;
         if (left == 0) {
-            return;
+            for (uint16_t i = 0; i < InputMargin; ++i) {
+                buffer[filled + i] = 0;
+            }
+            limit = end;
+        } else {
+            limit = end - InputMargin;
         }
-        const uint16_t want =
-            left < InputBufferSize ? static_cast<uint16_t>(left) : InputBufferSize;
-        end = source->read(source->context, buffer, want);
-        if (end > want) {
-            end = 0;
-        }
-        left -= end;
-        if (end == 0) {
-            left = 0;
-        }
+        return buffer;
     }
 
     // Reads and drops what is left of the file's packed bytes.
     void SkipRest() {
         while (left != 0) {
-            Fill();
+            (void)Refill(end);
         }
-        next = end;
-    }
-};
-
-struct RangeDecoder {
-    Input* in;
-    uint32_t range;
-    uint32_t code;
-    bool corrupted;
-
-    void Start() {
-        corrupted = in->Byte() != 0;
-        range = 0xFFFFFFFFu;
-        code = 0;
-        for (int i = 0; i < 4; ++i) {
-            code = code << 8 | in->Byte();
-        }
-        if (code == range) {
-            corrupted = true;
-        }
-    }
-
-    void Normalize() {
-        if (range < TopValue) {
-            range <<= 8;
-            code = code << 8 | in->Byte();
-        }
-    }
-
-    uint32_t Bit(uint16_t& probability) {
-        const uint32_t bound = (range >> 11) * probability;
-        uint32_t bit;
-        if (code < bound) {
-            range = bound;
-            probability =
-                static_cast<uint16_t>(probability + ((ProbabilityOne - probability) >> MoveBits));
-            bit = 0;
-        } else {
-            range -= bound;
-            code -= bound;
-            probability = static_cast<uint16_t>(probability - (probability >> MoveBits));
-            bit = 1;
-        }
-        Normalize();
-        return bit;
-    }
-
-    // Bits of equal probability, the highest first.
-    uint32_t DirectBits(int count) {
-        uint32_t result = 0;
-        do {
-            range >>= 1;
-            code -= range;
-            const uint32_t mask = 0u - (code >> 31);
-            code += range & mask;
-            if (code == range) {
-                corrupted = true;
-            }
-            Normalize();
-            result = (result << 1) + (mask + 1);
-        } while (--count != 0);
-        return result;
-    }
-
-    // A symbol of count bits through a tree of probabilities indexed from 1.
-    uint32_t Tree(uint16_t* probabilities, int count) {
-        uint32_t m = 1;
-        for (int i = 0; i < count; ++i) {
-            m = (m << 1) + Bit(probabilities[m]);
-        }
-        return m - (1u << count);
-    }
-
-    // The same with the lowest bit first.
-    uint32_t ReverseTree(uint16_t* probabilities, int count) {
-        uint32_t m = 1;
-        uint32_t symbol = 0;
-        for (int i = 0; i < count; ++i) {
-            const uint32_t bit = Bit(probabilities[m]);
-            m = (m << 1) + bit;
-            symbol |= bit << i;
-        }
-        return symbol;
-    }
-
-    // A match length less 2.
-    uint32_t Length(LzmaLengthModel& model, uint32_t posState) {
-        if (Bit(model.choice) == 0) {
-            return Tree(model.low[posState], 3);
-        }
-        if (Bit(model.choice2) == 0) {
-            return 8 + Tree(model.mid[posState], 3);
-        }
-        return 16 + Tree(model.high, 8);
-    }
-
-    // A match distance less 1, for a length less 2; EndMarker for the end mark.
-    uint32_t Distance(LzmaModel& model, uint32_t length) {
-        const uint32_t lengthState = length < 3 ? length : 3;
-        const uint32_t slot = Tree(model.posSlot[lengthState], 6);
-        if (slot < 4) {
-            return slot;
-        }
-        const int directBits = static_cast<int>((slot >> 1) - 1);
-        uint32_t distance = (2 | (slot & 1)) << directBits;
-        if (slot < 14) {
-            return distance + ReverseTree(model.specPos + distance - slot, directBits);
-        }
-        distance += DirectBits(directBits - 4) << 4;
-        return distance + ReverseTree(model.align, 4);
     }
 };
 
@@ -173,31 +68,110 @@ struct RangeDecoder {
 // end; a match reaches back into it as the dictionary.
 struct Output {
     const ByteSink* sink;
-    uint8_t* window;
-    uint32_t position;  // bytes put so far
-    uint32_t flushed;   // bytes given to the sink so far
     bool failed;
 
-    void Put(uint8_t byte) {
-        window[position & WindowMask] = byte;
-        ++position;
-        if ((position & WindowMask) == 0) {
-            Flush();
-        }
-    }
-
-    uint8_t Back(uint32_t distance) const { return window[(position - distance - 1) & WindowMask]; }
-
-    void Flush() {
-        const uint32_t start = flushed & WindowMask;
-        const uint32_t count = position - flushed;
-        if (count != 0 && !failed &&
-            !sink->write(sink->context, window + start, static_cast<uint16_t>(count))) {
+    [[gnu::noinline]] void Write(const uint8_t* bytes, uint16_t count) {
+        if (count != 0 && !failed && !sink->write(sink->context, bytes, count)) {
             failed = true;
         }
-        flushed = position;
     }
 };
+
+// The range decoder. Its functions are always inlined into the one decoding loop, so that the
+// range and the code stay in registers.
+struct RangeDecoder {
+    uint32_t range;
+    uint32_t code;
+    const uint8_t* next;
+};
+
+[[gnu::always_inline]] inline void Normalize(RangeDecoder& rc) {
+    if (rc.range < TopValue) {
+        rc.range <<= 8;
+        rc.code = rc.code << 8 | *rc.next++;
+    }
+}
+
+[[gnu::always_inline]] inline uint32_t Bit(RangeDecoder& rc, uint16_t& probability) {
+    const uint16_t p = probability;
+    const uint32_t bound = (rc.range >> 11) * p;
+    if (rc.code < bound) {
+        rc.range = bound;
+        probability = static_cast<uint16_t>(probability + ((ProbabilityOne - p) >> MoveBits));
+        Normalize(rc);
+        return 0;
+    }
+    rc.range -= bound;
+    rc.code -= bound;
+    probability = static_cast<uint16_t>(probability - (p >> MoveBits));
+    Normalize(rc);
+    return 1;
+}
+
+// Bits of equal probability, the highest first.
+[[gnu::always_inline]] inline uint32_t DirectBits(RangeDecoder& rc, int count) {
+    uint32_t result = 0;
+    do {
+        rc.range >>= 1;
+        rc.code -= rc.range;
+        const uint32_t mask = 0u - (rc.code >> 31);
+        rc.code += rc.range & mask;
+        Normalize(rc);
+        result = (result << 1) + (mask + 1);
+    } while (--count != 0);
+    return result;
+}
+
+// A symbol of count bits through a tree of probabilities indexed from 1.
+[[gnu::always_inline]] inline uint32_t Tree(RangeDecoder& rc, uint16_t* probabilities, int count) {
+    uint32_t m = 1;
+    for (int i = 0; i < count; ++i) {
+        m = (m << 1) + Bit(rc, probabilities[m]);
+    }
+    return m - (1u << count);
+}
+
+// The same with the lowest bit first.
+[[gnu::always_inline]] inline uint32_t ReverseTree(RangeDecoder& rc, uint16_t* probabilities,
+                                                   int count) {
+    uint32_t m = 1;
+    uint32_t symbol = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t bit = Bit(rc, probabilities[m]);
+        m = (m << 1) + bit;
+        symbol |= bit << i;
+    }
+    return symbol;
+}
+
+// A match length less 2.
+[[gnu::always_inline]] inline uint32_t Length(RangeDecoder& rc, LzmaLengthModel& model,
+                                              uint32_t posState) {
+    if (Bit(rc, model.choice) == 0) {
+        return Tree(rc, model.low[posState], 3);
+    }
+    if (Bit(rc, model.choice2) == 0) {
+        return 8 + Tree(rc, model.mid[posState], 3);
+    }
+    return 16 + Tree(rc, model.high, 8);
+}
+
+// A match distance less 1, for a length less 2; EndMarker for the end mark.
+[[gnu::always_inline]] inline uint32_t Distance(RangeDecoder& rc, LzmaModel& model,
+                                                uint32_t length) {
+    const uint32_t lengthState = length < 3 ? length : 3;
+    const uint32_t slot = Tree(rc, model.posSlot[lengthState], 6);
+    if (slot < 4) {
+        return slot;
+    }
+    const int directBits = static_cast<int>((slot >> 1) - 1);
+    uint32_t distance = (2 | (slot & 1)) << directBits;
+    if (slot < 14) {
+        return distance + ReverseTree(rc, model.specPos + distance - slot, directBits);
+    }
+    distance += DirectBits(rc, directBits - 4) << 4;
+    return distance + ReverseTree(rc, model.align, 4);
+}
 
 void ResetModel(LzmaModel& model) {
     uint16_t* probability = &model.isMatch[0][0];
@@ -211,26 +185,45 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
                         uint32_t size) {
     LzmaModel& model = decoder.model;
     ResetModel(model);
-    RangeDecoder rc{&in, 0, 0, false};
-    rc.Start();
-    const uint32_t posMask = (1u << properties.positionBits) - 1;
-    const uint32_t literalPosMask = (1u << properties.literalPositionBits) - 1;
+    uint8_t* const window = decoder.window;
+    RangeDecoder rc{0xFFFFFFFFu, 0, in.Refill(in.end)};
+    const bool badFirstByte = *rc.next++ != 0;
+    for (int i = 0; i < 4; ++i) {
+        rc.code = rc.code << 8 | *rc.next++;
+    }
+    if (badFirstByte || rc.code == rc.range || rc.next > in.end) {
+        return DecodeResult::Damaged;
+    }
+    window[WindowMask] = 0;  // the byte before the first, for the first literal's context
+    const uint16_t posMask = static_cast<uint16_t>((1u << properties.positionBits) - 1);
+    const uint16_t literalPosMask =
+        static_cast<uint16_t>((1u << properties.literalPositionBits) - 1);
     const int lc = properties.literalContextBits;
     uint32_t rep0 = 0, rep1 = 0, rep2 = 0, rep3 = 0;
     uint32_t state = 0;
-    while (out.position < size && !rc.corrupted && !in.overrun && !out.failed) {
-        const uint32_t posState = out.position & posMask;
-        if (rc.Bit(model.isMatch[state][posState]) == 0) {
-            const uint32_t previous = out.position != 0 ? out.Back(0) : 0;
+    uint32_t position = 0;  // bytes decoded
+    uint16_t at = 0;        // where the next byte goes in the window
+    while (position < size) {
+        if (rc.next >= in.limit) {
+            if (in.left != 0) {
+                rc.next = in.Refill(rc.next);
+            } else if (rc.next > in.end) {
+                return DecodeResult::Damaged;
+            }
+        }
+        const uint16_t posState = at & posMask;
+        uint32_t length;
+        if (Bit(rc, model.isMatch[state][posState]) == 0) {
+            const uint8_t previous = window[(at - 1) & WindowMask];
             uint16_t* probabilities =
-                model.literal[((out.position & literalPosMask) << lc) + (previous >> (8 - lc))];
+                model.literal[((at & literalPosMask) << lc) + (previous >> (8 - lc))];
             uint32_t symbol = 1;
             if (state >= 7) {
-                uint32_t matchByte = out.Back(rep0);
+                uint32_t matchByte = window[(at - rep0 - 1) & WindowMask];
                 do {
                     const uint32_t matchBit = (matchByte >> 7) & 1;
                     matchByte <<= 1;
-                    const uint32_t bit = rc.Bit(probabilities[((1 + matchBit) << 8) + symbol]);
+                    const uint32_t bit = Bit(rc, probabilities[((1 + matchBit) << 8) + symbol]);
                     symbol = symbol << 1 | bit;
                     if (matchBit != bit) {
                         break;
@@ -238,63 +231,97 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
                 } while (symbol < 0x100);
             }
             while (symbol < 0x100) {
-                symbol = symbol << 1 | rc.Bit(probabilities[symbol]);
+                symbol = symbol << 1 | Bit(rc, probabilities[symbol]);
             }
-            out.Put(static_cast<uint8_t>(symbol));
+            window[at] = static_cast<uint8_t>(symbol);
+            at = (at + 1) & WindowMask;
+            ++position;
             state = state < 4 ? 0 : state < 10 ? state - 3 : state - 6;
-            continue;
-        }
-        uint32_t length;
-        if (rc.Bit(model.isRep[state]) != 0) {
-            if (out.position == 0) {
-                return DecodeResult::Damaged;
-            }
-            if (rc.Bit(model.isRepG0[state]) == 0) {
-                if (rc.Bit(model.isRep0Long[state][posState]) == 0) {
-                    state = state < 7 ? 9 : 11;
-                    out.Put(out.Back(rep0));
-                    continue;
+            if (at == 0) {
+                out.Write(window, WindowSize);
+                if (out.failed) {
+                    return DecodeResult::SinkFailed;
                 }
-            } else {
-                uint32_t distance;
-                if (rc.Bit(model.isRepG1[state]) == 0) {
-                    distance = rep1;
-                } else {
-                    if (rc.Bit(model.isRepG2[state]) == 0) {
-                        distance = rep2;
-                    } else {
-                        distance = rep3;
-                        rep3 = rep2;
-                    }
-                    rep2 = rep1;
-                }
-                rep1 = rep0;
-                rep0 = distance;
             }
-            length = rc.Length(model.repLength, posState);
-            state = state < 7 ? 8 : 11;
         } else {
-            rep3 = rep2;
-            rep2 = rep1;
-            rep1 = rep0;
-            length = rc.Length(model.length, posState);
-            state = state < 7 ? 7 : 10;
-            rep0 = rc.Distance(model, length);
-            // The end mark, a distance beyond the dictionary or beyond what came out so far:
-            // none is possible before the file's last byte in an intact stream.
-            if (rep0 == EndMarker || rep0 >= properties.dictionarySize || rep0 >= out.position) {
+            // A repeated match of one byte (a short rep) reads no length.
+            LzmaLengthModel* lengths = &model.length;
+            const bool repeated = Bit(rc, model.isRep[state]) != 0;
+            if (repeated) {
+                if (position == 0) {
+                    return DecodeResult::Damaged;
+                }
+                lengths = &model.repLength;
+                if (Bit(rc, model.isRepG0[state]) == 0) {
+                    if (Bit(rc, model.isRep0Long[state][posState]) == 0) {
+                        lengths = nullptr;
+                    }
+                } else {
+                    uint32_t distance;
+                    if (Bit(rc, model.isRepG1[state]) == 0) {
+                        distance = rep1;
+                    } else {
+                        if (Bit(rc, model.isRepG2[state]) == 0) {
+                            distance = rep2;
+                        } else {
+                            distance = rep3;
+                            rep3 = rep2;
+                        }
+                        rep2 = rep1;
+                    }
+                    rep1 = rep0;
+                    rep0 = distance;
+                }
+                state = lengths == nullptr ? (state < 7 ? 9 : 11) : (state < 7 ? 8 : 11);
+            } else {
+                rep3 = rep2;
+                rep2 = rep1;
+                rep1 = rep0;
+                state = state < 7 ? 7 : 10;
+            }
+            length = lengths == nullptr ? 1 : 2 + Length(rc, *lengths, posState);
+            if (!repeated) {
+                rep0 = Distance(rc, model, length - 2);
+                // The end mark, a distance beyond the dictionary or beyond what came out so
+                // far: none is possible before the file's last byte in an intact stream.
+                if (rep0 == EndMarker || rep0 >= properties.dictionarySize || rep0 >= position) {
+                    return DecodeResult::Damaged;
+                }
+            }
+            if (length > size - position) {
                 return DecodeResult::Damaged;
             }
-        }
-        length += 2;
-        if (length > size - out.position) {
-            return DecodeResult::Damaged;
-        }
-        for (; length != 0; --length) {
-            out.Put(out.Back(rep0));
+            position += length;
+            // Forward copies, which repeat the bytes of a match nearer than its length as they
+            // should, in pieces that end where the window wraps, at either end.
+            uint16_t from = static_cast<uint16_t>((at - rep0 - 1) & WindowMask);
+            do {
+                uint16_t piece = static_cast<uint16_t>(WindowSize - (at > from ? at : from));
+                if (length < piece) {
+                    piece = static_cast<uint16_t>(length);
+                }
+                length -= piece;
+                uint8_t* to = window + at;
+                const uint8_t* source = window + from;
+                at = static_cast<uint16_t>((at + piece) & WindowMask);
+                from = static_cast<uint16_t>((from + piece) & WindowMask);
+                do {
+                    *to++ = *source++;
+                } while (--piece != 0);
+                if (at == 0) {
+                    out.Write(window, WindowSize);
+                    if (out.failed) {
+                        return DecodeResult::SinkFailed;
+                    }
+                }
+            } while (length != 0);
         }
     }
-    return rc.corrupted || in.overrun ? DecodeResult::Damaged : DecodeResult::Done;
+    if (rc.next > in.end) {
+        return DecodeResult::Damaged;
+    }
+    out.Write(window, at);
+    return DecodeResult::Done;
 }
 
 }  // namespace
@@ -302,21 +329,24 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
 DecodeResult DecodeFile(Decoder& decoder, const LzmaProperties& properties, uint8_t method,
                         uint32_t packedSize, uint32_t size, const ByteSource& source,
                         const ByteSink& sink) {
-    Input in{&source, decoder.input, 0, 0, packedSize, false};
-    Output out{&sink, decoder.window, 0, 0, false};
+    Input in{&source, decoder.input, decoder.input, decoder.input, packedSize};
+    Output out{&sink, false};
     DecodeResult result = DecodeResult::Done;
     if (method == MethodLzma) {
         result = DecodeLzma(decoder, properties, in, out, size);
     } else if (method == MethodStored && packedSize == size) {
-        while (out.position < size && !in.overrun && !out.failed) {
-            out.Put(in.Byte());
+        for (uint32_t copied = 0; copied < size && !out.failed;) {
+            (void)in.Refill(in.end);
+            const auto got = static_cast<uint16_t>(in.end - in.buffer);
+            if (got == 0) {
+                result = DecodeResult::Damaged;
+                break;
+            }
+            out.Write(in.buffer, got);
+            copied += got;
         }
-        result = in.overrun ? DecodeResult::Damaged : DecodeResult::Done;
     } else {
         result = DecodeResult::Damaged;
-    }
-    if (result == DecodeResult::Done) {
-        out.Flush();
     }
     in.SkipRest();
     if (out.failed) {

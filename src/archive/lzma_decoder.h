@@ -56,12 +56,15 @@ struct LzmaModel {
 };
 
 constexpr uint16_t InputBufferSize = 2048;
+// The most packed bytes one LZMA symbol can take: one per bit it decodes (a match with the
+// longest length and distance has 48 bits), and the range coder's first five.
+constexpr uint16_t InputMargin = 64;
 
 // The decoder's memory: about 50 KB, one per program.
 struct Decoder {
     LzmaModel model;
     uint8_t window[MaxDictionarySize];
-    uint8_t input[InputBufferSize];
+    uint8_t input[InputBufferSize + InputMargin];
 };
 
 enum class DecodeResult : uint8_t {
