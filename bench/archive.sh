@@ -119,8 +119,9 @@ rm -rf "$work/a" "$work/c" "$work/y"; mkdir -p "$work/a" "$work/c" "$work/y"
 cp build/MEMPROBE.EXE "$work/a/"
 cp build/TYPEKEYS.EXE "$work/y/"
 printf '#!sim-child\nmake C:\\DONE 1\n' | cat build/SIMCHILD.EXE - > "$work/a/DONE.EXE"
-printf 'Clear = Files\nFile 1 = MEMPROBE.EXE | | | S\nFile 2 = DONE.EXE | | | S\nDefaultDirectory = C:\\PROBE\n' > "$work/probe.txt"
-build/setup86 definition "$work/probe.txt" "$work/a/INSTALL.EXE" --into build/INSTALL.EXE
+printf '[product]\ntitle = "PROBE"\ndirectory = "C:\\\\PROBE"\n[[file]]\nname = "MEMPROBE.EXE"\nkind = "archive"\n[[file]]\nname = "DONE.EXE"\nkind = "archive"\n' > "$work/a/probe.toml"
+build/setup86 build "$work/a/probe.toml" --out "$work/probe" >/dev/null
+cp "$work/probe/disk1/INSTALL.EXE" "$work/a/"
 RunDosbox "$work/c/DONE" "mount c $work/c" "mount a $work/a -t floppy" "mount y $work/y" "c:" \
           "Y:\\TYPEKEYS.EXE !" "A:\\INSTALL.EXE"
 child=$(tr -d '\r\n' < "$work/c/PROBE/FREE.TXT")
