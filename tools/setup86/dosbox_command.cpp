@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "definition_file.h"
 #include "dos/driver_protocol.h"
 #include "dos_programs.h"
+#include "dosbox_drive_image.h"
 #include "dosbox_output.h"
 #include "exit_codes.h"
 #include "platform/sim/child_program.h"
@@ -35,8 +37,6 @@ namespace {
 
 constexpr int TimeoutSeconds = 300;
 constexpr char ConsoleOutputFile[] = "dosbox.out";
-// DOSBox reports the free space of "mount -freesize N" as N times 127 clusters of 8 KB.
-constexpr int64_t DosboxFreeUnit = 127 * 8192;
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -83,6 +83,8 @@ struct DosboxWork {
     char diskDrive = 'A';
     // A command interpreter put in place for the run only, removed afterwards.
     fs::path copiedComspec;
+    // The drives of less free space than a mapped folder can have, as images.
+    std::map<char, fs::path> images;
 
     fs::path Exchange(const std::string& name) const { return dir / "y" / name; }
     fs::path DisketteDrive() const { return dir / "a"; }
@@ -104,10 +106,11 @@ void CheckOptions(const RunOptions& options) {
         throw std::runtime_error("setup86 dosbox needs a key script (--keys or --keys-file)");
     }
     for (const auto& [drive, bytes] : options.freeBytes) {
-        if (bytes <= 0 || bytes % DosboxFreeUnit != 0 || options.drives.count(drive) == 0) {
+        if (bytes <= 0 || (bytes > DosboxFreeUnit && bytes % DosboxFreeUnit != 0) ||
+            options.drives.count(drive) == 0) {
             throw std::runtime_error(std::string("--free ") + drive +
                                      ": DOSBox gives a mapped drive free space in steps of "
-                                     "1040384 bytes");
+                                     "1040384 bytes, or less than one step as a disk image");
         }
     }
 }
@@ -191,6 +194,13 @@ DosboxWork PrepareWork(const RunOptions& options) {
                         program.size());
     }
     Insert(work.DisketteDrive(), work.disks, 1);
+    for (const auto& [drive, bytes] : options.freeBytes) {
+        if (bytes < DosboxFreeUnit) {
+            const fs::path image = work.dir / (std::string("drive-") + drive + ".img");
+            MakeDriveImage(options.drives.at(drive), bytes, image);
+            work.images[drive] = image;
+        }
+    }
     return work;
 }
 
@@ -202,6 +212,10 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
     std::ofstream conf(work.dir / "dosbox.conf");
     conf << "[sdl]\nautolock=false\n[cpu]\ncycles=max\n[autoexec]\n";
     for (const auto& [drive, dir] : options.drives) {
+        if (auto image = work.images.find(drive); image != work.images.end()) {
+            conf << "imgmount " << drive << " \"" << image->second.string() << "\" -t floppy\n";
+            continue;
+        }
         conf << "mount " << drive << " \"" << fs::absolute(dir).string() << "\"";
         if (auto free = options.freeBytes.find(drive); free != options.freeBytes.end()) {
             conf << " -freesize " << free->second / DosboxFreeUnit;
@@ -382,6 +396,13 @@ int RunInDosbox(const RunOptions& options, bool window) {
         options.report ? SimulatedRun(options, work.dir / "sim") : RunRecord{};
     WriteConf(options, work);
     const DosboxEnd end = Watch(StartDosbox(work, window), work);
+    for (const auto& [drive, image] : work.images) {
+        try {
+            ReadDriveImage(image, options.drives.at(drive));
+        } catch (const std::exception& error) {
+            std::cerr << "setup86 dosbox: drive " << drive << ": " << error.what() << "\n";
+        }
+    }
     const DosboxScreens screens = ReadScreens(work);
     if (options.screens) {
         WriteScreens(*options.screens, screens);
