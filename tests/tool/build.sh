@@ -54,15 +54,23 @@ check "the image lists diskette 1's files under its label" \
 crc() { gzip -c < "$1" | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' ' | tr a-f A-F; }
 check "the manifest gives each file's size and CRC-32" \
   'grep -q "TABLES.P02 .* $(stat -c %s "$work/out/disk2/TABLES.P02")  $(crc "$work/out/disk2/TABLES.P02")" "$work/out/MANIFEST.TXT"'
-"$setup86" run --disks "A=$work/out/disk1,$work/out/disk2" --drive "C=$work/c" \
-  --keys "Enter Enter disk=0 disk=2 Enter Enter" > /dev/null 2>&1
-check "setup86 run installs the sources byte for byte" \
-  'cmp -s "$work/c/PINBALL/TABLES/TABLES.DAT" "$work/src/files/tables.dat" &&
-   cmp -s "$work/c/PINBALL/PINBALL.EXE" "$work/src/PINBALL.EXE" &&
-   cmp -s "$work/c/PINBALL/README.TXT" "$work/src/README.TXT" &&
-   cmp -s "$work/c/PINBALL/DOC/MANUAL.TXT" "$work/src/manual/MANUAL.TXT" &&
-   cmp -s "$work/c/PINBALL/DOC/EXTRA/PICTURES.DAT" "$work/src/manual/EXTRA/PICTURES.DAT" &&
-   [ ! -e "$work/c/PINBALL/DOC/MANUAL.EXE" ]'
+installed() {
+  cmp -s "$1/PINBALL/TABLES/TABLES.DAT" "$work/src/files/tables.dat" &&
+  cmp -s "$1/PINBALL/PINBALL.EXE" "$work/src/PINBALL.EXE" &&
+  cmp -s "$1/PINBALL/README.TXT" "$work/src/README.TXT" &&
+  cmp -s "$1/PINBALL/DOC/MANUAL.TXT" "$work/src/manual/MANUAL.TXT" &&
+  cmp -s "$1/PINBALL/DOC/EXTRA/PICTURES.DAT" "$work/src/manual/EXTRA/PICTURES.DAT" &&
+  [ ! -e "$1/PINBALL/DOC/MANUAL.EXE" ]
+}
+keys="Enter Enter disk=0 disk=2 Enter Enter"
+# What each way of running it is given: the diskette folders, or the images.
+for way in run:disk1,disk2 run:DISK1.IMG,DISK2.IMG dosbox:disk1,disk2; do
+  runner=${way%%:*}; disks=""
+  for disk in $(echo "${way#*:}" | tr , ' '); do disks="${disks:+$disks,}$work/out/$disk"; done
+  rm -rf "$work/c"; mkdir -p "$work/c"
+  "$setup86" "$runner" --disks "A=$disks" --drive "C=$work/c" --keys "$keys" > /dev/null 2>&1
+  check "setup86 $runner from ${way#*:} installs the sources byte for byte" 'installed "$work/c"'
+done
 "$setup86" show "$work/out/disk1/INSTALL.EXE" > "$work/shown.toml"
 check "show prints the built definition" \
   'grep -q "^title = \"ACME PINBALL 2.0\"" "$work/shown.toml" && grep -q "^name = \"TABLES.SI\"" "$work/shown.toml"'
@@ -76,6 +84,15 @@ printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "MANUA
 "$setup86" check "$work/bad/p.toml" > "$work/check" 2>&1
 check "an archive folder that cannot be packed is an error at its source" \
   '[ $? -eq 202 ] && grep -q "p.toml:6:10: .*read me.txt" "$work/check"'
+mkdir -p "$work/real/c"
+cp "$(dirname "$setup86")/SIMCHILD.EXE" "$work/real/HELLO.EXE"
+printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "HELLO.EXE"\nkind = "execute"\n' > "$work/real/p.toml"
+"$setup86" build "$work/real/p.toml" --out "$work/real/out" > /dev/null 2>&1
+"$setup86" run --disks "A=$work/real/out/disk1" --drive "C=$work/real/c" --keys "Enter Enter Enter" \
+  > /dev/null 2> "$work/real/stderr"
+check "a real DOS program as a child: the simulated PC says setup86 dosbox runs it" \
+  'grep -qF "A:\\HELLO.EXE is a real DOS program, which the simulated PC cannot run" "$work/real/stderr" &&
+   grep -qF "setup86 dosbox runs it" "$work/real/stderr"'
 mkdir -p "$work/split"
 "$setup86" split "$work/src/files/tables.dat" --size 400000 --out "$work/split" > /dev/null
 check "split makes three parts and a descriptor" \

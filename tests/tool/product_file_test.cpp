@@ -49,7 +49,8 @@ Product Checked(const std::string& text, const fs::path& folder) {
 std::string Entries(int count) {
     std::string entries;
     for (int i = 1; i <= count; ++i) {
-        entries += "[[file]]\nname = \"F" + std::to_string(i) + ".EXE\"\nsource = \"PINBALL.EXE\"\n";
+        entries +=
+            "[[file]]\nname = \"F" + std::to_string(i) + ".EXE\"\nsource = \"PINBALL.EXE\"\n";
     }
     return entries;
 }
@@ -168,7 +169,8 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:5:8: the split descriptor *LOST.SI: its part GONE.P01 is not beside it"},
         {"[[file]]\nname = \"A.EXE\"\nsource = \"PINBALL.EXE\"\n[[file]]\nname = \"B.EXE\"\n"
          "source = \"PINBALL.EXE\"\n[[file]]\nname = \"A.EXE\"\nsource = \"PINBALL.EXE\"\n",
-         "p.toml:11:8: \"A.EXE\" is on diskette 1 already: each file of a diskette has its own name"},
+         "p.toml:11:8: \"A.EXE\" is on diskette 1 already: each file of a diskette has its own "
+         "name"},
         {"[[file]]\nname = \"tables.si\"\nsource = \"PINBALL.EXE\"\n",
          "p.toml:5:8: warning: \"tables.si\": the installer joins split files only for \".SI\""},
         {"[[file]]\nname = \"pinball.exe\"\nsource = \"PINBALL.EXE\"\n",

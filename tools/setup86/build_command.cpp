@@ -94,8 +94,8 @@ int BuildCommand(const std::string& productPath, const std::string& outDir) {
         PrepareOut(out, product);
         std::ofstream manifest(out / "MANIFEST.TXT", std::ios::binary);
         manifest << "Built by setup86 build from " << fs::path(productPath).filename().string()
-                 << ": " << layout.diskettes.size() << " diskettes of " << product.format->name
-                 << ", " << layout.spaceNeeded
+                 << ": " << CountOf(layout.diskettes.size(), "diskette", "diskettes") << " of "
+                 << product.format->name << ", " << layout.spaceNeeded
                  << " bytes needed on the target.\r\nEach diskette's files with their size "
                     "in bytes and CRC-32.\r\n";
         for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
@@ -130,7 +130,8 @@ int BuildCommand(const std::string& productPath, const std::string& outDir) {
             RunHostProgram(images, "mtools");
         }
         manifest.close();
-        std::cout << out.string() << ": " << layout.diskettes.size() << " diskettes of "
+        std::cout << out.string() << ": "
+                  << CountOf(layout.diskettes.size(), "diskette", "diskettes") << " of "
                   << product.format->name << ", " << layout.spaceNeeded
                   << " bytes needed on the target\n";
         for (size_t n = 1; n <= layout.diskettes.size(); ++n) {

@@ -8,6 +8,10 @@
 #include "exit_codes.h"
 #include "product_check.h"
 
+std::string CountOf(size_t count, const char* one, const char* more) {
+    return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
 bool ReadCheckedProduct(const std::string& path, int64_t programBytes,
                         const PackedArchives& archives, Product& product, DisketteLayout& layout) {
     product = ReadProduct(path);
@@ -38,15 +42,13 @@ int CheckCommand(const std::string& path) {
     std::error_code error;
     const auto programBytes = std::filesystem::file_size(DosProgramPath(ProgramName), error);
     const PackedArchives archives;
-    if (!ReadCheckedProduct(path, error ? 0 : static_cast<int64_t>(programBytes), archives,
-                            product, layout)) {
+    if (!ReadCheckedProduct(path, error ? 0 : static_cast<int64_t>(programBytes), archives, product,
+                            layout)) {
         return ExitUsage;
     }
-    const auto count = [](size_t n, const char* one, const char* more) {
-        return std::to_string(n) + " " + (n == 1 ? one : more);
-    };
-    std::cout << path << ": " << count(product.files.size(), "entry", "entries") << " on "
-              << count(layout.diskettes.size(), "diskette", "diskettes") << " of " << product.format->name
-              << ", " << layout.spaceNeeded << " bytes needed on the target\n";
+    std::cout << path << ": " << CountOf(product.files.size(), "entry", "entries") << " on "
+              << CountOf(layout.diskettes.size(), "diskette", "diskettes") << " of "
+              << product.format->name << ", " << layout.spaceNeeded
+              << " bytes needed on the target\n";
     return 0;
 }

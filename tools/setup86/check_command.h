@@ -12,4 +12,6 @@
 // packed into archives, reporting to standard error; false when it has errors.
 bool ReadCheckedProduct(const std::string& path, int64_t programBytes,
                         const PackedArchives& archives, Product& product, DisketteLayout& layout);
+// "1 diskette", "2 diskettes".
+std::string CountOf(size_t count, const char* one, const char* more);
 int CheckCommand(const std::string& path);

@@ -122,9 +122,9 @@ class Layout {
             const int64_t size = static_cast<int64_t>(fs::file_size(source));
             result_.spaceNeeded += TargetClusters(size);
             if (OnThisDiskette(part)) {
-                product_.diagnostics.push_back({entry.sourcePlace, true,
-                                                "the part " + part +
-                                                    " has the name of a file on its diskette"});
+                product_.diagnostics.push_back(
+                    {entry.sourcePlace, true,
+                     "the part " + part + " has the name of a file on its diskette"});
                 return;
             }
             if (!Fits(size)) {
@@ -199,7 +199,8 @@ HostDescriptor ReadHostDescriptor(const fs::path& file) {
         }
         const std::string problem = DosNameProblem(name, at);
         if (!problem.empty()) {
-            descriptor.problem = "line " + std::to_string(&name - lines.data() + 1) + ": " + problem;
+            descriptor.problem =
+                "line " + std::to_string(&name - lines.data() + 1) + ": " + problem;
             return descriptor;
         }
     }

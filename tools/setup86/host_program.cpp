@@ -47,6 +47,13 @@ void RunHostProgram(const std::vector<std::string>& arguments, const std::string
     }
     close(errors);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // One line: the program's lines joined.
+        while (!message.empty() && message.back() == '\n') {
+            message.pop_back();
+        }
+        for (size_t at; (at = message.find('\n')) != std::string::npos;) {
+            message.replace(at, 1, "; ");
+        }
         throw std::runtime_error(arguments[0] + " failed: " + message);
     }
 }

@@ -10,6 +10,7 @@
 #include "check_command.h"
 #include "command_values.h"
 #include "definition_file.h"
+#include "diskette_images.h"
 #include "dosbox_command.h"
 #include "exit_codes.h"
 #include "pack_command.h"
@@ -54,7 +55,11 @@ int main(int argc, char** argv) {
     auto runOptions = std::make_shared<RunOptions>();
     CLI::App* run = setup86.add_subcommand("run", "runs the installer on the simulated PC");
     AddRunOptions(*run, *runOptions);
-    commands.push_back({run, [runOptions] { return RunInstaller(*runOptions); }});
+    commands.push_back({run, [runOptions] {
+                            return WithImagesUnpacked(
+                                *runOptions, "setup86 run",
+                                [](const RunOptions& options) { return RunInstaller(options); });
+                        }});
 
     auto dosboxOptions = std::make_shared<RunOptions>();
     auto window = std::make_shared<bool>(false);
@@ -62,8 +67,12 @@ int main(int argc, char** argv) {
         "dosbox", "runs the real INSTALL.EXE in DOSBox, with the options of run");
     AddRunOptions(*dosbox, *dosboxOptions);
     dosbox->add_flag("--window", *window, "shows DOSBox's window instead of running headless");
-    commands.push_back(
-        {dosbox, [dosboxOptions, window] { return RunInDosbox(*dosboxOptions, *window); }});
+    commands.push_back({dosbox, [dosboxOptions, window] {
+                            return WithImagesUnpacked(*dosboxOptions, "setup86 dosbox",
+                                                      [window](const RunOptions& options) {
+                                                          return RunInDosbox(options, *window);
+                                                      });
+                        }});
 
     auto productPath = std::make_shared<std::string>();
     CLI::App* check = setup86.add_subcommand(

@@ -380,10 +380,11 @@ std::optional<Diagnostic> NotUtf8(const std::string& text) {
     int column = 1;
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const size_t length = byte < 0x80 ? 1 : byte >= 0xC2 && byte < 0xE0 ? 2
-                              : byte >= 0xE0 && byte < 0xF0           ? 3
-                              : byte >= 0xF0 && byte < 0xF5           ? 4
-                                                                      : 0;
+        const size_t length = byte < 0x80                   ? 1
+                              : byte >= 0xC2 && byte < 0xE0 ? 2
+                              : byte >= 0xE0 && byte < 0xF0 ? 3
+                              : byte >= 0xF0 && byte < 0xF5 ? 4
+                                                            : 0;
         bool whole = length > 0 && i + length <= text.size();
         for (size_t k = 1; whole && k < length; ++k) {
             whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -391,10 +392,10 @@ std::optional<Diagnostic> NotUtf8(const std::string& text) {
         if (!whole) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X", byte);
-            return Diagnostic{{line, column},
-                              true,
-                              std::string("the byte ") + hex +
-                                  " is not UTF-8: save the product file as UTF-8"};
+            return Diagnostic{
+                {line, column},
+                true,
+                std::string("the byte ") + hex + " is not UTF-8: save the product file as UTF-8"};
         }
         if (byte == '\n') {
             ++line;

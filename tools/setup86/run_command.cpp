@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,9 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
 
 int RunInstaller(const RunOptions& options, RunRecord* record) {
     sim::SimPc pc;
+    // A run of its own (not one beside DOSBox's) says which real DOS programs it could not run.
+    const bool ownRun = record == nullptr;
+    std::vector<std::string> dosPrograms;
     RunRecord ownRecord;
     if (record == nullptr && options.report) {
         record = &ownRecord;
@@ -134,6 +138,13 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
         if (record != nullptr) {
             pc.onAction = [record](const std::string& action) { record->Action(action); };
         }
+        if (ownRun) {
+            pc.onDosProgram = [&dosPrograms](const std::string& path) {
+                if (std::find(dosPrograms.begin(), dosPrograms.end(), path) == dosPrograms.end()) {
+                    dosPrograms.push_back(path);
+                }
+            };
+        }
         if (!options.keys) {
             terminal = std::make_unique<Terminal>(pc);
             pc.person = [&terminal](uint16_t milliseconds) { terminal->Serve(milliseconds); };
@@ -155,6 +166,11 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
         code = ExitScriptUsedUp;
     }
     terminal.reset();
+    for (const std::string& path : dosPrograms) {
+        std::cerr << "setup86 run: " << sim::Cp437ToUtf8(path)
+                  << " is a real DOS program, which the simulated PC cannot run (its start "
+                     "failed as that of a file DOS cannot load); setup86 dosbox runs it\n";
+    }
     if (options.screens) {
         WriteScreenFiles(*options.screens, "final", pc.screen);
     }

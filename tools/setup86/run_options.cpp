@@ -106,8 +106,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
                 (void)SplitDriveValue(value, drive, list, "DIR1,DIR2,...");
                 options.disks[drive] = SplitCommas(list);
             },
-            "makes a diskette drive holding the diskettes DIR1, DIR2, ... (folders), the first "
-            "one inserted at the start")
+            "makes a diskette drive holding the diskettes DIR1, DIR2, ... (folders, or diskette "
+            "images that mtools reads), the first one inserted at the start")
         ->type_name("X=DIR1,DIR2,...")
         ->check(CLI::Validator(
             [](std::string& value) -> std::string {
@@ -115,8 +115,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
                 std::string list;
                 std::string error = SplitDriveValue(value, drive, list, "DIR1,DIR2,...");
                 for (const std::string& dir : SplitCommas(list)) {
-                    if (error.empty() && !fs::is_directory(dir)) {
-                        error = "\"" + dir + "\": no such directory";
+                    if (error.empty() && !fs::is_directory(dir) && !fs::is_regular_file(dir)) {
+                        error = "\"" + dir + "\": no such directory or diskette image";
                     }
                 }
                 return error;

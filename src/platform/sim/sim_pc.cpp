@@ -154,6 +154,12 @@ uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
     }
     if (text.rfind(ScriptedChildMark, 0) != 0) {
         // A file that is no program the simulated PC knows cannot be loaded, as on DOS.
+        const std::string extension = program.size() > 4 ? program.substr(program.size() - 4) : "";
+        const bool dosProgram = text.rfind("MZ", 0) == 0 || text.rfind("ZM", 0) == 0 ||
+                                extension == ".EXE" || extension == ".COM";
+        if (dosProgram && onDosProgram) {
+            onDosProgram(program);
+        }
         return startError(11);
     }
     ChildProgram child(*this, tail);

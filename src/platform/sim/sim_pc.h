@@ -59,6 +59,9 @@ class SimPc {
     std::map<std::string, HostProgram> programs;
     // Kinds of program file it runs besides scripted children.
     std::vector<ProgramKind> programKinds;
+    // Called with the path of a real DOS program that a child would be: the simulated PC cannot
+    // run it, and its start fails as that of a file DOS cannot load.
+    std::function<void(const std::string& path)> onDosProgram;
     bool consoleVectorNoted = false;
     // The runner's handler while its console hook is in place.
     platform::ConsoleHandler consoleHook = nullptr;
