@@ -10,22 +10,22 @@ command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 runs=0; inner=""; outer=""
-stop() { [ -n "$outer" ] || return 0; tmux -L "$outer" kill-server 2>/dev/null; tmux -L "$inner" kill-server 2>/dev/null; }
+stop() { [ -n "$outer" ] || return 0; tmux -S "$outer" kill-server 2>/dev/null; tmux -S "$inner" kill-server 2>/dev/null; }
 trap 'stop; rm -rf "$work"' EXIT
 printf 'set -g mouse on\nset -g status off\nset -g default-terminal screen\n' > "$work/tmux.conf"
-screen() { tmux -L "$outer" capture-pane -t user -p "$@"; }
+screen() { tmux -S "$outer" capture-pane -t user -p "$@"; }
 fail() { echo "FAIL: $1"; screen; exit 1; }
 
 # Runs setup86 run with ARGS in tmux, shown in a terminal of 100 by 30.
 start() {
   stop
   runs=$((runs + 1))
-  inner="setup86-test-$$-$runs-inner"; outer="setup86-test-$$-$runs"
+  inner="$work/tmux-$runs-inner"; outer="$work/tmux-$runs"
   rm -f "$work/exit"
-  tmux -L "$inner" -f "$work/tmux.conf" new-session -d -s run -x 100 -y 30 \
+  tmux -S "$inner" -f "$work/tmux.conf" new-session -d -s run -x 100 -y 30 \
     "$(printf '%q ' "$setup86" run --log "$work/log" "$@"); echo \$? > '$work/exit'; sleep 60"
-  tmux -L "$outer" -f /dev/null new-session -d -s user -x 100 -y 30 \
-    "tmux -L '$inner' attach -t run"
+  tmux -S "$outer" -f /dev/null new-session -d -s user -x 100 -y 30 \
+    "tmux -S '$inner' attach -t run"
 }
 # Waits up to 20 s for the terminal to show TEXT (with -e: in its colours).
 await() {
@@ -50,8 +50,8 @@ where() {
 }
 # Mouse reports as the terminal sends them (SGR form): motion with no button, a left click
 # (its press and release come together, as from a quick hand).
-move() { tmux -L "$outer" send-keys -t user -l $'\033[<35;'"$1;$2M"; }
-click() { tmux -L "$outer" send-keys -t user -l $'\033[<0;'"$1;$2M"$'\033[<0;'"$1;$2m"; }
+move() { tmux -S "$outer" send-keys -t user -l $'\033[<35;'"$1;$2M"; }
+click() { tmux -S "$outer" send-keys -t user -l $'\033[<0;'"$1;$2M"$'\033[<0;'"$1;$2m"; }
 click_on() { click $(where "$1"); }
 # Points at the first TEXT, then moves the pointer ROWS down.
 point() {
@@ -71,16 +71,16 @@ mkdir -p "$work/c"
 start --drive "C=$work/c" --disks "A=$work/demo/disk1,$work/demo/disk2" \
   --report "$work/report.html"
 await "" "A: diskette 1 of 2 [F11 next] [F12 out]"
-tmux -L "$outer" resize-window -t user -x 70 -y 20
+tmux -S "$outer" resize-window -t user -x 70 -y 20
 await "" "The terminal is 70 by 20; the installer needs 80 by 25."
-tmux -L "$outer" resize-window -t user -x 80 -y 25
+tmux -S "$outer" resize-window -t user -x 80 -y 25
 await "" "Installing VELMORAN"
 screen | grep -q "the installer needs" && fail "the notice stays at 80 by 25"
-tmux -L "$outer" resize-window -t user -x 100 -y 30
+tmux -S "$outer" resize-window -t user -x 100 -y 30
 await "" "A: diskette 1 of 2 [F11 next] [F12 out]"
 buttons=$(where "[F11 next]")
 
-tmux -L "$outer" send-keys -t user Enter
+tmux -S "$outer" send-keys -t user Enter
 await "" "Remove Disk 1 from Drive A"
 click_on "[F12 out]"
 await "" "| disk 0"
@@ -111,7 +111,7 @@ restart="$source_dir/tests/scenarios/restart_with_diskette"
 rm -rf "$work/c"; mkdir -p "$work/c"
 start --drive "C=$work/c" --disks "A=$restart/disks/1" --definition "$restart/product.toml"
 await "" "[F12 out]"
-tmux -L "$outer" send-keys -t user Enter
+tmux -S "$outer" send-keys -t user Enter
 await "" "Reboot your Computer System ?"
 click_on "Yes│"
 await "" "Open the Diskette Door"
