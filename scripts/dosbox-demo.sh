@@ -1,7 +1,8 @@
 #!/bin/bash
-# Runs the demo installation with the real INSTALL.EXE in a DOSBox window (Debian package
-# dosbox). Drive A is a host folder that holds one demo diskette at a time:
-#   scripts/dosbox-demo.sh            builds INSTALL.EXE, puts diskette 1 in drive A, starts DOSBox
+# Runs the demo installation (the example product, built by setup86 build) with the real
+# INSTALL.EXE in a DOSBox window (Debian package dosbox). Drive A is a host folder that holds one
+# diskette at a time:
+#   scripts/dosbox-demo.sh            builds the example, puts diskette 1 in drive A, starts DOSBox
 #   scripts/dosbox-demo.sh insert N   puts diskette N in drive A (0: takes it out); then press
 #                                     Ctrl+F4 in the DOSBox window, which makes DOSBox look again
 set -euo pipefail
@@ -12,12 +13,12 @@ Insert() {
   rm -rf "$demo/a"
   mkdir -p "$demo/a"
   if [ "$1" != 0 ]; then
-    cp "$demo/disk$1"/* "$demo/a/"
+    cp "$demo/dist/disk$1"/* "$demo/a/"
   fi
 }
 
 if [ "${1:-}" = insert ]; then
-  [ -d "$demo/disk${2:-x}" ] || [ "${2:-}" = 0 ] || { echo "dosbox-demo: no diskette ${2:-}" >&2; exit 1; }
+  [ -d "$demo/dist/disk${2:-x}" ] || [ "${2:-}" = 0 ] || { echo "dosbox-demo: no diskette ${2:-}" >&2; exit 1; }
   Insert "$2"
   echo "Diskette $2 is in drive A: press Ctrl+F4 in the DOSBox window."
   exit 0
@@ -25,24 +26,11 @@ fi
 
 command -v dosbox >/dev/null || { echo "dosbox-demo: dosbox is missing (apt-get install dosbox)" >&2; exit 1; }
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target install_exe dos_programs -j "$(nproc)" >/dev/null
+cmake --build build -j "$(nproc)" >/dev/null
 rm -rf "$demo"
-source scripts/demo_diskettes.sh
-MakeDemoDiskettes "$demo/source"
-for disk in "$demo"/source/disk*; do
-  target="$demo/$(basename "$disk")"
-  mkdir -p "$target"
-  for file in "$disk"/*; do
-    # A scripted child becomes the DOS program that carries it out, with the script appended.
-    if head -c 11 "$file" | grep -q '^#!sim-child'; then
-      cat build/SIMCHILD.EXE "$file" > "$target/$(basename "$file")"
-    else
-      cp "$file" "$target/"
-    fi
-  done
-done
-cp build/INSTALL.EXE "$demo/disk1/"
+build/setup86 build examples/pinball/product.toml --out "$demo/dist"
 mkdir -p "$demo/c"
+cp -a examples/pinball/scenario/c/. "$demo/c/"
 Insert 1
 echo "When the installer asks for diskette 2: take diskette 1 out with"
 echo "  scripts/dosbox-demo.sh insert 0    and Ctrl+F4 in the window, then"

@@ -16,7 +16,7 @@
 #   d/               drive D before (optional; mapped only when present)
 #   expected/text/   files of drive C that must match byte for byte (text/D/ for drive D)
 #   expected/screens/NNN.txt, final.txt, ...: screens that must match (any subset)
-# Usage: run.sh SETUP86 [--update | --dosbox] [--report DIR] SCENARIO...
+# Usage: run.sh SETUP86 [--update | --dosbox] [--report DIR] SCENARIO... (a name here, or a path)
 #   --update writes what the run gave as expected; --dosbox runs the real INSTALL.EXE in DOSBox
 #   instead of the simulated PC (the screens, files and exit code must be the same; the event
 #   log is the simulated PC's alone). A scenario with a file dos-skip is not run in DOSBox; the
@@ -33,7 +33,11 @@ if [ "${1:-}" = "--report" ]; then reports="$2"; mkdir -p "$reports"; shift 2; f
 here="$(cd "$(dirname "$0")" && pwd)"
 passed=0; failed=0; skipped=0
 for name in "$@"; do
-  scenario="$here/$name"
+  # A scenario is a folder of this one, or one given by its full path.
+  case "$name" in
+    /*) scenario="$name"; name=$(basename "$name") ;;
+    *) scenario="$here/$name" ;;
+  esac
   if [ $runner = dosbox ] && [ -f "$scenario/dos-skip" ]; then
     echo "SKIP $name: $(cat "$scenario/dos-skip")"; skipped=$((skipped+1)); continue
   fi

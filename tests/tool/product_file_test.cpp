@@ -98,6 +98,9 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml: the product file needs a [product] table"},
         {"[product]\ndirectory = 'C:\\P'\n", "p.toml:1:1: [product] needs title"},
         {"[product]\ntitle = \"A\ndirectory = 'C:\\A'\n", "p.toml:2:"},
+        {"[product]\ntitle = \"P\"\ndirectory = \"C:\\PIN\"\n",
+         "p.toml:3:17: Error while parsing string: unknown escape sequence '\\P' (a DOS path goes "
+         "in 'single quotes', or with \\\\ in double ones)"},
         {"[product]\ntitle = \"Caf\xE9\"\ndirectory = 'C:\\P'\n",
          "p.toml:2:13: the byte 0xE9 is not UTF-8: save the product file as UTF-8"},
         {"space_needed = \"lots\"\n",

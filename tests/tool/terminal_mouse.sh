@@ -1,7 +1,7 @@
 #!/bin/bash
 # setup86 run in tmux with its mouse on, as a person uses it: the terminal (an outer tmux) sends
-# xterm mouse reports to tmux, which passes them on to the installer. The demo installation is
-# done with the mouse alone after the target field (the status line's diskette buttons, a move
+# xterm mouse reports to tmux, which passes them on to the installer. An installation of the
+# built-in definition from two diskettes is done with the mouse alone after the target field (the status line's diskette buttons, a move
 # down the Yes/No list, clicks), and so is a restart; a terminal made too small shows a notice
 # until it is large enough again. Usage: terminal_mouse.sh SETUP86 SOURCE_DIR
 set -u
@@ -64,10 +64,26 @@ ended_with() {
   [ "$(cat "$work/exit" 2>/dev/null)" = "$1" ] || fail "exit code $(cat "$work/exit" 2>/dev/null)"
 }
 
-# The demo installation.
-source "$source_dir/scripts/demo_diskettes.sh"
-MakeDemoDiskettes "$work/demo"
-mkdir -p "$work/c"
+# The built-in definition's two archives, as scripted children.
+mkdir -p "$work/demo/disk1" "$work/demo/disk2" "$work/c"
+cat > "$work/demo/disk1/FILES.EXE" <<'CHILD'
+#!sim-child
+say Extracting VELMORAN.EXE\r\n
+make VELMORAN.EXE 48000
+say Extracting VELMORAN.HLP\r\n
+make VELMORAN.HLP 12000
+say Replace existing files (Y/N)? 
+ask
+say \r\nExtracting README.TXT\r\n
+make README.TXT 900
+CHILD
+cat > "$work/demo/disk2/DRIVERS.EXE" <<'CHILD'
+#!sim-child
+say Extracting PRINTER.DRV\r\n
+make PRINTER.DRV 6000
+say Extracting SCREEN.DRV\r\n
+make SCREEN.DRV 4000
+CHILD
 start --drive "C=$work/c" --disks "A=$work/demo/disk1,$work/demo/disk2" \
   --report "$work/report.html"
 await "" "A: diskette 1 of 2 [F11 next] [F12 out]"

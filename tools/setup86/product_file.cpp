@@ -428,7 +428,11 @@ Product ParseProduct(const std::string& text, const std::string& path) {
         if (bad) {
             product.diagnostics.push_back(*bad);
         } else {
-            reader.Problem(PlaceOf(error.source()), std::string(error.description()));
+            std::string message(error.description());
+            if (message.find("escape sequence") != std::string::npos) {
+                message += " (a DOS path goes in 'single quotes', or with \\\\ in double ones)";
+            }
+            reader.Problem(PlaceOf(error.source()), message);
         }
     }
     return product;
