@@ -5,7 +5,12 @@ set -u
 setup86="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/c"
+mkdir -p "$work/c" "$work/a" "$work/s"
+# Inputs that no output may write over: a diskette, a key script in the screens folder.
+cp "$(dirname "$setup86")/INSTALL.EXE" "$work/a/INSTALL.EXE"
+cp "$(dirname "$setup86")/INSTALL.EXE" "$work/def.exe"
+echo Esc > "$work/keys"
+echo Esc > "$work/s/001.txt"
 failed=0; passed=0
 # expected exit | text that must be in the output | arguments
 cases=(
@@ -38,6 +43,14 @@ cases=(
   "202|holds no install definition|show $0"
   "202|--size: \"0x10\" is not a whole decimal number from 1|split $0 --size 0x10"
   "202|--size: \"0\" is not a whole decimal number from 1|split $0 --size 0"
+  "202|--log $work/a/../c/run.log: would write over drive C ($work/c)|run --drive C=$work/c --disks A=$work/a --keys Esc --log $work/a/../c/run.log"
+  "202|--report $work/def.exe: would write over the definition|run --disks A=$work/a --definition $work/def.exe --keys Esc --report $work/def.exe"
+  "202|--screens $work/a: would write over a diskette of drive A|run --disks A=$work/a --keys Esc --screens $work/a"
+  "202|--screens $work/a/s: would write over a diskette of drive A|run --disks A=$work/a --keys Esc --screens $work/a/s"
+  "202|--log $work/keys: would write over the key script|run --disks A=$work/a --keys-file $work/keys --log $work/keys"
+  "202|--screens $work/s: would write over the key script|run --disks A=$work/a --keys-file $work/s/001.txt --screens $work/s"
+  "202|--timeout: \"0\" is not a whole decimal number from 1 to 86400|dosbox --timeout 0"
+  "202|--log $work/a/LOG: would write over a diskette of drive A|dosbox --disks A=$work/a --keys Esc --log $work/a/LOG"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r code text arguments <<< "$case"
@@ -52,5 +65,11 @@ for case in "${cases[@]}"; do
     passed=$((passed+1))
   fi
 done
+if ! cmp -s "$(dirname "$setup86")/INSTALL.EXE" "$work/a/INSTALL.EXE" ||
+   ! cmp -s "$(dirname "$setup86")/INSTALL.EXE" "$work/def.exe" ||
+   [ "$(ls "$work/a" "$work/c")" != "$(printf '%s\n' "$work/a:" INSTALL.EXE "" "$work/c:")" ] ||
+   [ "$(cat "$work/keys" "$work/s/001.txt")" != "$(printf 'Esc\nEsc')" ]; then
+  echo "FAIL: a refused output changed an input"; ls -R "$work"; failed=$((failed+1))
+fi
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]

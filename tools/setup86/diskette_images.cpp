@@ -41,6 +41,12 @@ int WithImagesUnpacked(const RunOptions& options, const char* command,
     RunOptions unpacked = options;
     Unpacked folders;
     try {
+        CheckOutputs(options);
+    } catch (const std::exception& error) {
+        std::cerr << command << ": " << error.what() << "\n";
+        return ExitUsage;
+    }
+    try {
         for (auto& [drive, disks] : unpacked.disks) {
             for (std::string& disk : disks) {
                 if (fs::is_regular_file(disk)) {

@@ -14,7 +14,6 @@
 #include <map>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "core/install_definition.h"
 #include "definition_file.h"
@@ -35,7 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int TimeoutSeconds = 300;
 constexpr char ConsoleOutputFile[] = "dosbox.out";
 
 std::string ReadText(const fs::path& path) {
@@ -75,6 +73,54 @@ std::string DosPathOf(const std::string& text) {
     return sim::Utf8ToCp437(text);
 }
 
+// Ctrl+C (SIGINT), SIGTERM and SIGHUP are held while a run lasts: the run stops DOSBox and puts
+// back what it changed, then the signal takes its course.
+class HeldSignals {
+public:
+    HeldSignals() {
+        sigemptyset(&held_);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&held_, signal);
+        }
+        sigprocmask(SIG_BLOCK, &held_, &previous_);
+    }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+    ~HeldSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+    // Waits up to milliseconds for a held signal; true once one has come.
+    bool Arrived(int milliseconds) {
+        const timespec wait{0, milliseconds * 1000000L};
+        const int signal = sigtimedwait(&held_, nullptr, &wait);
+        if (signal > 0) {
+            arrived_ = signal;
+        }
+        return arrived_ != 0;
+    }
+    // For a child: the signals as they were before the run.
+    void Release() const { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    // The exit code of a process that a signal ended.
+    int ExitCode() const { return 128 + arrived_; }
+
+private:
+    sigset_t held_;
+    sigset_t previous_;
+    int arrived_ = 0;
+};
+
+// DOSBox's program on PATH.
+std::string FindDosbox() {
+    const char* path = getenv("PATH");
+    std::stringstream dirs(path != nullptr ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path program = fs::path(dir.empty() ? "." : dir) / "dosbox";
+        if (fs::is_regular_file(program) && access(program.c_str(), X_OK) == 0) {
+            return program.string();
+        }
+    }
+    throw std::runtime_error("DOSBox is not installed: no dosbox program on PATH");
+}
+
 // A run's working folder: y is the exchange drive, a the diskette drive, disks the diskettes as
 // DOS sees them.
 struct DosboxWork {
@@ -94,9 +140,11 @@ struct DosboxWork {
 struct DosboxEnd {
     int code = ExitScriptUsedUp;
     std::vector<std::string> logLines;
+    bool interrupted = false;  // a signal stopped the run
 };
 
-void CheckOptions(const RunOptions& options) {
+// Returns DOSBox's program.
+std::string CheckOptions(const RunOptions& options) {
     for (const char* program : {"INSTALL.EXE", "SIMCHILD.EXE", driver::DriverProgram}) {
         if (!fs::exists(DosProgramPath(program))) {
             throw std::runtime_error(std::string(program) + " is not built beside setup86");
@@ -113,6 +161,7 @@ void CheckOptions(const RunOptions& options) {
                                      "1040384 bytes, or less than one step as a disk image");
         }
     }
+    return FindDosbox();
 }
 
 // The key script as the driver reads it.
@@ -153,8 +202,7 @@ std::vector<unsigned char> EncodeKeys(const std::string& script) {
 
 // The working folder with the key script, the driver, the diskettes and the installer on the
 // first one, which is in the drive.
-DosboxWork PrepareWork(const RunOptions& options) {
-    DosboxWork work;
+void PrepareWork(const RunOptions& options, DosboxWork& work) {
     const std::vector<unsigned char> keys = EncodeKeys(*options.keys);
     work.dir = fs::temp_directory_path() / ("setup86-dosbox-" + std::to_string(getpid()));
     fs::remove_all(work.dir);
@@ -201,7 +249,6 @@ DosboxWork PrepareWork(const RunOptions& options) {
             work.images[drive] = image;
         }
     }
-    return work;
 }
 
 // DOSBox's configuration: the drives, the command interpreter, the current directory and the
@@ -230,10 +277,11 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
         const fs::path host =
             fs::path(options.drives.at(static_cast<char>(std::toupper(comspec[0])))) /
             sim::Cp437ToUtf8(comspec.substr(3));
+        // A command interpreter of the drive's own stays as it is.
         if (!fs::exists(host)) {
             work.copiedComspec = host;
+            conf << "copy Z:\\COMMAND.COM " << comspec << " > NUL\n";
         }
-        conf << "copy Z:\\COMMAND.COM " << comspec << " > NUL\n";
     }
     conf << "set COMSPEC=" << comspec << "\n";
     const std::string cwd =
@@ -246,9 +294,11 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
          << DosPathOf(options.program) << "\nexit\n";
 }
 
-pid_t StartDosbox(const DosboxWork& work, bool window) {
+pid_t StartDosbox(const std::string& dosbox, const DosboxWork& work, bool window,
+                  const HeldSignals& signals) {
     const pid_t child = fork();
     if (child == 0) {
+        signals.Release();
         if (!window) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
         }
@@ -258,23 +308,21 @@ pid_t StartDosbox(const DosboxWork& work, bool window) {
             ::open((work.dir / ConsoleOutputFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(output, 1);
         dup2(output, 2);
-        execlp("dosbox", "dosbox", "-conf", (work.dir / "dosbox.conf").c_str(), nullptr);
+        execl(dosbox.c_str(), "dosbox", "-conf", (work.dir / "dosbox.conf").c_str(), nullptr);
         _exit(127);
     }
     return child;
 }
 
-// Answers the driver's diskette requests until DOSBox ends, the script is used up or the time is
-// up; then tells how the installer ended.
-DosboxEnd Watch(pid_t child, const DosboxWork& work) {
+// Answers the driver's diskette requests until DOSBox ends, the script is used up, the time is
+// up or a signal comes; then tells how the installer ended.
+DosboxEnd Watch(pid_t child, const DosboxWork& work, HeldSignals& signals, int timeoutSeconds) {
     DosboxEnd end;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeoutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     bool timedOut = false;
-    for (;;) {
-        if (waitpid(child, &status, WNOHANG) == child) {
-            break;
-        }
+    bool exhausted = false;
+    while (waitpid(child, &status, WNOHANG) != child) {
         int disk = 0;
         int serial = 0;
         // The driver writes its request under another name and renames it when it is whole.
@@ -286,20 +334,28 @@ DosboxEnd Watch(pid_t child, const DosboxWork& work) {
                           (driver::SwapAnswerPrefix + std::to_string(serial)));
             end.logLines.push_back("disk " + std::to_string(disk));
         }
+        exhausted = fs::exists(work.Exchange(driver::ExhaustedFile));
         timedOut = std::chrono::steady_clock::now() > deadline;
-        if (fs::exists(work.Exchange(driver::ExhaustedFile)) || timedOut) {
-            kill(child, SIGTERM);
+        if (exhausted || timedOut || signals.Arrived(10)) {
+            kill(child, SIGKILL);
             waitpid(child, &status, 0);
-            std::cerr << "setup86 dosbox: the key script is used up while the installer waits "
-                         "for the user\n";
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const bool exhausted = fs::exists(work.Exchange(driver::ExhaustedFile));
-    if (fs::exists(work.Exchange(driver::ExitFile)) && !exhausted) {
+    // Ctrl+C at the terminal reaches DOSBox too, which ends at once.
+    end.interrupted = signals.Arrived(0);
+    if (end.interrupted) {
+        return end;
+    }
+    if (exhausted) {
+        std::cerr << "setup86 dosbox: the key script is used up while the installer waits for "
+                     "the user\n";
+    } else if (timedOut) {
+        std::cerr << "setup86 dosbox: stopped after " << timeoutSeconds
+                  << " seconds (--timeout) with the installer still running\n";
+    } else if (fs::exists(work.Exchange(driver::ExitFile))) {
         end.code = std::stoi(ReadText(work.Exchange(driver::ExitFile)));
-    } else if (!exhausted && !timedOut) {
+    } else {
         // DOSBox ends when the program jumps to the BIOS restart entry, and the driver does not
         // come back to say how the installer ended.
         end.code = ExitRestart;
@@ -369,25 +425,33 @@ std::vector<std::string> Faults(const DosboxWork& work) {
 }
 
 void CleanUp(const DosboxWork& work) {
+    std::error_code ignored;
     if (!work.copiedComspec.empty()) {
-        fs::remove(work.copiedComspec);
+        fs::remove(work.copiedComspec, ignored);
     }
-    if (getenv("SETUP86_KEEP") == nullptr) {
-        fs::remove_all(work.dir);
+    if (!work.dir.empty() && getenv("SETUP86_KEEP") == nullptr) {
+        fs::remove_all(work.dir, ignored);
     }
 }
 
 }  // namespace
 
-int RunInDosbox(const RunOptions& options, bool window) {
+int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
+    HeldSignals signals;
     DosboxWork work;
+    std::string dosbox;
     try {
-        CheckOptions(options);
-        work = PrepareWork(options);
+        dosbox = CheckOptions(options);
+        PrepareWork(options, work);
         if (options.report) {
             WriteReportFile(*options.report, "");  // a path that cannot be written stops here
         }
+        if (options.screens) {
+            fs::create_directories(*options.screens);
+            ClearScreenFiles(*options.screens);
+        }
     } catch (const std::exception& error) {
+        CleanUp(work);
         std::cerr << "setup86 dosbox: " << error.what() << "\n";
         return ExitUsage;
     }
@@ -395,7 +459,17 @@ int RunInDosbox(const RunOptions& options, bool window) {
     const RunRecord simulated =
         options.report ? SimulatedRun(options, work.dir / "sim") : RunRecord{};
     WriteConf(options, work);
-    const DosboxEnd end = Watch(StartDosbox(work, window), work);
+    DosboxEnd end;
+    end.interrupted = signals.Arrived(0);
+    if (!end.interrupted) {
+        end = Watch(StartDosbox(dosbox, work, settings.window, signals), work, signals,
+                    settings.timeoutSeconds);
+    }
+    if (end.interrupted) {
+        CleanUp(work);
+        std::cerr << "setup86 dosbox: interrupted\n";
+        return signals.ExitCode();
+    }
     for (const auto& [drive, image] : work.images) {
         try {
             ReadDriveImage(image, options.drives.at(drive));

@@ -3,5 +3,9 @@
 
 #include "run_options.h"
 
-// window: DOSBox shows its window instead of running headless.
-int RunInDosbox(const RunOptions& options, bool window);
+struct DosboxSettings {
+    bool window = false;        // DOSBox shows its window instead of running headless
+    int timeoutSeconds = 300;   // DOSBox is stopped when the installer has not ended by then
+};
+
+int RunInDosbox(const RunOptions& options, const DosboxSettings& settings);

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int64_t MaxTimeout = 24 * 60 * 60;
+
 struct Command {
     CLI::App* app;
     std::function<int()> run;
@@ -62,15 +64,26 @@ int main(int argc, char** argv) {
                         }});
 
     auto dosboxOptions = std::make_shared<RunOptions>();
-    auto window = std::make_shared<bool>(false);
+    auto settings = std::make_shared<DosboxSettings>();
     CLI::App* dosbox = setup86.add_subcommand(
         "dosbox", "runs the real INSTALL.EXE in DOSBox, with the options of run");
     AddRunOptions(*dosbox, *dosboxOptions);
-    dosbox->add_flag("--window", *window, "shows DOSBox's window instead of running headless");
-    commands.push_back({dosbox, [dosboxOptions, window] {
+    dosbox->add_flag("--window", settings->window,
+                     "shows DOSBox's window instead of running headless");
+    dosbox
+        ->add_option_function<std::string>(
+            "--timeout",
+            [settings](const std::string& seconds) {
+                settings->timeoutSeconds = static_cast<int>(*WholeNumber(seconds, MaxTimeout));
+            },
+            "stops DOSBox after this many seconds when the installer has not ended (default: " +
+                std::to_string(settings->timeoutSeconds) + ")")
+        ->type_name("SECONDS")
+        ->check(WholeNumberCheck(1, MaxTimeout));
+    commands.push_back({dosbox, [dosboxOptions, settings] {
                             return WithImagesUnpacked(*dosboxOptions, "setup86 dosbox",
-                                                      [window](const RunOptions& options) {
-                                                          return RunInDosbox(options, *window);
+                                                      [settings](const RunOptions& options) {
+                                                          return RunInDosbox(options, *settings);
                                                       });
                         }});
 

@@ -109,6 +109,7 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
         }
         if (options.screens) {
             fs::create_directories(*options.screens);
+            ClearScreenFiles(*options.screens);
         }
         if (options.report) {
             WriteReportFile(*options.report, "");  // a path that cannot be written stops here

@@ -3,12 +3,14 @@
 #include <strings.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "command_values.h"
+#include "screen_files.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +51,58 @@ CLI::Validator DosPathValidator() {
         "");
 }
 
+// The path with its links and dots resolved as far as it exists, without a trailing separator.
+fs::path Resolved(const std::string& path) {
+    fs::path resolved = fs::weakly_canonical(fs::absolute(path));
+    return resolved.has_filename() ? resolved : resolved.parent_path();
+}
+
+// Whether path is folder or lies below it.
+bool Within(const fs::path& path, const fs::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
+           folder.end();
+}
+
 }  // namespace
+
+void CheckOutputs(const RunOptions& options) {
+    // What a run reads: a folder's whole tree, or one file.
+    std::vector<std::pair<std::string, std::string>> inputs;
+    for (const auto& [drive, dir] : options.drives) {
+        inputs.emplace_back("drive " + std::string(1, drive), dir);
+    }
+    for (const auto& [drive, dirs] : options.disks) {
+        for (const std::string& dir : dirs) {
+            inputs.emplace_back("a diskette of drive " + std::string(1, drive), dir);
+        }
+    }
+    if (options.definition) {
+        inputs.emplace_back("the definition", *options.definition);
+    }
+    if (options.keysFile) {
+        inputs.emplace_back("the key script", *options.keysFile);
+    }
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--screens", &options.screens}, {"--log", &options.log}, {"--report", &options.report}};
+    for (const auto& [option, output] : outputs) {
+        if (!*output) {
+            continue;
+        }
+        const fs::path written = Resolved(**output);
+        for (const auto& [what, input] : inputs) {
+            const fs::path read = Resolved(input);
+            // The screen files go into a folder that may hold an input beside them.
+            const bool hit = std::string(option) == "--screens"
+                                 ? Within(written, read) ||
+                                       (read.parent_path() == written && IsScreenFileName(read))
+                                 : Within(written, read);
+            if (hit) {
+                throw std::runtime_error(std::string(option) + " " + **output +
+                                         ": would write over " + what + " (" + input + ")");
+            }
+        }
+    }
+}
 
 std::string ReadKeysFile(const std::string& path) {
     std::ifstream in(path);
@@ -172,7 +225,10 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
     command
         .add_option_function<std::string>(
             "--keys-file",
-            [&options](const std::string& path) { options.keys = ReadKeysFile(path); },
+            [&options](const std::string& path) {
+                options.keys = ReadKeysFile(path);
+                options.keysFile = path;
+            },
             "the key script from a file (lines starting with # are comments)")
         ->type_name("FILE")
         ->check(ExistingFile())

@@ -20,6 +20,7 @@ struct RunOptions {
     std::optional<std::string> cwd;  // without it: C:\ when C is mapped, else the program's root
     std::string comspec = "C:\\COMMAND.COM";
     std::optional<std::string> keys;
+    std::optional<std::string> keysFile;  // where keys came from, when from a file
     std::optional<std::string> screens;
     std::optional<std::string> log;
     std::optional<std::string> report;
@@ -29,6 +30,9 @@ struct RunOptions {
 // Adds the options to a command; their values are checked while the command line is parsed
 // and land in options.
 void AddRunOptions(CLI::App& command, RunOptions& options);
+// Throws when an output (--screens, --log, --report) would write over an input: the definition,
+// the key script's file, or a file in a drive's or a diskette's folder.
+void CheckOutputs(const RunOptions& options);
 // The key script of a file: lines starting with # are comments.
 std::string ReadKeysFile(const std::string& path);
 // The host file of the program (--program) on the first diskette of its drive, when --disks

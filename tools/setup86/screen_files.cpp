@@ -22,6 +22,25 @@ void WriteScreenFiles(const fs::path& dir, const std::string& name, const sim::S
     WriteLines(dir / (name + ".attr"), screen.AttributeLines());
 }
 
+bool IsScreenFileName(const fs::path& file) {
+    const std::string extension = file.extension().string();
+    const std::string stem = file.stem().string();
+    return (extension == ".txt" || extension == ".attr") &&
+           (stem == "final" ||
+            (stem.size() >= 3 && stem.find_first_not_of("0123456789") == std::string::npos));
+}
+
+void ClearScreenFiles(const fs::path& dir) {
+    if (!fs::is_directory(dir)) {
+        return;
+    }
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.is_regular_file() && IsScreenFileName(entry.path())) {
+            fs::remove(entry.path());
+        }
+    }
+}
+
 sim::Screen ReadScreenDump(const fs::path& dump) {
     std::ifstream in(dump, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -39,7 +39,8 @@ constexpr char SwapRequestFile[] = "SWAP.REQ";
 constexpr char SwapAnswerPrefix[] = "S86ACK.";
 // The installer's exit code in decimal (1000 + the DOS error when it could not start).
 constexpr char ExitFile[] = "EXIT.TXT";
-// Present when the key script is used up while the installer waits for the user.
+// Present when the key script is used up while the installer waits for the user, or when it
+// has only paused for a while with a script that cannot go on.
 constexpr char ExhaustedFile[] = "EXHAUST.TXT";
 // Written at the first BIOS call that a known BIOS fault turns bad: a pause (INT 15h AH=86h)
 // whose descriptor table at ES:SI would make a BIOS that runs the wait on into the block move of

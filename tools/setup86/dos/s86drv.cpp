@@ -61,6 +61,10 @@ Blocked blocked = Blocked::None;
 uint32_t looks = 0;
 uint32_t blockedLooks = 0;
 uint32_t idleRounds = 0;
+// BIOS ticks at the script's last move: a program that only pauses while the script cannot move
+// (it is used up, or its next token waits for what never comes) would pause for ever.
+uint32_t progressTicks = 0;
+constexpr uint32_t PauseLimitTicks = 18 * 6;
 int screens = 0;
 int swaps = 0;
 bool exhausted = false;
@@ -154,10 +158,12 @@ bool Unblocked() {
         return false;
     }
     blocked = Blocked::None;
+    progressTicks = Ticks();
     return true;
 }
 
 void Start(const Token& token) {
+    progressTicks = Ticks();
     if (token.kind == KeyToken) {
         TypeKey(token.value);
     } else if (token.kind == BreakToken) {
@@ -190,6 +196,17 @@ void Exhausted() {
         exhausted = true;
         DumpScreen(FinalScreenPath.text);
         WriteFile(ExhaustedPath.text, "used up", 7);
+    }
+}
+
+void PausedWithoutMove() {
+    const uint32_t now = Ticks();
+    // The tick count starts again from 0 at midnight.
+    if (now < progressTicks) {
+        progressTicks = now;
+    }
+    if (now - progressTicks > PauseLimitTicks) {
+        Exhausted();
     }
 }
 
@@ -268,10 +285,11 @@ void CheckPauseTable(uint16_t cx) {
 
 void OnPause() {
     if (blocked != Blocked::None && !Unblocked()) {
-        return;
-    }
-    if (next < tokenCount && tokens[next].kind != KeyToken) {
+        PausedWithoutMove();
+    } else if (next < tokenCount && tokens[next].kind != KeyToken) {
         Start(tokens[next++]);
+    } else if (blocked == Blocked::None) {
+        PausedWithoutMove();
     }
 }
 
@@ -386,6 +404,7 @@ void ProgramMain() {
     // Memory beyond the driver's own goes back to DOS for the installer.
     dos::KeepOnlyWhatIsNeeded();
     ReadKeys();
+    progressTicks = Ticks();
     // The tail: NoMouseOption for no mouse driver, then the program to run.
     char program[80];
     const uint8_t length = dos::PeekByte(dos::ProgramSegmentPrefix, 0x80);
