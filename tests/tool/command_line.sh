@@ -17,6 +17,8 @@ cases=(
   "0|Usage: setup86 run|run --help"
   "0|Usage: setup86 dosbox|dosbox --help"
   "0|setup86 1.|--version"
+  "0|Subcommands:|--help"
+  "0|Usage: setup86 pack|pack --help"
   "202|Subcommands:|"
   "202|run: The following argument was not expected: --bogus|run --bogus"
   "202|--free: \"1e6\" is not a whole decimal number|run --free C=1e6"

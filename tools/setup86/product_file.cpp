@@ -130,7 +130,7 @@ class Reader {
             return;
         }
         for (size_t i = 0; i < array->size(); ++i) {
-            const std::string what = std::string(key) + " line " + std::to_string(i + 1);
+            const std::string what = "line " + std::to_string(i + 1) + " of " + key;
             if (const auto text = Text((*array)[i], what, N)) {
                 StoreText(list.lines[i], *text);
                 if (macros) {
