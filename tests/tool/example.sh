@@ -15,7 +15,7 @@ mkdir -p "$scenario/disks"
 for disk in "$work/dist"/disk*; do
   cp -a "$disk" "$scenario/disks/${disk##*/disk}"
 done
-"$source_dir/tests/scenarios/run.sh" "$setup86" "$@" "$scenario" || exit 1
+"$setup86" test "$@" "$scenario" || exit 1
 if [ "${1:-}" = "--update" ]; then
   rm -rf "$example/scenario/expected"
   cp -a "$scenario/expected" "$example/scenario/expected"

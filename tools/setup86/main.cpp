@@ -16,6 +16,7 @@
 #include "pack_command.h"
 #include "product_show.h"
 #include "run_command.h"
+#include "test_command.h"
 #include "split_command.h"
 
 namespace {
@@ -156,6 +157,27 @@ int main(int argc, char** argv) {
         ->check(ExistingFile())
         ->excludes(list);
     commands.push_back({packing, [pack] { return PackCommand(*pack); }});
+
+    auto test = std::make_shared<TestArguments>();
+    CLI::App* testing = setup86.add_subcommand(
+        "test", "runs scenario folders and compares each run with what the scenario expects");
+    testing->add_option("SCENARIO", test->scenarios, "a scenario folder (see the README)")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    CLI::Option* update = testing->add_flag(
+        "--update", test->update, "writes what each run gave as the scenario's expected results");
+    testing
+        ->add_flag("--dosbox", test->dosbox,
+                   "runs the real INSTALL.EXE in DOSBox (the same screens, files and exit code "
+                   "are expected; a scenario with a file dos-skip is skipped)")
+        ->excludes(update);
+    testing
+        ->add_option_function<std::string>(
+            "--report", [test](const std::string& dir) { test->reports = dir; },
+            "writes each run's report as DIR/NAME.html (with --dosbox: DOSBox's screens beside "
+            "the simulated PC's)")
+        ->type_name("DIR");
+    commands.push_back({testing, [test] { return TestScenarios(*test); }});
 
     if (argc == 1) {
         std::cerr << setup86.help();
