@@ -34,7 +34,7 @@ for name in "$@"; do
     "${features:-?}" "$crashes" "$hangs" "$leaks" "$ooms"
   if [ $code -ne 0 ] || [ $((crashes + hangs + leaks + ooms)) -gt 0 ]; then
     status=1
-    grep -m1 -A12 -E 'ERROR: |check failed|==[0-9]+==' "$log" | sed 's/^/    /'
+    grep -m1 -A12 -E 'ERROR: |check failed|runtime error|==[0-9]+==' "$log" | sed 's/^/    /'
   fi
 done
 exit $status

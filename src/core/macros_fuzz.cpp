@@ -6,6 +6,7 @@
 #include "core/installer_state.h"
 #include "core/macros.h"
 #include "fuzz_input.h"
+#include "program_state.h"
 
 namespace {
 
@@ -16,13 +17,12 @@ bool HoldsMarker(const uint8_t* bytes, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const InstallDefinition Stored = Definition;
+    ResetModules();
     FuzzInput input(data, size);
     const Text text = input.Text<255>();
     CoreState.SourceDrive = input.Text<1>();
     CoreState.TargetDirectory = input.Text<255>();
     // The fields that macros read: from DecompressorName to the end of the file table.
-    Definition = Stored;
     const std::string fields = input.Rest();
     auto* block = reinterpret_cast<uint8_t*>(&Definition);
     const size_t first = offsetof(InstallDefinition, DecompressorName);

@@ -9,29 +9,13 @@
 #include "core/install_definition.h"
 #include "core/installer_state.h"
 #include "fuzz_input.h"
-#include "platform/sim/sim_pc.h"
+#include "fuzz_pc.h"
 #include "sysfiles/autoexec_bat.h"
 #include "sysfiles/config_sys.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The lines of a text file as DOS programs read it: CR ends a line and a LF after it belongs to
-// the line end, LF alone ends a line too; Ctrl-Z ends the file.
-std::vector<std::string> ReadLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    const size_t end = std::min(bytes.find('\x1A'), bytes.size());
-    for (size_t at = 0; at < end;) {
-        const size_t stop = std::min(bytes.find_first_of("\r\n", at), end);
-        lines.push_back(bytes.substr(at, stop - at));
-        at = stop + 1;
-        if (stop < end && bytes[stop] == '\r' && at < end && bytes[at] == '\n') {
-            ++at;
-        }
-    }
-    return lines;
-}
 
 std::string Upper(std::string text) {
     for (char& ch : text) {
@@ -96,13 +80,12 @@ bool KeepsLine(bool autoexec, const std::string& old, const std::string& now,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const InstallDefinition Stored = Definition;
     FuzzInput input(data, size);
     const uint8_t flags = input.Byte();
     const bool autoexec = flags & 1;
     const bool oldExists = flags & 2;
     const bool additions = flags & 4;
-    Definition = Stored;
+    FuzzPc fuzz(0);
     Definition.RemarkOldLines = flags & 8 ? FlagYes : 'N';
     Definition.AddToPath = flags & 16 ? FlagYes : 'N';
     Definition.FilesMinimum = input.Text<5>();
@@ -118,25 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CoreState.ComSpecPath = "C:\\COMMAND.COM";
     const std::string old = input.Rest();
 
-    const fs::path driveC = FreshDirectory("c");
+    const fs::path& driveC = fuzz.c;
     const std::string name = autoexec ? "AUTOEXEC" : "CONFIG";
     const std::string systemName = name + (autoexec ? ".BAT" : ".SYS");
     if (oldExists) {
         WriteHostFile(driveC / systemName, old);
     }
-    {
-        sim::SimPc pc;
-        pc.disks.MapDrive('C', driveC);
-        bool ended = false;
-        try {
-            autoexec ? UpdateAutoexecBat() : UpdateConfigSys();
-        } catch (const sim::ProgramEnded&) {
-            ended = true;
-        } catch (const sim::ScriptExhausted&) {
-            ended = true;  // an error box waits for a key
-        }
-        FUZZ_CHECK(!ended);
-    }
+    // No error box (it would wait for a key) and no fatal error: the drive works.
+    FUZZ_CHECK(fuzz.Run([&] { autoexec ? UpdateAutoexecBat() : UpdateConfigSys(); }) ==
+               FuzzPc::End::Returned);
 
     // Nothing but the system file and its .OLD file is left on the drive.
     for (const auto& entry : fs::directory_iterator(driveC)) {
@@ -148,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string written = ReadHostFile(driveC / systemName);
     const std::vector<std::string> oldLines =
-        oldExists ? ReadLines(old) : std::vector<std::string>();
-    const std::vector<std::string> newLines = ReadLines(written);
+        oldExists ? DosTextLines(old) : std::vector<std::string>();
+    const std::vector<std::string> newLines = DosTextLines(written);
     // Every line is written with CR LF.
     std::string joined;
     for (const std::string& line : newLines) {

@@ -65,36 +65,31 @@ void WriteHostFile(const std::filesystem::path& path, const std::string& bytes) 
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-uint16_t FuzzKey(uint8_t byte) {
-    if (byte < KeyNameCount) {
-        return *sim::NamedKey(KeyNames[byte]);
-    }
-    return sim::CharacterKey(byte);
-}
-
-std::string FuzzKeyScript(const std::string& bytes, int disks) {
-    std::string script;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const uint8_t byte = static_cast<uint8_t>(bytes[i]);
-        const uint8_t kind = byte >> 5;  // eight kinds, each with 32 values
-        const uint8_t value = byte & 0x1F;
+std::vector<sim::ScriptToken> FuzzScript(const std::string& bytes, int disks) {
+    std::vector<sim::ScriptToken> tokens;
+    for (const char ch : bytes) {
+        const uint8_t byte = static_cast<uint8_t>(ch);
         std::string token;
-        if (kind <= 2 && value < KeyNameCount) {
-            token = KeyNames[value];
-        } else if (kind == 3) {
-            token = "~" + std::string(KeyNames[value % KeyNameCount]);
-        } else if (kind == 4) {
-            token = "disk=" + std::to_string(value % (disks + 1));
-        } else if (kind == 5 && value < 8) {
-            token = MouseTokens[value];
-        } else if (kind == 5 && value == 8) {
+        if (byte < KeyNameCount) {
+            token = KeyNames[byte];
+        } else if (byte < 32) {
+            token =
+                disks > 0 ? "disk=" + std::to_string((byte - KeyNameCount) % (disks + 1)) : "Enter";
+        } else if (byte < 40) {
+            token = MouseTokens[byte - 32];
+        } else if (byte == 40) {
             token = "Break";
+        } else if (byte < 64) {
+            token = std::string("~") + KeyNames[(byte - 41) % KeyNameCount];
         } else {
-            // Typed text: letters, digits and a few others that paths and answers use.
-            static const char Typed[] = "YNyn0123456789ABC:\\. _-";
-            token = "'" + std::string(1, Typed[byte % (sizeof Typed - 1)]) + "'";
+            sim::ScriptToken typed;
+            typed.word = sim::CharacterKey(static_cast<uint8_t>(byte - 32));
+            tokens.push_back(typed);
+            continue;
         }
-        script += (script.empty() ? "" : " ") + token;
+        for (const sim::ScriptToken& parsed : sim::ParseScript(token)) {
+            tokens.push_back(parsed);
+        }
     }
-    return script;
+    return tokens;
 }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/sim/sim_script.h"
 #include "util/counted_string.h"
 
 // Fails the run: libFuzzer saves the input, the replay stops with it named.
@@ -45,9 +47,7 @@ std::filesystem::path FreshDirectory(const std::string& name);
 std::string ReadHostFile(const std::filesystem::path& path);
 void WriteHostFile(const std::filesystem::path& path, const std::string& bytes);
 
-// A keystroke word (scan code high, character low) for a byte: the named keys of key scripts
-// for the low values, a typed character for the others.
-uint16_t FuzzKey(uint8_t byte);
-// A key script of the bytes: named keys, typed text, typed-ahead keys, diskette changes (up
-// to disks) and mouse tokens.
-std::string FuzzKeyScript(const std::string& bytes, int disks);
+// A key script of the bytes, one token a byte: named keys (Enter, Esc, F1, ...), typed
+// characters (any of code page 437 up to 0xDF), typed-ahead keys, diskette changes (up to
+// disks; none when there are none), mouse clicks and moves, and Ctrl+Break.
+std::vector<sim::ScriptToken> FuzzScript(const std::string& bytes, int disks);

@@ -44,9 +44,6 @@ class SimFixture : public ::testing::Test {
     std::filesystem::path root;
 };
 
-// Every module's state and the definition as the program has them at load time.
-void ResetModules();
-
 std::string Repeat(const std::string& text, int times);
 // A text as a host string, for comparisons.
 std::string Str(const Text& text);

@@ -1,0 +1,32 @@
+// A simulated PC for one fuzz input, as the installer finds it: the program state reset, drive C
+// on a fresh host directory, drive A a diskette drive holding fresh diskette directories (the
+// first inserted), COMSPEC naming C:\COMMAND.COM.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_pc.h"
+
+class FuzzPc {
+  public:
+    explicit FuzzPc(int diskettes);
+
+    // How a run of the program's code ended.
+    enum class End { Returned, Exit, FatalError, Restart, ScriptUsedUp };
+    End Run(const std::function<void()>& body);
+    int code = 0;  // the exit code or the fatal error's number
+
+    sim::SimPc pc;
+    std::filesystem::path c;
+    std::vector<std::filesystem::path> disks;
+};
+
+// Every file below a host directory by its relative path, with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& directory);
+// The lines of a text file as DOS programs read it: CR ends a line and a LF after it belongs to
+// the line end, LF alone ends a line too; Ctrl-Z ends the file.
+std::vector<std::string> DosTextLines(const std::string& bytes);

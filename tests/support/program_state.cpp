@@ -1,0 +1,32 @@
+#include "program_state.h"
+
+#include "core/install_definition.h"
+#include "core/installer_screens.h"
+#include "core/installer_state.h"
+#include "install/run_state.h"
+#include "runner/console_capture.h"
+#include "toolkit/cursor.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
+#include "toolkit/startup.h"
+
+namespace {
+
+// The definition as the program file holds it, taken before anything changes it.
+const InstallDefinition StoredDefinition = Definition;
+
+}  // namespace
+
+void ResetModules() {
+    Definition = StoredDefinition;
+    CoreState = {};
+    ScreenState = {};
+    RunState = {};
+    CaptureState = {};
+    CursorState = {};
+    KeyState = {};
+    MouseState = {};
+    DialogState = {};
+    ProgramState = {};
+}
