@@ -44,7 +44,6 @@ class FuzzInput {
 
 // An empty host directory of this name, below one that belongs to this process and goes with it.
 std::filesystem::path FreshDirectory(const std::string& name);
-std::string ReadHostFile(const std::filesystem::path& path);
 void WriteHostFile(const std::filesystem::path& path, const std::string& bytes);
 
 // A key script of the bytes, one token a byte: named keys (Enter, Esc, F1, ...), typed

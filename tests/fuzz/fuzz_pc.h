@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drive_changes.h"
 #include "platform/sim/sim_pc.h"
 
 class FuzzPc {
@@ -29,8 +30,6 @@ class FuzzPc {
     std::vector<std::filesystem::path> disks;
 };
 
-// Every file below a host directory by its relative path, with its bytes.
-std::map<std::string, std::string> FilesBelow(const std::filesystem::path& directory);
 // The lines of a text file as DOS programs read it: CR ends a line and a LF after it belongs to
 // the line end, LF alone ends a line too; Ctrl-Z ends the file.
 std::vector<std::string> DosTextLines(const std::string& bytes);
