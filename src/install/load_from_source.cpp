@@ -19,6 +19,20 @@ void ChangeToEntryDirectory(int n) {
     ChangeToDirectory(StripBlanks(directory));
 }
 
+bool CopiedWhole(const Text& source, const Text& name, const char* area) {
+    // The command interpreter does not say whether a copy worked (a full disk, a write error).
+    uint32_t sourceSize = 0;
+    uint32_t copiedSize = 0;
+    if (FindFileSize(source, sourceSize) && FindFileSize(name, copiedSize) &&
+        copiedSize == sourceSize) {
+        return true;
+    }
+    Text message = "Error - Cannot copy ";
+    message.Append(name);
+    ErrorBox(message, area);
+    return false;
+}
+
 void LoadFromSource(int n) {
     const Text name = StripBlanks(Definition.File(n).FileName);
     Text status = " Loading ";
@@ -35,20 +49,11 @@ void LoadFromSource(int n) {
     if (!FileExists(source)) {
         DiskSwapPrompt(n);
     }
-    uint32_t sourceSize = 0;
-    const bool sourceThere = FindFileSize(source, sourceSize);
     Text command = "/C copy ";
     command.Append(source);
     command.Append(" > Nul");
     RunCommand(command);
-    // The command interpreter does not say whether the copy worked (a full disk, a write
-    // error): the file must now be here, as long as its source.
-    uint32_t copiedSize = 0;
-    if (!RunState.RunAborted &&
-        (!sourceThere || !FindFileSize(name, copiedSize) || copiedSize != sourceSize)) {
-        Text message = "Error - Cannot copy ";
-        message.Append(name);
-        ErrorBox(message, "TARGET");
+    if (!RunState.RunAborted && !CopiedWhole(source, name, "TARGET")) {
         RunState.InstallFailed = true;
     }
 }

@@ -4,8 +4,14 @@
 
 #include <cstdint>
 
+#include "util/counted_string.h"
+
 // Copies entry n's file into its directory; a copy that is missing or cut short afterwards is
 // reported in an error box and ends the run as a failed installation (InstallFailed).
 void LoadFromSource(int n);
+// Whether a copy command brought the source file into the current directory whole: a file of
+// its name there, as long as the source. When not, an error box "Error - Cannot copy NAME" says
+// so (area as ErrorBox takes it).
+bool CopiedWhole(const Text& source, const Text& name, const char* area);
 // Changes to entry n's target directory (TargetDirectory + SubdirPath, spaces removed).
 void ChangeToEntryDirectory(int n);

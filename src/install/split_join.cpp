@@ -3,6 +3,7 @@
 #include "core/install_definition.h"
 #include "core/installer_screens.h"
 #include "install/disk_prompts.h"
+#include "install/load_from_source.h"
 #include "install/run_state.h"
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
@@ -130,7 +131,7 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descr
         command.Append(source);
         command.Append(" . > Nul");
         RunCommand(command);
-        if (!FileExists(part)) {
+        if (!CopiedWhole(source, part, "")) {
             code = SplitPartMissing;
         }
     }

@@ -71,6 +71,33 @@ TEST_F(SplitTest, JoinsPartsFromThreeDiskettesInOrder) {
     EXPECT_EQ((uint32_t(found.date) << 16) | found.time, 483749285u) << "the descriptor's stamp";
 }
 
+TEST_F(SplitTest, APartWhoseCopyFailsIsNamedAndNothingIsJoined) {
+    // A part that cannot be created, a diskette that stops reading, a disk that fills up.
+    const struct {
+        std::vector<sim::Fault> faults;
+        int64_t freeBytes;
+    } cases[] = {
+        {{{"create", "T\\DATA.P02", 1, platform::DosAccessDenied}}, 1 << 20},
+        {{{"read", "A:\\DATA.P02", 1, platform::DosDriveNotReady}}, 1 << 20},
+        {{}, 6000},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(C("T"));
+        std::filesystem::create_directories(C("T"));
+        WriteFile(C("T/DATA.SI"), Descriptor("DATA.DAT", {"DATA.P01", "DATA.P02"}));
+        WriteFile(Disk(1) / "DATA.P01", "one,");
+        WriteFile(Disk(1) / "DATA.P02", std::string(9000, '2'));
+        pc.disks.faults = c.faults;
+        pc.disks.SetFreeBytes('C', c.freeBytes);
+        screens.clear();
+        EXPECT_EQ(Join("Enter"), SplitPartMissing) << c.freeBytes;
+        EXPECT_TRUE(ScreensContain("Error - Cannot copy DATA.P02")) << c.freeBytes;
+        EXPECT_TRUE(pc.script.Done(pc));
+        EXPECT_FALSE(std::filesystem::exists(C("T/DATA.DAT")));
+        EXPECT_TRUE(std::filesystem::exists(C("T/DATA.SI"))) << "kept for another try";
+    }
+}
+
 TEST_F(SplitTest, ADescriptorWithLfLineEndsReadsLineByLine) {
     std::string descriptor = Descriptor("DATA.DAT", {"DATA.P01", "DATA.P02"});
     descriptor.erase(std::remove(descriptor.begin(), descriptor.end(), '\r'), descriptor.end());
