@@ -320,6 +320,9 @@ std::string Disks::CurrentDirectory() {
 }
 
 uint16_t Disks::Inject(const std::string& operation, const std::string& dosPath) {
+    if (onOperation) {
+        onOperation(operation, dosPath);
+    }
     for (Fault& fault : faults) {
         if (!fault.operation.empty() && fault.operation != operation) {
             continue;

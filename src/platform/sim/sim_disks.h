@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ class Disks {
     std::map<uint8_t, Drive> drives;  // by drive number, A = 1
     uint8_t currentDrive = 3;
     std::vector<Fault> faults;
+    // Called as each file operation starts, with its name (as in Fault) and full DOS path,
+    // before the faults are looked at: what a sweep over the operations enumerates.
+    std::function<void(const std::string& operation, const std::string& path)> onOperation;
 
     void MapDrive(char letter, const std::filesystem::path& hostDirectory);
     // A diskette drive holding one of the directories; the first is inserted.
