@@ -1,7 +1,5 @@
 #include "build_command.h"
 
-#include <libdeflate.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "dos_programs.h"
 #include "exit_codes.h"
 #include "host_program.h"
+#include "pack_command.h"
 #include "platform/sim/cp437.h"
 
 namespace fs = std::filesystem;
@@ -115,7 +114,8 @@ int BuildCommand(const std::string& productPath, const std::string& outDir) {
                 char line[64];
                 std::snprintf(
                     line, sizeof line, "  %-12s %9zu  %08X\r\n", file.name.c_str(), bytes.size(),
-                    static_cast<unsigned>(libdeflate_crc32(0, bytes.data(), bytes.size())));
+                    static_cast<unsigned>(
+                        Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())));
                 manifest << line;
                 images.push_back(target.string());
             }

@@ -1,13 +1,11 @@
 #include "diskette_layout.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 
 #include "dos_names.h"
 #include "install/split_join.h"
+#include "pack_command.h"
 
 namespace fs = std::filesystem;
 
@@ -214,18 +212,8 @@ HostDescriptor ReadHostDescriptor(const fs::path& file) {
 }
 
 int32_t DosTimeStamp(const fs::path& file) {
-    struct stat info {};
-    if (stat(file.c_str(), &info) != 0) {
-        return 0;
-    }
-    struct tm local {};
-    localtime_r(&info.st_mtime, &local);
-    const int year = local.tm_year + 1900 < 1980 ? 0 : local.tm_year + 1900 - 1980;
-    const uint32_t date =
-        static_cast<uint32_t>((year << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
-    const uint32_t time =
-        static_cast<uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
-    return static_cast<int32_t>((date << 16) | time);
+    const auto [time, date] = DosTimeOf(file);
+    return static_cast<int32_t>(static_cast<uint32_t>(date) << 16 | time);
 }
 
 DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {

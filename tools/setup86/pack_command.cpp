@@ -38,15 +38,6 @@ const archive::Crc32Table& CrcTable() {
     return table;
 }
 
-uint32_t Crc32(const std::vector<unsigned char>& bytes) {
-    uint32_t crc = 0;
-    for (size_t at = 0; at < bytes.size(); at += 0x8000) {
-        const auto count = static_cast<uint16_t>(std::min<size_t>(0x8000, bytes.size() - at));
-        crc = archive::UpdateCrc32(CrcTable(), crc, bytes.data() + at, count);
-    }
-    return crc;
-}
-
 // A host name as the stored DOS name: upper-cased, an 8.3 name of characters DOS takes.
 std::string DosName(const std::string& name, const fs::path& where) {
     std::string upper;
@@ -62,17 +53,6 @@ std::string DosName(const std::string& name, const fs::path& where) {
         }
     }
     throw std::runtime_error(where.string() + ": \"" + name + "\" is not a DOS 8.3 name");
-}
-
-// The file's time of last change as DOS stores it: the time, then the date.
-std::pair<uint16_t, uint16_t> DosTimeOf(const fs::path& file) {
-    const std::time_t when = std::chrono::system_clock::to_time_t(
-        std::chrono::file_clock::to_sys(fs::last_write_time(file)));
-    std::tm local{};
-    localtime_r(&when, &local);
-    const int year = std::clamp(local.tm_year + 1900, 1980, 2107);
-    return {static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2),
-            static_cast<uint16_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday)};
 }
 
 struct Archive {
@@ -125,16 +105,15 @@ DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaPro
         const std::vector<unsigned char>* in;
         DecodedInMemory* memory;
     } context{&packed, &memory};
-    const archive::ByteSource source{
-        [](void* opaque, uint8_t* buffer, uint16_t count) -> uint16_t {
-            auto& c = *static_cast<Context*>(opaque);
-            const auto n =
-                static_cast<uint16_t>(std::min<size_t>(count, c.in->size() - c.memory->read));
-            std::memcpy(buffer, c.in->data() + c.memory->read, n);
-            c.memory->read += n;
-            return n;
-        },
-        &context};
+    const archive::ByteSource source{[](void* opaque, uint8_t* buffer, uint16_t count) -> uint16_t {
+                                         auto& c = *static_cast<Context*>(opaque);
+                                         const auto n = static_cast<uint16_t>(std::min<size_t>(
+                                             count, c.in->size() - c.memory->read));
+                                         std::memcpy(buffer, c.in->data() + c.memory->read, n);
+                                         c.memory->read += n;
+                                         return n;
+                                     },
+                                     &context};
     const archive::ByteSink sink{[](void* opaque, const uint8_t* bytes, uint16_t count) {
                                      auto& out = static_cast<Context*>(opaque)->memory->bytes;
                                      out.insert(out.end(), bytes, bytes + count);
@@ -153,9 +132,10 @@ bool TestFile(archive::Decoder& decoder, const archive::ArchiveHeader& header,
               const archive::FileHeader& file, const std::vector<unsigned char>& packed) {
     const archive::LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
                                              header.positionBits, header.dictionarySize};
-    const DecodedInMemory decoded = DecodeInMemory(decoder, properties, file.method, packed, file.size);
+    const DecodedInMemory decoded =
+        DecodeInMemory(decoder, properties, file.method, packed, file.size);
     return decoded.result == archive::DecodeResult::Done && decoded.bytes.size() == file.size &&
-           Crc32(decoded.bytes) == file.crc;
+           Crc32(decoded.bytes.data(), decoded.bytes.size()) == file.crc;
 }
 
 int ListOrTest(bool test, const std::string& path) {
@@ -189,6 +169,25 @@ int ListOrTest(bool test, const std::string& path) {
 }
 
 }  // namespace
+
+uint32_t Crc32(const unsigned char* bytes, size_t size) {
+    uint32_t crc = 0;
+    for (size_t at = 0; at < size; at += 0x8000) {
+        const auto count = static_cast<uint16_t>(std::min<size_t>(0x8000, size - at));
+        crc = archive::UpdateCrc32(CrcTable(), crc, bytes + at, count);
+    }
+    return crc;
+}
+
+std::pair<uint16_t, uint16_t> DosTimeOf(const fs::path& file) {
+    const std::time_t when = std::chrono::system_clock::to_time_t(
+        std::chrono::file_clock::to_sys(fs::last_write_time(file)));
+    std::tm local{};
+    localtime_r(&when, &local);
+    const int year = std::clamp(local.tm_year + 1900, 1980, 2107);
+    return {static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2),
+            static_cast<uint16_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday)};
+}
 
 std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
                                         const archive::LzmaProperties& properties) {
@@ -275,7 +274,7 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
         file.attributes =
             static_cast<uint8_t>(platform::AttrArchive | (readOnly ? platform::AttrReadOnly : 0));
         file.size = static_cast<uint32_t>(bytes.size());
-        file.crc = Crc32(bytes);
+        file.crc = Crc32(bytes.data(), bytes.size());
         std::vector<unsigned char> packed =
             bytes.empty() ? bytes
                           : CompressLzma(bytes, {LiteralContextBits, LiteralPositionBits,

@@ -5,9 +5,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/lzma_decoder.h"
+
+// The CRC-32 of the bytes (the zip polynomial), as the archives and the manifest give it.
+uint32_t Crc32(const unsigned char* bytes, size_t size);
+// A file's time of last change as DOS stores it: the time, then the date.
+std::pair<uint16_t, uint16_t> DosTimeOf(const std::filesystem::path& file);
 
 // A raw LZMA stream of the bytes with those properties, without an end mark.
 std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
