@@ -2,9 +2,11 @@
 # How "setup86 dosbox" ends when the installer does not: a used-up key script ends the run at
 # once, the timeout and a signal stop DOSBox, and none of them leaves the command interpreter
 # copied for the run or the working folder behind; a drive's own command interpreter stays.
-# Without DOSBox on PATH the command says so. Usage: dosbox_stops.sh SETUP86
+# Without DOSBox on PATH the command says so. "setup86 test --dosbox" passes a signal on and
+# leaves nothing behind either. Usage: dosbox_stops.sh SETUP86 SCENARIO
 set -u
 setup86="$1"
+scenario="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -45,27 +47,34 @@ TMPDIR="$work/tmp" "$setup86" dosbox --drive "C=$work/c" --keys Enter --timeout 
 expect "timeout" 201 $? "stopped after 2 seconds (--timeout)"
 left_behind "timeout"
 
-# A signal once the installer shows its first screen. A background job ignores SIGINT unless
-# its default is given back.
-for signal in INT TERM; do
+# A signal once the installer shows its first screen: SIGINT, SIGTERM with drive C's own
+# COMMAND.COM, SIGTERM to "setup86 test --dosbox". A background job ignores SIGINT unless its
+# default is given back.
+for case in INT TERM test; do
   fresh
-  [ $signal = TERM ] && printf 'mine' > "$work/c/COMMAND.COM"
-  TMPDIR="$work/tmp" env --default-signal=INT "$setup86" dosbox --drive "C=$work/c" \
-    --keys Enter > "$work/out" 2>&1 &
+  signal=$case
+  if [ $case = test ]; then
+    signal=TERM
+    TMPDIR="$work/tmp" "$setup86" test --dosbox "$scenario" > "$work/out" 2>&1 &
+  else
+    [ $case = TERM ] && printf 'mine' > "$work/c/COMMAND.COM"
+    TMPDIR="$work/tmp" env --default-signal=INT "$setup86" dosbox --drive "C=$work/c" \
+      --keys Enter > "$work/out" 2>&1 &
+  fi
   pid=$!
   for _ in $(seq 300); do
-    ls "$work"/tmp/*/y/001.SCR > /dev/null 2>&1 && break
+    ls "$work"/tmp/setup86-dosbox-*/y/001.SCR > /dev/null 2>&1 && break
     sleep 0.1
   done
   kill -$signal $pid
   wait $pid
   code=$?
-  expect "SIG$signal" $((128 + $(kill -l $signal))) $code "interrupted"
-  if [ $signal = TERM ]; then
-    [ "$(cat "$work/c/COMMAND.COM")" = mine ] || fail "SIGTERM: drive C's COMMAND.COM changed"
+  expect "$case" $((128 + $(kill -l $signal))) $code "interrupted"
+  if [ $case = TERM ]; then
+    [ "$(cat "$work/c/COMMAND.COM")" = mine ] || fail "$case: drive C's COMMAND.COM changed"
     rm "$work/c/COMMAND.COM"
   fi
-  left_behind "SIG$signal"
+  left_behind "$case"
 done
 
 fresh

@@ -1,7 +1,6 @@
 #include "dosbox_command.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "dosbox_drive_image.h"
 #include "dosbox_output.h"
 #include "exit_codes.h"
+#include "held_signals.h"
 #include "platform/sim/child_program.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_script.h"
@@ -72,41 +72,6 @@ void Insert(const fs::path& drive, const std::vector<fs::path>& disks, int n) {
 std::string DosPathOf(const std::string& text) {
     return sim::Utf8ToCp437(text);
 }
-
-// Ctrl+C (SIGINT), SIGTERM and SIGHUP are held while a run lasts: the run stops DOSBox and puts
-// back what it changed, then the signal takes its course.
-class HeldSignals {
-public:
-    HeldSignals() {
-        sigemptyset(&held_);
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-            sigaddset(&held_, signal);
-        }
-        sigprocmask(SIG_BLOCK, &held_, &previous_);
-    }
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-    ~HeldSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-
-    // Waits up to milliseconds for a held signal; true once one has come.
-    bool Arrived(int milliseconds) {
-        const timespec wait{0, milliseconds * 1000000L};
-        const int signal = sigtimedwait(&held_, nullptr, &wait);
-        if (signal > 0) {
-            arrived_ = signal;
-        }
-        return arrived_ != 0;
-    }
-    // For a child: the signals as they were before the run.
-    void Release() const { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    // The exit code of a process that a signal ended.
-    int ExitCode() const { return 128 + arrived_; }
-
-private:
-    sigset_t held_;
-    sigset_t previous_;
-    int arrived_ = 0;
-};
 
 // DOSBox's program on PATH.
 std::string FindDosbox() {

@@ -17,6 +17,7 @@
 
 #include "definition_file.h"
 #include "dos_programs.h"
+#include "held_signals.h"
 #include "pack_command.h"
 
 extern char** environ;
@@ -65,8 +66,9 @@ void CopyTree(const fs::path& from, const fs::path& to) {
     }
 }
 
-// Runs a program with its standard error into a file; its exit code, 128 + N for signal N.
-int Spawn(const std::vector<std::string>& arguments, const fs::path& errors,
+// Runs a program with its standard error into a file; its exit code, 128 + N for signal N. A
+// held signal that comes meanwhile is passed on to it.
+int Spawn(const std::vector<std::string>& arguments, HeldSignals& signals, const fs::path& errors,
           const fs::path& output = "") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -81,15 +83,26 @@ int Spawn(const std::vector<std::string>& arguments, const fs::path& errors,
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &signals.Previous());
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
     const int failed =
-        posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         throw std::runtime_error("cannot run " + arguments[0]);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    bool passedOn = false;
+    while (waitpid(child, &status, WNOHANG) != child) {
+        if (signals.Arrived(10) && !passedOn) {
+            kill(child, SIGTERM);
+            passedOn = true;
+        }
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -181,8 +194,8 @@ void Damage(const fs::path& list, const fs::path& disks) {
 
 class ScenarioRun {
 public:
-    ScenarioRun(const fs::path& scenario, const TestArguments& arguments)
-        : scenario_(scenario), arguments_(arguments) {
+    ScenarioRun(const fs::path& scenario, const TestArguments& arguments, HeldSignals& signals)
+        : scenario_(scenario), arguments_(arguments), signals_(signals) {
         std::string pattern = (fs::temp_directory_path() / "setup86-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot make a temporary folder");
@@ -247,7 +260,10 @@ public:
         for (std::string word; words >> word;) {
             command.push_back(word);
         }
-        exit_ = std::to_string(Spawn(command, work_ / "stderr")) + "\n";
+        exit_ = std::to_string(Spawn(command, signals_, work_ / "stderr")) + "\n";
+        if (signals_.Arrived(0)) {
+            return "";
+        }
         files_ = Listing(work_ / "c", arguments_.dosbox
                                           ? ReadText(DosProgramPath("SIMCHILD.EXE"))
                                           : std::string());
@@ -291,7 +307,8 @@ private:
         if (fs::exists(actual) && ReadText(expected) == ReadText(actual)) {
             return true;
         }
-        Spawn({"diff", "-u", expected.string(), actual.string()}, work_ / "diff", work_ / "diff");
+        Spawn({"diff", "-u", expected.string(), actual.string()}, signals_, work_ / "diff",
+              work_ / "diff");
         return false;
     }
 
@@ -358,6 +375,7 @@ private:
 
     fs::path scenario_;
     const TestArguments& arguments_;
+    HeldSignals& signals_;
     fs::path work_;
     std::string exit_;
     std::string files_;
@@ -366,6 +384,7 @@ private:
 }  // namespace
 
 int TestScenarios(const TestArguments& arguments) {
+    HeldSignals signals;
     int passed = 0;
     int failed = 0;
     int skipped = 0;
@@ -387,11 +406,16 @@ int TestScenarios(const TestArguments& arguments) {
         std::string problems;
         std::string details;
         try {
-            ScenarioRun run(scenario, arguments);
+            ScenarioRun run(scenario, arguments, signals);
             problems = run.Run();
             details = run.Details();
         } catch (const std::exception& error) {
             problems = std::string(" ") + error.what();
+        }
+        // Stopped: the scenario's working folder is gone, and no further scenario runs.
+        if (signals.Arrived(0)) {
+            std::cout << "interrupted at " << name << std::endl;
+            return signals.ExitCode();
         }
         if (arguments.update && problems.empty()) {
             std::cout << "UPDATED " << name << "\n";
