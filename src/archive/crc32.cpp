@@ -14,8 +14,15 @@ void MakeCrc32Table(Crc32Table& table) {
 
 uint32_t UpdateCrc32(const Crc32Table& table, uint32_t crc, const uint8_t* bytes, uint16_t count) {
     crc = ~crc;
-    for (uint16_t i = 0; i < count; ++i) {
-        crc = table.entries[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    // Two bytes a turn: the loop's own steps cost as much as a byte's.
+    const uint8_t* const end = bytes + count;
+    if ((count & 1) != 0) {
+        crc = table.entries[(crc ^ *bytes++) & 0xFF] ^ (crc >> 8);
+    }
+    while (bytes != end) {
+        crc = table.entries[(crc ^ bytes[0]) & 0xFF] ^ (crc >> 8);
+        crc = table.entries[(crc ^ bytes[1]) & 0xFF] ^ (crc >> 8);
+        bytes += 2;
     }
     return ~crc;
 }

@@ -122,13 +122,43 @@ struct RangeDecoder {
     return result;
 }
 
+// One bit of a tree of probabilities indexed from 1: the node m becomes m * 2 + the bit. The bit
+// is never a value of its own, so that no branch of it costs more than the update.
+[[gnu::always_inline]] inline void TreeBit(RangeDecoder& rc, uint16_t* probabilities, uint32_t& m) {
+    uint16_t* const probability = probabilities + m;
+    const uint32_t p = *probability;
+    const uint32_t bound = (rc.range >> 11) * p;
+    m += m;
+    if (rc.code < bound) {
+        rc.range = bound;
+        *probability = static_cast<uint16_t>(p + ((ProbabilityOne - p) >> MoveBits));
+    } else {
+        rc.range -= bound;
+        rc.code -= bound;
+        *probability = static_cast<uint16_t>(p - (p >> MoveBits));
+        ++m;
+    }
+    Normalize(rc);
+}
+
 // A symbol of count bits through a tree of probabilities indexed from 1.
 [[gnu::always_inline]] inline uint32_t Tree(RangeDecoder& rc, uint16_t* probabilities, int count) {
     uint32_t m = 1;
     for (int i = 0; i < count; ++i) {
-        m = (m << 1) + Bit(rc, probabilities[m]);
+        TreeBit(rc, probabilities, m);
     }
     return m - (1u << count);
+}
+
+// The same for the trees of almost every symbol, in straight code without the loop's steps.
+template <int Count>
+[[gnu::always_inline]] inline uint32_t ShortTree(RangeDecoder& rc, uint16_t* probabilities) {
+    uint32_t m = 1;
+#pragma GCC unroll 8
+    for (int i = 0; i < Count; ++i) {
+        TreeBit(rc, probabilities, m);
+    }
+    return m - (1u << Count);
 }
 
 // The same with the lowest bit first.
@@ -148,7 +178,7 @@ struct RangeDecoder {
 [[gnu::always_inline]] inline uint32_t Length(RangeDecoder& rc, LzmaLengthModel& model,
                                               uint32_t posState) {
     if (Bit(rc, model.choice) == 0) {
-        return Tree(rc, model.low[posState], 3);
+        return ShortTree<3>(rc, model.low[posState]);
     }
     if (Bit(rc, model.choice2) == 0) {
         return 8 + Tree(rc, model.mid[posState], 3);
@@ -160,7 +190,7 @@ struct RangeDecoder {
 [[gnu::always_inline]] inline uint32_t Distance(RangeDecoder& rc, LzmaModel& model,
                                                 uint32_t length) {
     const uint32_t lengthState = length < 3 ? length : 3;
-    const uint32_t slot = Tree(rc, model.posSlot[lengthState], 6);
+    const uint32_t slot = ShortTree<6>(rc, model.posSlot[lengthState]);
     if (slot < 4) {
         return slot;
     }
@@ -172,6 +202,9 @@ struct RangeDecoder {
     distance += DirectBits(rc, directBits - 4) << 4;
     return distance + ReverseTree(rc, model.align, 4);
 }
+
+// The state that follows a literal in each state.
+constexpr uint8_t StateAfterLiteral[12] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 4, 5};
 
 void ResetModel(LzmaModel& model) {
     uint16_t* probability = &model.isMatch[0][0];
@@ -196,9 +229,11 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
     }
     window[WindowMask] = 0;  // the byte before the first, for the first literal's context
     const uint16_t posMask = static_cast<uint16_t>((1u << properties.positionBits) - 1);
-    const uint16_t literalPosMask =
-        static_cast<uint16_t>((1u << properties.literalPositionBits) - 1);
-    const int lc = properties.literalContextBits;
+    // A literal's probabilities: the lp low bits of its position above the lc high bits of the
+    // byte before it, which are the bits of (position << 8 | byte before) >> (8 - lc).
+    const int literalShift = 8 - properties.literalContextBits;
+    const uint32_t literalMask =
+        (1u << (properties.literalContextBits + properties.literalPositionBits)) - 1;
     uint32_t rep0 = 0, rep1 = 0, rep2 = 0, rep3 = 0;
     uint32_t state = 0;
     uint32_t position = 0;  // bytes decoded
@@ -214,29 +249,33 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
         const uint16_t posState = at & posMask;
         uint32_t length;
         if (Bit(rc, model.isMatch[state][posState]) == 0) {
-            const uint8_t previous = window[(at - 1) & WindowMask];
-            uint16_t* probabilities =
-                model.literal[((at & literalPosMask) << lc) + (previous >> (8 - lc))];
+            const uint32_t context = static_cast<uint32_t>(at) << 8 | window[(at - 1) & WindowMask];
+            uint16_t* probabilities = model.literal[(context >> literalShift) & literalMask];
             uint32_t symbol = 1;
-            if (state >= 7) {
+            if (state < 7) {
+                // After a literal: the eight bits in straight code.
+#pragma GCC unroll 8
+                for (int i = 0; i < 8; ++i) {
+                    TreeBit(rc, probabilities, symbol);
+                }
+            } else {
                 uint32_t matchByte = window[(at - rep0 - 1) & WindowMask];
                 do {
                     const uint32_t matchBit = (matchByte >> 7) & 1;
                     matchByte <<= 1;
-                    const uint32_t bit = Bit(rc, probabilities[((1 + matchBit) << 8) + symbol]);
-                    symbol = symbol << 1 | bit;
-                    if (matchBit != bit) {
+                    TreeBit(rc, probabilities + ((1 + matchBit) << 8), symbol);
+                    if (matchBit != (symbol & 1)) {
                         break;
                     }
                 } while (symbol < 0x100);
             }
             while (symbol < 0x100) {
-                symbol = symbol << 1 | Bit(rc, probabilities[symbol]);
+                TreeBit(rc, probabilities, symbol);
             }
             window[at] = static_cast<uint8_t>(symbol);
             at = (at + 1) & WindowMask;
             ++position;
-            state = state < 4 ? 0 : state < 10 ? state - 3 : state - 6;
+            state = StateAfterLiteral[state];
             if (at == 0) {
                 out.Write(window, WindowSize);
                 if (out.failed) {
