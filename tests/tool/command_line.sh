@@ -16,6 +16,8 @@ failed=0; passed=0
 cases=(
   "0|Usage: setup86 run|run --help"
   "0|Usage: setup86 dosbox|dosbox --help"
+  "0|Usage: setup86 test|test --help"
+  "202|SCENARIO: Directory does not exist: $work/none|test $work/none"
   "0|setup86 1.|--version"
   "0|Subcommands:|--help"
   "0|Usage: setup86 pack|pack --help"

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     setup86.require_subcommand(1);
     setup86.footer(
         "Exit codes: the installer's own (0, 255, a DOS error), 200 restart, 201 key "
-        "script used up, 202 usage error, 203 (dosbox) DOSBox saw the emulated PC fault. "
+        "script used up, 202 usage error, 203 (dosbox) DOSBox saw the emulated PC fault; "
+        "setup86 test: 1 when a scenario fails. "
         "\"setup86 COMMAND --help\" describes each command.");
     std::vector<Command> commands;
 
@@ -161,9 +162,13 @@ int main(int argc, char** argv) {
     auto test = std::make_shared<TestArguments>();
     CLI::App* testing = setup86.add_subcommand(
         "test", "runs scenario folders and compares each run with what the scenario expects");
-    testing->add_option("SCENARIO", test->scenarios, "a scenario folder (see the README)")
+    testing
+        ->add_option("SCENARIO", test->scenarios,
+                     "a scenario folder: keys, disks/N, c/, product.toml, options, expected/ "
+                     "(see the README)")
         ->required()
-        ->check(CLI::ExistingDirectory);
+        ->type_name("DIR")
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
     CLI::Option* update = testing->add_flag(
         "--update", test->update, "writes what each run gave as the scenario's expected results");
     testing
