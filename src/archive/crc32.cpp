@@ -14,15 +14,18 @@ void MakeCrc32Table(Crc32Table& table) {
 
 uint32_t UpdateCrc32(const Crc32Table& table, uint32_t crc, const uint8_t* bytes, uint16_t count) {
     crc = ~crc;
-    // Two bytes a turn: the loop's own steps cost as much as a byte's.
+    // Four bytes a turn: the loop's own steps cost as much as a byte's.
     const uint8_t* const end = bytes + count;
-    if ((count & 1) != 0) {
+    while ((count & 3) != 0) {
         crc = table.entries[(crc ^ *bytes++) & 0xFF] ^ (crc >> 8);
+        --count;
     }
     while (bytes != end) {
         crc = table.entries[(crc ^ bytes[0]) & 0xFF] ^ (crc >> 8);
         crc = table.entries[(crc ^ bytes[1]) & 0xFF] ^ (crc >> 8);
-        bytes += 2;
+        crc = table.entries[(crc ^ bytes[2]) & 0xFF] ^ (crc >> 8);
+        crc = table.entries[(crc ^ bytes[3]) & 0xFF] ^ (crc >> 8);
+        bytes += 4;
     }
     return ~crc;
 }

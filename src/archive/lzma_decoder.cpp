@@ -141,6 +141,26 @@ struct RangeDecoder {
     Normalize(rc);
 }
 
+// The same, with the node's probability walking along: the children of node m are m and m + 1
+// places on, which saves adding the tree's start to each.
+[[gnu::always_inline]] inline void NodeBit(RangeDecoder& rc, uint16_t*& node, uint32_t& m) {
+    const uint32_t p = *node;
+    const uint32_t bound = (rc.range >> 11) * p;
+    if (rc.code < bound) {
+        rc.range = bound;
+        *node = static_cast<uint16_t>(p + ((ProbabilityOne - p) >> MoveBits));
+        node += m;
+        m += m;
+    } else {
+        rc.range -= bound;
+        rc.code -= bound;
+        *node = static_cast<uint16_t>(p - (p >> MoveBits));
+        node += m + 1;
+        m += m + 1;
+    }
+    Normalize(rc);
+}
+
 // A symbol of count bits through a tree of probabilities indexed from 1.
 [[gnu::always_inline]] inline uint32_t Tree(RangeDecoder& rc, uint16_t* probabilities, int count) {
     uint32_t m = 1;
@@ -228,7 +248,7 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
         return DecodeResult::Damaged;
     }
     window[WindowMask] = 0;  // the byte before the first, for the first literal's context
-    const uint16_t posMask = static_cast<uint16_t>((1u << properties.positionBits) - 1);
+    const uint32_t posMask = (1u << properties.positionBits) - 1;
     // A literal's probabilities: the lp low bits of its position above the lc high bits of the
     // byte before it, which are the bits of (position << 8 | byte before) >> (8 - lc).
     const int literalShift = 8 - properties.literalContextBits;
@@ -236,9 +256,9 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
         (1u << (properties.literalContextBits + properties.literalPositionBits)) - 1;
     uint32_t rep0 = 0, rep1 = 0, rep2 = 0, rep3 = 0;
     uint32_t state = 0;
-    uint32_t position = 0;  // bytes decoded
-    uint16_t at = 0;        // where the next byte goes in the window
-    while (position < size) {
+    uint32_t left = size;  // bytes still to come
+    uint32_t at = 0;       // where the next byte goes in the window
+    while (left != 0) {
         if (rc.next >= in.limit) {
             if (in.left != 0) {
                 rc.next = in.Refill(rc.next);
@@ -246,25 +266,27 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
                 return DecodeResult::Damaged;
             }
         }
-        const uint16_t posState = at & posMask;
+        const uint32_t posState = at & posMask;
         uint32_t length;
         if (Bit(rc, model.isMatch[state][posState]) == 0) {
-            const uint32_t context = static_cast<uint32_t>(at) << 8 | window[(at - 1) & WindowMask];
+            const uint32_t context = at << 8 | window[(at - 1) & WindowMask];
             uint16_t* probabilities = model.literal[(context >> literalShift) & literalMask];
             uint32_t symbol = 1;
             if (state < 7) {
                 // After a literal: the eight bits in straight code.
+                uint16_t* node = probabilities + 1;
 #pragma GCC unroll 8
                 for (int i = 0; i < 8; ++i) {
-                    TreeBit(rc, probabilities, symbol);
+                    NodeBit(rc, node, symbol);
                 }
             } else {
                 uint32_t matchByte = window[(at - rep0 - 1) & WindowMask];
                 do {
-                    const uint32_t matchBit = (matchByte >> 7) & 1;
+                    // The match byte's next bit, at 0x100: it picks the second or third table.
                     matchByte <<= 1;
-                    TreeBit(rc, probabilities + ((1 + matchBit) << 8), symbol);
-                    if (matchBit != (symbol & 1)) {
+                    const uint32_t matchBit = matchByte & 0x100;
+                    TreeBit(rc, probabilities + 0x100 + matchBit, symbol);
+                    if (((symbol << 8 ^ matchBit) & 0x100) != 0) {
                         break;
                     }
                 } while (symbol < 0x100);
@@ -274,7 +296,7 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
             }
             window[at] = static_cast<uint8_t>(symbol);
             at = (at + 1) & WindowMask;
-            ++position;
+            --left;
             state = StateAfterLiteral[state];
             if (at == 0) {
                 out.Write(window, WindowSize);
@@ -287,7 +309,7 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
             LzmaLengthModel* lengths = &model.length;
             const bool repeated = Bit(rc, model.isRep[state]) != 0;
             if (repeated) {
-                if (position == 0) {
+                if (left == size) {
                     return DecodeResult::Damaged;
                 }
                 lengths = &model.repLength;
@@ -323,30 +345,31 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
                 rep0 = Distance(rc, model, length - 2);
                 // The end mark, a distance beyond the dictionary or beyond what came out so
                 // far: none is possible before the file's last byte in an intact stream.
-                if (rep0 == EndMarker || rep0 >= properties.dictionarySize || rep0 >= position) {
+                if (rep0 == EndMarker || rep0 >= properties.dictionarySize || rep0 >= size - left) {
                     return DecodeResult::Damaged;
                 }
             }
-            if (length > size - position) {
+            if (length > left) {
                 return DecodeResult::Damaged;
             }
-            position += length;
+            left -= length;
             // Forward copies, which repeat the bytes of a match nearer than its length as they
             // should, in pieces that end where the window wraps, at either end.
-            uint16_t from = static_cast<uint16_t>((at - rep0 - 1) & WindowMask);
+            uint32_t from = (at - rep0 - 1) & WindowMask;
             do {
-                uint16_t piece = static_cast<uint16_t>(WindowSize - (at > from ? at : from));
+                uint32_t piece = WindowSize - (at > from ? at : from);
                 if (length < piece) {
-                    piece = static_cast<uint16_t>(length);
+                    piece = length;
                 }
                 length -= piece;
                 uint8_t* to = window + at;
+                uint8_t* const end = to + piece;
                 const uint8_t* source = window + from;
-                at = static_cast<uint16_t>((at + piece) & WindowMask);
-                from = static_cast<uint16_t>((from + piece) & WindowMask);
+                at = (at + piece) & WindowMask;
+                from = (from + piece) & WindowMask;
                 do {
                     *to++ = *source++;
-                } while (--piece != 0);
+                } while (to != end);
                 if (at == 0) {
                     out.Write(window, WindowSize);
                     if (out.failed) {
@@ -359,7 +382,7 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
     if (rc.next > in.end) {
         return DecodeResult::Damaged;
     }
-    out.Write(window, at);
+    out.Write(window, static_cast<uint16_t>(at));
     return DecodeResult::Done;
 }
 
