@@ -110,6 +110,10 @@ no_x87 "$out/install.elf" "$(basename "$exe")" || exit 1
 # The stack: the deepest call path from the program's start, and room for the interrupts, the
 # BIOS and DOS calls and the assembly routines that use it too.
 StackMargin=1024
-"$(dirname "$0")/../bench/stack_usage.sh" DosProgramStart "$out"/*.ci > "$out/stack.txt" || exit 1
+# The end of INSTALL.EXE (EndProgram) starts again from the top of the stack.
+entries=DosProgramStart
+[ "$mode" = exe ] && entries="$entries EndProgram"
+paths=$("$(dirname "$0")/../bench/stack_usage.sh" "$entries" "$out"/*.ci) || exit 1
+echo "$paths" | sort -rn > "$out/stack.txt"
 deepest=$(head -1 "$out/stack.txt" | cut -d' ' -f1)
 "$mkexe" "$out/install.elf" "$exe" $((deepest + StackMargin))

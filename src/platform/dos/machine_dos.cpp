@@ -17,12 +17,32 @@ void (*exitHandlers[MaxExitHandlers])();
 int exitHandlerCount = 0;
 uint32_t previousBreakVector = 0;
 
-[[noreturn]] void Terminate(uint8_t code) {
+uint8_t exitCode = 0;
+
+}  // namespace
+
+// The end of every run: the exit handlers, the break vector back, and the exit code to DOS.
+extern "C" [[noreturn, gnu::used]] void EndProgram() {
     while (exitHandlerCount > 0) {
         exitHandlers[--exitHandlerCount]();
     }
     dos::SetVector(0x1B, previousBreakVector);
-    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | code)));
+    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | exitCode)));
+    __builtin_unreachable();
+}
+
+namespace {
+
+// The frames of the callers are given up, so the exit handlers start from the top of the stack
+// again however deep the end came. Inside a child's request the stack is the hook's and the
+// frames below belong to the run that the child returns to: the handlers run where they are.
+[[noreturn]] void Terminate(uint8_t code) {
+    exitCode = code;
+    if (dos::InsideChildRequest) {
+        asm volatile("calll EndProgram" : : : "memory");
+    } else {
+        asm volatile("movzwl StackTop, %%esp\n\tcalll EndProgram" : : : "memory");
+    }
     __builtin_unreachable();
 }
 
