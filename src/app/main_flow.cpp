@@ -111,7 +111,8 @@ void InstallerMain() {
     StartUp();
     DrawTitleBar();
     ShowContactBox();
-    CoreState.TargetDirectory = PadText(Definition.DefaultDirectory, 60, true);
+    CoreState.TargetDirectory = Definition.DefaultDirectory;
+    PadText(CoreState.TargetDirectory, 60, true);
     AskTargetDirectory();
     Definition.DefaultDirectory = CountedString<40>(CoreState.TargetDirectory);
     ClearBlock(Definition.MainColour, 5, 7, 70,
@@ -146,7 +147,8 @@ void InstallerMain() {
     // A short relative target (APP, C:X) is completed too: left as it is, the later changes of
     // directory would take it relative to wherever the run had gone. An accepted root stays as
     // drive letter and colon.
-    const Text typed = StripBlanks(CoreState.TargetDirectory);
+    Text typed = CoreState.TargetDirectory;
+    StripBlanks(typed);
     if (typed.Length() > 3 || !(typed.Length() == 2 && typed.At(1) == ':')) {
         MakeDirectories(CoreState.TargetDirectory);
     }

@@ -15,9 +15,10 @@ constexpr uint8_t HorizontalLine = 0xC4;
 }  // namespace
 
 void DrawTitleBar() {
-    CoreState.TitleLine = RepeatChar(80, HorizontalLine);
+    CoreState.TitleLine.Clear();
+    AppendRepeated(CoreState.TitleLine, 80, HorizontalLine);
     Text framed = " ";
-    framed.Append(TrimRight(TrimLeft(Definition.ProductTitle)));
+    AppendTrimmed(framed, Definition.ProductTitle);
     framed.Append(' ');
     const int length = framed.Length();
     const int pos = (79 - length) / 2;
@@ -32,7 +33,7 @@ void DrawInstallHeader() {
     // Kept beside the function, as the label's own: nothing else reads it.
     static constinit Text label;
     label = "Installing ";
-    label.Append(TrimRight(TrimLeft(Definition.ProductTitle)));
+    AppendTrimmed(label, Definition.ProductTitle);
     label.Append(" from ");
     label.Append(CoreState.SourceDrive);
     label.Append(": to ");

@@ -12,23 +12,56 @@ namespace {
 // from values that bring their own macros back.
 constexpr int MaxReplacements = 255;
 
-Text ValueOf(uint8_t letter, int number) {
+// How a value goes into the text: as it is, without any blank, or without trailing blanks.
+enum class Blanks { Kept, Removed, TrailingRemoved };
+
+void InsertValue(Text& text, int at, const uint8_t* chars, int length, Blanks blanks) {
+    if (blanks == Blanks::TrailingRemoved) {
+        while (length > 0 && chars[length - 1] == Blank) {
+            --length;
+        }
+    }
+    for (int i = 0; i < length; ++i) {
+        if (blanks != Blanks::Removed || chars[i] != Blank) {
+            text.InsertAt(at++, chars[i]);
+        }
+    }
+}
+
+template <int N>
+void InsertValue(Text& text, int at, const CountedString<N>& value, Blanks blanks) {
+    InsertValue(text, at, value.chars, value.Length(), blanks);
+}
+
+// The value of the macro goes in at the place where it stood; whatever is pushed past 255
+// characters drops off.
+void InsertValueOf(uint8_t letter, int number, Text& text, int at) {
     switch (letter) {
         case 'S':
-            return CoreState.SourceDrive;
+            InsertValue(text, at, CoreState.SourceDrive, Blanks::Kept);
+            break;
         case 'D':
-            return SubText(CoreState.TargetDirectory, 0, 1);
+            InsertValue(text, at, CoreState.TargetDirectory.chars,
+                        CoreState.TargetDirectory.IsEmpty() ? 0 : 1, Blanks::Kept);
+            break;
         case 'N':
-            return StripBlanks(Definition.File(number).FileName);
+            InsertValue(text, at, Definition.File(number).FileName, Blanks::Removed);
+            break;
         case 'P':
-            return number == 0 ? StripBlanks(Definition.DefaultDirectory)
-                               : StripBlanks(Definition.File(number).SubDirectory);
+            if (number == 0) {
+                InsertValue(text, at, Definition.DefaultDirectory, Blanks::Removed);
+            } else {
+                InsertValue(text, at, Definition.File(number).SubDirectory, Blanks::Removed);
+            }
+            break;
         case 'R':
-            return TrimRight(Definition.File(number).Question);
+            InsertValue(text, at, Definition.File(number).Question, Blanks::TrailingRemoved);
+            break;
         case 'F':
-            return StripBlanks(Definition.DecompressorName);
+            InsertValue(text, at, Definition.DecompressorName, Blanks::Removed);
+            break;
         default:
-            return Text();
+            break;
     }
 }
 
@@ -47,7 +80,7 @@ Text ExpandMacros(const Text& text) {
         }
         int number = 0;
         if (letter == 'N' || letter == 'P' || letter == 'R') {
-            number = TextToInt(SubText(buffer, k, 2));
+            number = TextToInt(buffer, k, 2);
             buffer.DeleteAt(k, 2);
             if (number < 0 || number > FileEntryCount) {
                 number = 0;
@@ -56,11 +89,7 @@ Text ExpandMacros(const Text& text) {
                 number = 1;
             }
         }
-        const Text value = ValueOf(letter, number);
-        Text expanded = SubText(buffer, 0, k);
-        expanded.Append(value);
-        expanded.Append(SubText(buffer, k, buffer.Length() - k));
-        buffer = expanded;
+        InsertValueOf(letter, number, buffer, k);
         k = buffer.Find(MacroMarker);
     }
     return buffer;

@@ -26,7 +26,8 @@ Text EntryDirectory(int n) {
     Text path = CoreState.TargetDirectory;
     path.Append('\\');
     path.Append(Definition.File(n).SubDirectory);
-    return StripBlanks(path);
+    StripBlanks(path);
+    return path;
 }
 
 }  // namespace
@@ -42,8 +43,9 @@ void AskTargetDirectory() {
     }
 }
 
-bool CheckTarget(Text path) {
-    Text p = StripBlanks(path);
+bool CheckTarget(const Text& path) {
+    Text p = path;
+    StripBlanks(p);
     if (p.Length() < 3) {
         return Refuse("Invalid Path");
     }
@@ -56,7 +58,9 @@ bool CheckTarget(Text path) {
         if (error != platform::DosOk && error != platform::DosNoMoreFiles) {
             return Refuse("Invalid Drive");
         }
-        if (StripBlanks(Definition.DefaultDirectory).Length() > 3) {
+        Text defaultDirectory = Definition.DefaultDirectory;
+        StripBlanks(defaultDirectory);
+        if (defaultDirectory.Length() > 3) {
             return AskYesNo("Install in root directory?", 'N', 16, Definition.MainColour);
         }
         return true;
@@ -85,7 +89,7 @@ bool CheckTarget(Text path) {
 }
 
 bool PrepareDirectories(int usedEntries) {
-    CoreState.TargetDirectory = StripBlanks(CoreState.TargetDirectory);
+    StripBlanks(CoreState.TargetDirectory);
     if (!CoreState.TargetDirectory.IsEmpty() && CoreState.TargetDirectory.Last() == '\\') {
         CoreState.TargetDirectory.Truncate(CoreState.TargetDirectory.Length() - 1);
     }

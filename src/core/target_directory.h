@@ -7,7 +7,7 @@
 // (LastExitKey 27).
 void AskTargetDirectory();
 // True when the path is accepted; a new directory whose parent exists is created on the way.
-bool CheckTarget(Text path);
+bool CheckTarget(const Text& path);
 // True when the directory of every entry up to usedEntries (the run's UsedEntryCount) has a
 // valid name; they have then been created.
 bool PrepareDirectories(int usedEntries);

@@ -56,10 +56,10 @@ void DiskSwapPrompt(int n) {
     ++RunState.DiskNumber;
     Text oldPath = SourceRoot();
     if (n > 1) {
-        oldPath.Append(StripBlanks(Definition.File(n - 1).FileName));
+        AppendWithoutBlanks(oldPath, Definition.File(n - 1).FileName);
     }
     Text newPath = SourceRoot();
-    newPath.Append(StripBlanks(Definition.File(n).FileName));
+    AppendWithoutBlanks(newPath, Definition.File(n).FileName);
     RunState.RunAborted =
         !RemoveAndPlaceDisk(CoreState.SourceDrive.At(0), RunState.DiskNumber, oldPath, newPath,
                             Definition.HighlightColour, Definition.MainColour);
@@ -70,22 +70,26 @@ bool RemoveAndPlaceDisk(uint8_t drive, uint8_t disk, const Text& oldPath, const 
     uint8_t key = Key::Space;
     FlushKeys();
     DrawBox(boxColour, 26, 16, 28, 3, true, true);
-    Text remove = "Remove Disk ";
-    remove.Append(IntToText(disk - 1, 1));
-    remove.Append(" from Drive ");
-    remove.Append(drive);
-    WriteAt(remove, boxColour, 27, 17);
-    key = WatchUntil(StripBlanks(oldPath), false, key);
+    Text text = "Remove Disk ";
+    text.Append(IntToText(disk - 1, 1));
+    text.Append(" from Drive ");
+    text.Append(drive);
+    WriteAt(text, boxColour, 27, 17);
+    text = oldPath;
+    StripBlanks(text);
+    key = WatchUntil(text, false, key);
     ClearBlock(clearColour, 26, 16, 28, 3);
     FlushKeys();
     if (key != Key::Esc) {
         DrawBox(boxColour, 27, 16, 25, 3, true, true);
-        Text place = "Place Disk ";
-        place.Append(IntToText(disk, 1));
-        place.Append(" in Drive ");
-        place.Append(drive);
-        WriteAt(place, boxColour, 28, 17);
-        key = WatchUntil(StripBlanks(newPath), true, key);
+        text = "Place Disk ";
+        text.Append(IntToText(disk, 1));
+        text.Append(" in Drive ");
+        text.Append(drive);
+        WriteAt(text, boxColour, 28, 17);
+        text = newPath;
+        StripBlanks(text);
+        key = WatchUntil(text, true, key);
         ClearBlock(clearColour, 27, 16, 25, 3);
     }
     return key != Key::Esc;
@@ -100,7 +104,7 @@ bool InsertDiskPrompt(const Text& path, uint8_t& disk) {
     Text prompt = "Insert disk containing ";
     prompt.Append(path);
     prompt.Append("  (Disk:");
-    prompt.Append(StripBlanks(IntToText(disk, 3)));
+    AppendWithoutBlanks(prompt, IntToText(disk, 3));
     prompt.Append(')');
     WriteAt(prompt, Definition.BoxColour, 12, 17);
     const uint8_t key = WatchUntil(path, true, Key::Space);

@@ -15,7 +15,8 @@
 #include "util/text.h"
 
 void RunArchive(int n) {
-    const Text name = StripBlanks(Definition.File(n).FileName);
+    Text name = Definition.File(n).FileName;
+    StripBlanks(name);
     Text status = " Decompressing File ";
     status.Append(name);
     ShowStatus(status, " Decompressing ", static_cast<uint8_t>(Definition.StatusColour | 0x80));
@@ -28,7 +29,8 @@ void RunArchive(int n) {
 }
 
 void EraseArchive(int n) {
-    const Text name = StripBlanks(Definition.File(n).FileName);
+    Text name = Definition.File(n).FileName;
+    StripBlanks(name);
     Text status = " Erasing Archive File ";
     status.Append(name);
     ShowStatus(status, " Erasing ", Definition.StatusColour);

@@ -16,15 +16,43 @@
 #include "toolkit/tones.h"
 #include "util/text.h"
 
+namespace {
+
+// An entry that runs a program asks nothing; any other asks its question, when it has one.
+bool EntryWanted(const FileEntry& entry) {
+    if (entry.Kind == KindExecute) {
+        return true;
+    }
+    Text question = ExpandMacros(entry.Question);
+    if (IsBlank(question)) {
+        return true;
+    }
+    TrimRight(question);
+    return AskYesNo(question, 'Y', 12, Definition.MainColour);
+}
+
+// The entry names a split file's descriptor: the parts are joined and the entry takes the
+// joined file's name. True when that failed.
+bool JoinEntry(FileEntry& entry) {
+    Text name = entry.FileName;
+    StripBlanks(name);
+    Text root = CoreState.SourceDrive;
+    root.Append(":\\");
+    CountedString<12> joined;
+    const bool failed = JoinSplitParts(name, root, RunState.DiskNumber, joined) != 0;
+    entry.FileName = joined;
+    return failed;
+}
+
+}  // namespace
+
 void InstallationRun() {
     RunState.RunAborted = false;
     int n = 0;
     while (n < RunState.UsedEntryCount && !RunState.RunAborted && RunState.UnpackResult == 0) {
         ++n;
         FileEntry& entry = Definition.File(n);
-        const Text question = ExpandMacros(entry.Question);
-        if (!IsBlank(question) && entry.Kind != KindExecute &&
-            !AskYesNo(TrimRight(question), 'Y', 12, Definition.MainColour)) {
+        if (!EntryWanted(entry)) {
             continue;
         }
         if (entry.Kind != KindExecute) {
@@ -35,12 +63,7 @@ void InstallationRun() {
         }
         // A name holding ".SI", exactly so, names a split-file descriptor.
         if (Contains(entry.FileName, ".SI")) {
-            Text root = CoreState.SourceDrive;
-            root.Append(":\\");
-            CountedString<12> joined;
-            RunState.RunAborted =
-                JoinSplitParts(StripBlanks(entry.FileName), root, RunState.DiskNumber, joined) != 0;
-            entry.FileName = joined;
+            RunState.RunAborted = JoinEntry(entry);
         }
         if (RunState.RunAborted) {
             break;

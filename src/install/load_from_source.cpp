@@ -16,7 +16,8 @@ void ChangeToEntryDirectory(int n) {
     SetSubdirPath(n);
     Text directory = CoreState.TargetDirectory;
     directory.Append(RunState.SubdirPath);
-    ChangeToDirectory(StripBlanks(directory));
+    StripBlanks(directory);
+    ChangeToDirectory(directory);
 }
 
 bool CopiedWhole(const Text& source, const Text& name, const char* area) {
@@ -34,7 +35,8 @@ bool CopiedWhole(const Text& source, const Text& name, const char* area) {
 }
 
 void LoadFromSource(int n) {
-    const Text name = StripBlanks(Definition.File(n).FileName);
+    Text name = Definition.File(n).FileName;
+    StripBlanks(name);
     Text status = " Loading ";
     status.Append(name);
     status.Append(" from drive ");

@@ -27,7 +27,8 @@ constexpr uint16_t DiskWriteError = 101;
 // A whole number at the start of a line; anything but a number there is fatal, as it is for a
 // program that reads the number from a text file.
 int32_t ReadNumberLine(TextFile& file) {
-    const Text line = TrimLeft(ReadTextLine(file));
+    Text line = ReadTextLine(file);
+    TrimLeft(line);
     int i = 0;
     const bool negative = line.At(0) == '-';
     if (line.At(0) == '-' || line.At(0) == '+') {
@@ -68,7 +69,7 @@ bool IsPlainFileName(const Text& name) {
 // Reads from line 2 on.
 bool DescriptorNamesArePlain(TextFile& descriptor) {
     const Text joined = ReadTextLine(descriptor);
-    if (StripBlanks(joined).IsEmpty() || !IsPlainFileName(joined)) {
+    if (IsBlank(joined) || !IsPlainFileName(joined)) {
         return false;
     }
     ReadTextLine(descriptor);
@@ -186,7 +187,9 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
                     part = ReadTextLine(descriptor, NameLength);
                     left = SizeOf(part);
                     CheckDos(platform::DosOpen(DosPath(part).text, platform::OpenRead, &input));
-                    WriteAt(PadText(part, 76, true), Definition.BoxColour, 3, 12);
+                    Text shown = part;
+                    PadText(shown, 76, true);
+                    WriteAt(shown, Definition.BoxColour, 3, 12);
                     blocks = 0;
                 }
             }

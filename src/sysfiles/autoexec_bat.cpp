@@ -13,7 +13,9 @@
 namespace {
 
 bool IsPathLine(const Text& line) {
-    const Text key = StripBlanks(UpperText(line));
+    Text key = line;
+    UpperText(key);
+    StripBlanks(key);
     return key.At(0) == 'P' && key.At(1) == 'A' && key.At(2) == 'T' && key.At(3) == 'H';
 }
 
@@ -31,7 +33,9 @@ bool CopyLine(TextFile& previous, TextWriter& writer, const Text& dir) {
     if (Definition.RemarkOldLines == FlagYes) {
         WriteText(writer, "REM ");
     } else if (addToPath && IsPathLine(line)) {
-        if (!Contains(UpperText(line), dir)) {
+        Text upper = line;
+        UpperText(upper);
+        if (!Contains(upper, dir)) {
             // The directory is written behind the line, never into a text that could cut it;
             // a line longer than a text is kept whole and extended at its very end.
             uint8_t last = 0;
@@ -39,7 +43,7 @@ bool CopyLine(TextFile& previous, TextWriter& writer, const Text& dir) {
                 WriteText(writer, line);
                 last = CopyLineRest(previous, writer);
             } else {
-                line = TrimRight(line);
+                TrimRight(line);
                 WriteText(writer, line);
                 last = line.Last();
             }
@@ -72,7 +76,8 @@ void OfferAutoexecUpdate() {
 }
 
 void UpdateAutoexecBat() {
-    const Text dir = StripBlanks(CoreState.TargetDirectory);
+    Text dir = CoreState.TargetDirectory;
+    StripBlanks(dir);
     TextFile previous;
     TextWriter writer;
     const Text path = "C:\\AUTOEXEC.BAT";
@@ -91,7 +96,9 @@ void UpdateAutoexecBat() {
         WriteTextLine(writer, PathSetting(dir));
     }
     for (int i = 1; i <= CountUsed(ListAutoexecLines); ++i) {
-        WriteTextLine(writer, TrimRight(ExpandMacros(Definition.AutoexecLines.Line(i))));
+        Text line = ExpandMacros(Definition.AutoexecLines.Line(i));
+        TrimRight(line);
+        WriteTextLine(writer, line);
     }
     FinishSystemFile(path, "C:\\AUTOEXEC.OLD", start, previous, writer);
     Beep(BeepAttention);

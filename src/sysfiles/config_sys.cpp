@@ -21,7 +21,9 @@ struct Minimum {
 };
 
 Minimum MakeMinimum(const char* key, const Text& stored) {
-    return {key, StripBlanks(stored), TextToInt(stored) > 1, false};
+    Minimum minimum = {key, stored, TextToInt(stored) > 1, false};
+    StripBlanks(minimum.value);
+    return minimum;
 }
 
 Text Setting(const Minimum& minimum) {
@@ -87,7 +89,9 @@ void UpdateConfigSys() {
             bool continues = false;
             const Text line = ReadLineHead(previous, &continues);
             // Only the first 255 characters take part; a longer line is written back whole.
-            const Text key = StripBlanks(UpperText(line));
+            Text key = line;
+            UpperText(key);
+            StripBlanks(key);
             const bool raisedFiles = Raises(files, key);
             const bool raisedBuffers = Raises(buffers, key);
             if (raisedFiles || raisedBuffers) {

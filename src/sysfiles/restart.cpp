@@ -30,7 +30,7 @@ bool InstallDiskInDrive() {
     Text path = CoreState.SourceDrive;
     path.Append(':');
     if (RunState.UsedEntryCount > 0) {
-        path.Append(StripBlanks(Definition.File(RunState.UsedEntryCount).FileName));
+        AppendWithoutBlanks(path, Definition.File(RunState.UsedEntryCount).FileName);
     }
     return FileExists(path);
 }
@@ -39,8 +39,9 @@ void RestartComputer() {
     FlushKeys();
     if (InstallDiskInDrive()) {
         ClearScreen(Definition.MainColour);
-        WriteInWindow(ScreenState.RestartWindow, CenterText("Open the Diskette Door", 30),
-                      Definition.HighlightColour, 2, 1);
+        Text message = "Open the Diskette Door";
+        CenterText(message, 30);
+        WriteInWindow(ScreenState.RestartWindow, message, Definition.HighlightColour, 2, 1);
         // Only opening the drive door or taking the diskette out goes on from here.
         while (InstallDiskInDrive()) {
             platform::IdleWait(platform::WaitReason::DiskettePresence);

@@ -15,17 +15,12 @@ struct FrameChars {
 constexpr FrameChars SingleFrame = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 constexpr FrameChars NoFrame = {' ', ' ', ' ', ' ', ' ', ' '};
 
-// A top or bottom row: the horizontal part comes from a run of at most 78 characters.
-Text EdgeRow(uint8_t first, uint8_t line, uint8_t last, uint8_t width) {
-    int runLength = width - 2;
-    if (runLength > LongestRun) {
-        runLength = LongestRun;
-    }
-    Text row;
+// A row of a box: first, a run of fill, and last.
+void MakeRow(Text& row, uint8_t first, uint8_t fill, int run, uint8_t last) {
+    row.Clear();
     row.Append(first);
-    row.Append(RepeatChar(runLength, line));
+    AppendRepeated(row, run, fill);
     row.Append(last);
-    return row;
 }
 
 }  // namespace
@@ -33,30 +28,36 @@ Text EdgeRow(uint8_t first, uint8_t line, uint8_t last, uint8_t width) {
 void DrawBox(uint8_t attr, uint8_t left, uint8_t top, uint8_t width, uint8_t height, bool framed,
              bool shadow) {
     const FrameChars& frame = framed ? SingleFrame : NoFrame;
-    WriteAt(EdgeRow(frame.topLeft, frame.horizontal, frame.topRight, width), attr, left, top);
-    Text middle = PadText(RepeatChar(1, frame.vertical), width - 1, true);
-    middle.Append(frame.vertical);
+    // The top and bottom rows take a run of at most 78 characters.
+    const int edgeRun = width - 2 > LongestRun ? LongestRun : width - 2;
+    Text row;
+    MakeRow(row, frame.topLeft, frame.horizontal, edgeRun, frame.topRight);
+    WriteAt(row, attr, left, top);
+    MakeRow(row, frame.vertical, Blank, width - 2, frame.vertical);
     const uint8_t middleRows = static_cast<uint8_t>(height - 2);
     for (int i = 1; i <= middleRows; ++i) {
-        WriteAt(middle, attr, left, static_cast<uint8_t>(top + i));
+        WriteAt(row, attr, left, static_cast<uint8_t>(top + i));
         if (shadow) {
             WriteAt(" ", ShadowSideColour, static_cast<uint8_t>(left + width),
                     static_cast<uint8_t>(top + i));
         }
     }
     const uint8_t bottom = static_cast<uint8_t>(top + height - 1);
-    WriteAt(EdgeRow(frame.bottomLeft, frame.horizontal, frame.bottomRight, width), attr, left,
-            bottom);
+    MakeRow(row, frame.bottomLeft, frame.horizontal, edgeRun, frame.bottomRight);
+    WriteAt(row, attr, left, bottom);
     if (shadow) {
         WriteAt(" ", ShadowSideColour, static_cast<uint8_t>(left + width), bottom);
-        WriteAt(RepeatChar(width, Blank), ShadowBottomColour, static_cast<uint8_t>(left + 1),
+        row.Clear();
+        AppendRepeated(row, width, Blank);
+        WriteAt(row, ShadowBottomColour, static_cast<uint8_t>(left + 1),
                 static_cast<uint8_t>(top + height));
     }
 }
 
 void ClearBlock(uint8_t attr, uint8_t left, uint8_t top, uint8_t width, uint8_t height) {
     const uint8_t rows = static_cast<uint8_t>(height + 1);
-    const Text blanks = PadText(Text(), width + 1, true);
+    Text blanks;
+    AppendRepeated(blanks, width + 1, Blank);
     for (int i = 1; i <= rows; ++i) {
         WriteAt(blanks, attr, left, static_cast<uint8_t>(top + i - 1));
     }

@@ -20,20 +20,55 @@ uint8_t OnScreen(int value) {
     return static_cast<uint8_t>(value < 1 ? 1 : value);
 }
 
-Text WithoutLeadingBar(const Text& list) {
-    return list.At(0) == Bar ? SubText(list, 1, list.Length() - 1) : list;
+void DropLeadingBar(Text& list) {
+    if (list.At(0) == Bar) {
+        list.DeleteAt(0);
+    }
 }
 
-Text Item(const Text& list, int width, int number) {
-    return SubText(list, (number - 1) * (width + 1), width);
+// Item number of a list of items of width characters, each followed by a bar.
+void GetItem(const Text& list, int width, int number, Text& item) {
+    const int start = (number - 1) * (width + 1);
+    item.Clear();
+    for (int i = start; i < start + width && i < list.Length(); ++i) {
+        item.Append(list.chars[i]);
+    }
+}
+
+// The first character of the item that is no blank; 0 for a blank item.
+uint8_t ItemLetter(const Text& list, int width, int number) {
+    const int start = (number - 1) * (width + 1);
+    for (int i = start; i < start + width && i < list.Length(); ++i) {
+        if (list.chars[i] != Blank) {
+            return list.chars[i];
+        }
+    }
+    return 0;
 }
 
 void DrawItems(const Text& list, int width, int count, int visible, uint8_t left, uint8_t top,
                int first) {
+    Text item;
     for (int k = 1; k <= visible && first + k - 1 <= count; ++k) {
-        WriteAt(PadText(Item(list, width, first + k - 1), width, true), FieldColour,
-                static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + k));
+        GetItem(list, width, first + k - 1, item);
+        PadText(item, width, true);
+        WriteAt(item, FieldColour, static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + k));
     }
+}
+
+// The area "TARGET", in any case.
+bool IsTargetArea(const Text& area) {
+    constexpr char Target[] = "TARGET";
+    KeyState.ExtendedKey = false;
+    if (area.Length() != sizeof Target - 1) {
+        return false;
+    }
+    for (int i = 0; i < area.Length(); ++i) {
+        if (UpperKey(area.At(i)) != static_cast<uint8_t>(Target[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -57,8 +92,10 @@ bool AskYesNo(const Text& question, uint8_t defaultAnswer, uint8_t row, uint8_t 
 }
 
 void ChoiceBar(const Text& keys, const Text& labels, Text& result, uint8_t restoreColour) {
-    Text list = WithoutLeadingBar(labels.IsEmpty() ? keys : labels);
-    const Text keyList = WithoutLeadingBar(keys);
+    Text list = labels.IsEmpty() ? keys : labels;
+    DropLeadingBar(list);
+    Text keyList = keys;
+    DropLeadingBar(keyList);
     const int width = list.Find(Bar);
     const int keyWidth = keyList.Find(Bar);
     list.Append(Bar);
@@ -85,7 +122,9 @@ void ChoiceBar(const Text& keys, const Text& labels, Text& result, uint8_t resto
             WriteAt(count - (index - pos) > visible ? "\x19" : "\xC4", FieldColour,
                     static_cast<uint8_t>(left + 4), bottom);
         }
-        const Text selected = PadText(Item(list, width, index), width, true);
+        Text selected;
+        GetItem(list, width, index, selected);
+        PadText(selected, width, true);
         const uint8_t itemRow = static_cast<uint8_t>(top + pos);
         WriteAt(selected, SelectedItemColour, static_cast<uint8_t>(left + 1), itemRow);
         key = UpperKey(GetKey());
@@ -111,8 +150,8 @@ void ChoiceBar(const Text& keys, const Text& labels, Text& result, uint8_t resto
         } else if (key != Key::Enter && key != Key::Esc && key != Key::Space) {
             int match = 0;
             for (int k = 1; k <= count && match == 0; ++k) {
-                const Text label = TrimLeft(Item(list, width, k));
-                if (!label.IsEmpty() && label.At(0) == key) {
+                const uint8_t letter = ItemLetter(list, width, k);
+                if (letter != 0 && letter == key) {
                     match = k;
                 }
             }
@@ -127,7 +166,11 @@ void ChoiceBar(const Text& keys, const Text& labels, Text& result, uint8_t resto
     KeyState.LastExitKey = key;
     ClearBlock(restoreColour, left, top, static_cast<uint8_t>(width + 2),
                static_cast<uint8_t>(visible + 2));
-    result = key == Key::Esc ? Text("N") : Item(keyList, keyWidth, index);
+    if (key == Key::Esc) {
+        result = "N";
+    } else {
+        GetItem(keyList, keyWidth, index, result);
+    }
 }
 
 void ErrorBox(const Text& message, const Text& area) {
@@ -137,7 +180,6 @@ void ErrorBox(const Text& message, const Text& area) {
     DrawBox(ErrorBoxColour, x, 19, static_cast<uint8_t>(length + 2), 3, true, true);
     WriteAt(message, ErrorBoxColour, static_cast<uint8_t>(x + 1), 20);
     GetKey();
-    const uint8_t colour =
-        UpperText(area).Equals("TARGET") ? DialogState.TargetAreaColour : BackdropColour;
+    const uint8_t colour = IsTargetArea(area) ? DialogState.TargetAreaColour : BackdropColour;
     ClearBlock(colour, x, 19, static_cast<uint8_t>(length + 2), 3);
 }

@@ -152,7 +152,10 @@ void EndOfText(Field& f) {
         }
         return;
     }
-    const int textLength = TrimRight(f.buffer).Length();
+    int textLength = f.buffer.Length();
+    while (textLength > 0 && f.buffer.At(textLength - 1) == Blank) {
+        --textLength;
+    }
     while (!f.atEdge && f.position <= textLength) {
         MoveFieldCursor(f, Forward);
     }

@@ -11,11 +11,9 @@ uint8_t LowerKey(uint8_t code) {
     return KeyState.ExtendedKey ? code : LowerCaseTable[code];
 }
 
-Text UpperText(const Text& text) {
+void UpperText(Text& text) {
     KeyState.ExtendedKey = false;
-    Text result = text;
-    for (int i = 0; i < result.Length(); ++i) {
-        result.Put(i, UpperKey(result.At(i)));
+    for (int i = 0; i < text.Length(); ++i) {
+        text.Put(i, UpperKey(text.At(i)));
     }
-    return result;
 }

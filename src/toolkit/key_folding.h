@@ -10,4 +10,4 @@
 uint8_t UpperKey(uint8_t code);
 uint8_t LowerKey(uint8_t code);
 // Upper-cases every character; clears ExtendedKey first so that the table applies.
-Text UpperText(const Text& text);
+void UpperText(Text& text);

@@ -42,7 +42,8 @@ void StartNumeric(Field& f) {
 
 void FreshEntryRule(Field& f) {
     if (f.freshEntry && IsNumericChar(f.key) && f.key != Blank) {
-        f.buffer = PadText(Text(), f.callerLength, true);
+        f.buffer.Clear();
+        PadText(f.buffer, f.callerLength, true);
         WriteAt(f.buffer, FieldColour, f.x, f.y);
         f.freshEntry = false;
     }
@@ -77,7 +78,8 @@ void WritePoint(Field& f) {
 }
 
 bool CheckNumber(const Field& f, Text& text) {
-    Text number = StripBlanks(f.buffer);
+    Text number = f.buffer;
+    StripBlanks(number);
     if (number.At(0) == Point) {
         number.InsertAt(0, '0');
     }

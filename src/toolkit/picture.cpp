@@ -75,7 +75,7 @@ Text ExpandPicture(const Text& picture) {
         }
         ++i;
     }
-    result = TrimRight(result);
+    TrimRight(result);
     for (int k = 0; k < result.Length(); ++k) {
         if (IsPictureLetter(result.At(k))) {
             return result;

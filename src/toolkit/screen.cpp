@@ -3,33 +3,43 @@
 #include "platform/console.h"
 #include "util/text.h"
 
-void WriteAt(const Text& text, uint8_t attr, uint8_t column, uint8_t row) {
+namespace {
+
+void WriteBytesAt(const uint8_t* chars, int length, uint8_t attr, uint8_t column, uint8_t row) {
     platform::ConsoleSetAttribute(attr);
     platform::ConsoleGotoXY(column, row);
-    platform::ConsoleWrite(text.chars, static_cast<uint16_t>(text.Length()));
+    platform::ConsoleWrite(chars, static_cast<uint16_t>(length));
     platform::ConsoleGotoXY(column, row);
 }
 
-Text RepeatChar(int n, uint8_t ch) {
-    Text result;
-    for (int i = 0; i < n; ++i) {
-        result.Append(ch);
-    }
-    return result;
+}  // namespace
+
+void WriteAt(const Text& text, uint8_t attr, uint8_t column, uint8_t row) {
+    WriteBytesAt(text.chars, text.Length(), attr, column, row);
 }
 
-Text PadText(const Text& text, int width, bool padRight) {
-    if (text.Length() >= width) {
-        return text;
+void WriteAt(const char* text, uint8_t attr, uint8_t column, uint8_t row) {
+    int length = 0;
+    while (text[length] != 0) {
+        ++length;
     }
-    const Text padding = RepeatChar(width - text.Length(), Blank);
-    Text result = padRight ? text : padding;
-    if (padRight) {
-        result.Append(padding);
-    } else {
-        result.Append(text);
+    WriteBytesAt(reinterpret_cast<const uint8_t*>(text), length, attr, column, row);
+}
+
+void AppendRepeated(Text& text, int n, uint8_t ch) {
+    for (int i = 0; i < n; ++i) {
+        text.Append(ch);
     }
-    return result;
+}
+
+void PadText(Text& text, int width, bool padRight) {
+    while (text.Length() < width && text.Length() < Text::Capacity) {
+        if (padRight) {
+            text.Append(Blank);
+        } else {
+            text.InsertAt(0, Blank);
+        }
+    }
 }
 
 void ClearScreen(uint8_t attr) {
@@ -38,7 +48,11 @@ void ClearScreen(uint8_t attr) {
 }
 
 void ShowMessageLine(const Text& text, uint8_t attr) {
-    WriteAt(CenterText(TrimRight(TrimLeft(text)), 78), attr, 2, 25);
+    Text line = text;
+    TrimLeft(line);
+    TrimRight(line);
+    CenterText(line, 78);
+    WriteAt(line, attr, 2, 25);
 }
 
 uint8_t SmallerByte(uint8_t a, uint8_t b) {

@@ -35,24 +35,37 @@ Text TooLongForAnyField() {
 }  // namespace
 
 int32_t TextToInt(const Text& text) {
-    const Text s = StripBlanks(text);
-    int i = 0;
+    return TextToInt(text, 0, text.Length());
+}
+
+int32_t TextToInt(const Text& text, int index, int length) {
+    const int end = index + length < text.Length() ? index + length : text.Length();
+    // Blanks count nowhere, as though they had been removed first.
+    const auto skipBlanks = [&text, end](int i) {
+        while (i < end && text.At(i) == Blank) {
+            ++i;
+        }
+        return i;
+    };
+    const auto at = [&text, end](int i) { return i < end ? text.At(i) : 0; };
+    int i = skipBlanks(index < 0 ? 0 : index);
     bool negative = false;
-    if (s.At(i) == '+' || s.At(i) == '-') {
-        negative = s.At(i) == '-';
-        ++i;
+    if (at(i) == '+' || at(i) == '-') {
+        negative = at(i) == '-';
+        i = skipBlanks(i + 1);
     }
-    const bool hex = s.At(i) == '$';
+    const bool hex = at(i) == '$';
     if (hex) {
-        ++i;
+        i = skipBlanks(i + 1);
     }
     const uint32_t base = hex ? 16 : 10;
     // The magnitude may reach 2^31 for the most negative value.
     const uint32_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
     uint32_t magnitude = 0;
     int digits = 0;
-    for (; i < s.Length(); ++i, ++digits) {
-        const int digit = hex ? HexValue(s.At(i)) : (IsDigit(s.At(i)) ? s.At(i) - '0' : -1);
+    for (; i < end; i = skipBlanks(i + 1), ++digits) {
+        const uint8_t ch = text.At(i);
+        const int digit = hex ? HexValue(ch) : (IsDigit(ch) ? ch - '0' : -1);
         if (digit < 0) {
             return 0;
         }
@@ -126,8 +139,10 @@ bool ReadReal(const Text& text, bool allowExponent, Real* value) {
 }
 
 Real TextToReal(const Text& text) {
+    Text digits = text;
+    StripBlanks(digits);
     Real value;
-    return ReadReal(StripBlanks(text), false, &value) ? value : Real();
+    return ReadReal(digits, false, &value) ? value : Real();
 }
 
 Text IntToText(int32_t value, int16_t width) {

@@ -45,7 +45,7 @@ Text CurrentDirectoryOf(uint8_t drive) {
 }
 
 bool FileExists(const Text& name) {
-    if (StripBlanks(name).IsEmpty()) {
+    if (IsBlank(name)) {
         return false;
     }
     uint16_t attributes = 0;
@@ -124,7 +124,7 @@ void ChangeToDirectory(const Text& path) {
 }
 
 bool DriveAccessible(const Text& path) {
-    if (StripBlanks(path).IsEmpty()) {
+    if (IsBlank(path)) {
         return false;
     }
     if (!HasDriveLetter(path)) {
@@ -147,10 +147,12 @@ bool DriveAccessible(const Text& path) {
 }
 
 bool ValidPathNames(const Text& path) {
-    if (StripBlanks(path).IsEmpty()) {
+    if (IsBlank(path)) {
         return false;
     }
-    Text rest = TrimRight(TrimLeft(path));
+    Text rest = path;
+    TrimLeft(rest);
+    TrimRight(rest);
     rest.Append(Backslash);
     rest.DeleteAt(0, rest.Find(Backslash) + 1);
     while (!rest.IsEmpty()) {
@@ -171,7 +173,7 @@ bool ValidPathNames(const Text& path) {
 
 void MakeDirectories(Text& path) {
     Text pending;
-    path = StripBlanks(path);
+    StripBlanks(path);
     MakeFullPath(path);
     if (path.Last() == Backslash) {
         path.Truncate(path.Length() - 1);

@@ -1,31 +1,49 @@
 #include "util/text.h"
 
-Text TrimLeft(const Text& text) {
+void TrimLeft(Text& text) {
     int start = 0;
     while (start < text.Length() && text.At(start) == Blank) {
         ++start;
     }
-    return SubText(text, start, text.Length() - start);
+    text.DeleteAt(0, start);
 }
 
-Text TrimRight(const Text& text) {
-    Text result = text;
-    int length = result.Length();
-    while (length > 0 && result.At(length - 1) == Blank) {
+void TrimRight(Text& text) {
+    int length = text.Length();
+    while (length > 0 && text.At(length - 1) == Blank) {
         --length;
     }
-    result.Truncate(length);
-    return result;
+    text.Truncate(length);
 }
 
-Text StripBlanks(const Text& text) {
-    Text result;
-    for (int i = 0; i < text.Length(); ++i) {
-        if (text.At(i) != Blank) {
-            result.Append(text.At(i));
+void StripBlanks(Text& text) {
+    const int length = text.Length();
+    text.Clear();
+    for (int i = 0; i < length; ++i) {
+        if (text.chars[i] != Blank) {
+            text.Append(text.chars[i]);
         }
     }
-    return result;
+}
+
+void AppendWithoutBlanks(Text& text, const Text& part) {
+    for (int i = 0; i < part.Length(); ++i) {
+        if (part.chars[i] != Blank) {
+            text.Append(part.chars[i]);
+        }
+    }
+}
+
+void AppendTrimmed(Text& text, const Text& part) {
+    int start = 0;
+    int end = part.Length();
+    while (start < end && part.chars[start] == Blank) {
+        ++start;
+    }
+    while (end > start && part.chars[end - 1] == Blank) {
+        --end;
+    }
+    text.AppendBytes(part.chars + start, end - start);
 }
 
 bool IsBlank(const Text& text) {
@@ -50,18 +68,12 @@ bool Contains(const Text& text, const Text& part) {
     return false;
 }
 
-Text CenterText(const Text& text, int16_t width) {
-    if (text.Length() >= width) {
-        return text;
-    }
+void CenterText(Text& text, int16_t width) {
     const int difference = width - text.Length();
-    Text result;
     for (int i = 0; i < difference / 2; ++i) {
-        result.Append(Blank);
+        text.InsertAt(0, Blank);
     }
-    result.Append(text);
     for (int i = 0; i < difference - difference / 2; ++i) {
-        result.Append(Blank);
+        text.Append(Blank);
     }
-    return result;
 }

@@ -1,4 +1,5 @@
-// Blank handling and centring of texts.
+// Blank handling and centring of texts. Each works on the caller's text in place, so that no
+// copy of a text is needed on the way.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +8,16 @@
 
 constexpr uint8_t Blank = ' ';
 
-Text TrimLeft(const Text& text);
-Text TrimRight(const Text& text);
+void TrimLeft(Text& text);
+void TrimRight(Text& text);
 // Removes every blank, inner ones too.
-Text StripBlanks(const Text& text);
+void StripBlanks(Text& text);
 bool IsBlank(const Text& text);
 // True when part stands in text, exactly so (no case folding); an empty part always does.
 bool Contains(const Text& text, const Text& part);
+// Appends part without its blanks, inner ones too.
+void AppendWithoutBlanks(Text& text, const Text& part);
+// Appends part without its leading and trailing blanks.
+void AppendTrimmed(Text& text, const Text& part);
 // Centres in width with the odd blank on the right; a text of width or more stays as it is.
-Text CenterText(const Text& text, int16_t width);
+void CenterText(Text& text, int16_t width);

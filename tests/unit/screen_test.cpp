@@ -65,12 +65,23 @@ TEST_F(ScreenTest, ControlCharactersActAsOnATerminal) {
 }
 
 TEST_F(ScreenTest, PadAndRepeat) {
-    EXPECT_EQ(Str(PadText("abc", 2, true)), "abc");
-    EXPECT_EQ(Str(PadText("ab", 4, true)), "ab  ");
-    EXPECT_EQ(Str(PadText("ab", 4, false)), "  ab");
-    EXPECT_EQ(Str(RepeatChar(0, 'x')), "");
-    EXPECT_EQ(Str(RepeatChar(-3, 'x')), "");
-    EXPECT_EQ(Str(RepeatChar(3, 'x')), "xxx");
+    const auto padded = [](const char* text, int width, bool padRight) {
+        Text result = text;
+        PadText(result, width, padRight);
+        return Str(result);
+    };
+    EXPECT_EQ(padded("abc", 2, true), "abc");
+    EXPECT_EQ(padded("ab", 4, true), "ab  ");
+    EXPECT_EQ(padded("ab", 4, false), "  ab");
+    EXPECT_EQ(padded("ab", 300, true).size(), 255u) << "a full text ends the padding";
+    const auto repeated = [](int n) {
+        Text result = "ab";
+        AppendRepeated(result, n, 'x');
+        return Str(result);
+    };
+    EXPECT_EQ(repeated(0), "ab");
+    EXPECT_EQ(repeated(-3), "ab");
+    EXPECT_EQ(repeated(3), "abxxx");
     EXPECT_EQ(SmallerByte(200, 100), 100);
     EXPECT_EQ(SmallerByte(3, 7), 3);
 }

@@ -14,6 +14,14 @@ std::string S(const Text& text) {
     return std::string(reinterpret_cast<const char*>(text.chars), text.Length());
 }
 
+// The text after an operation that works on it in place.
+template <typename Operation>
+std::string After(const char* text, Operation operation) {
+    Text result = text;
+    operation(result);
+    return S(result);
+}
+
 TEST(TextToInt, ReadsWholeTextsWithoutBlanksOrGivesZero) {
     const struct {
         const char* input;
@@ -149,10 +157,15 @@ TEST(Blanks, OnlyTheSpaceIsABlank) {
     EXPECT_TRUE(IsBlank("    "));
     EXPECT_FALSE(IsBlank("0"));
     EXPECT_FALSE(IsBlank("\t"));
-    EXPECT_EQ(S(StripBlanks("C:\\ DOS")), "C:\\DOS");
-    EXPECT_EQ(S(TrimLeft("  a b  ")), "a b  ");
-    EXPECT_EQ(S(TrimRight("  a b  ")), "  a b");
-    EXPECT_EQ(S(TrimRight("\t ")), "\t");
+    EXPECT_EQ(After("C:\\ DOS", StripBlanks), "C:\\DOS");
+    EXPECT_EQ(After("  a b  ", TrimLeft), "a b  ");
+    EXPECT_EQ(After("  a b  ", TrimRight), "  a b");
+    EXPECT_EQ(After("\t ", TrimRight), "\t");
+    Text joined = "x";
+    AppendWithoutBlanks(joined, " a b ");
+    AppendTrimmed(joined, "  c d  ");
+    AppendTrimmed(joined, "   ");
+    EXPECT_EQ(S(joined), "xabc d");
 }
 
 TEST(Contains, FindsThePartExactlySoAnywhereInTheText) {
@@ -178,15 +191,15 @@ TEST(Contains, FindsThePartExactlySoAnywhereInTheText) {
 }
 
 TEST(CenterText, PutsTheOddBlankOnTheRight) {
-    EXPECT_EQ(S(CenterText("ab", 7)), "  ab   ");
-    EXPECT_EQ(S(CenterText("ab", 2)), "ab");
-    EXPECT_EQ(S(CenterText("abc", 1)), "abc");
-    EXPECT_EQ(S(CenterText("", 3)), "   ");
+    EXPECT_EQ(After("ab", [](Text& t) { CenterText(t, 7); }), "  ab   ");
+    EXPECT_EQ(After("ab", [](Text& t) { CenterText(t, 2); }), "ab");
+    EXPECT_EQ(After("abc", [](Text& t) { CenterText(t, 1); }), "abc");
+    EXPECT_EQ(After("", [](Text& t) { CenterText(t, 3); }), "   ");
 }
 
 TEST(CaseFolding, FollowsTheCodePageTables) {
     KeyState.ExtendedKey = false;
-    EXPECT_EQ(S(UpperText("\x82\x83z")),
+    EXPECT_EQ(After("\x82\x83z", UpperText),
               "\x90"
               "AZ");  // é to É, â to a plain A
     EXPECT_EQ(LowerKey('A'), 'a');
@@ -197,7 +210,7 @@ TEST(CaseFolding, FollowsTheCodePageTables) {
     EXPECT_EQ(UpperKey(0x82), 0x82);
     EXPECT_EQ(LowerKey('A'), 'A');
     // UpperText clears the flag so that its table applies, and leaves it clear.
-    EXPECT_EQ(S(UpperText("a")), "A");
+    EXPECT_EQ(After("a", UpperText), "A");
     EXPECT_FALSE(KeyState.ExtendedKey);
 }
 
