@@ -84,7 +84,7 @@ bool DescriptorNamesArePlain(TextFile& descriptor) {
 
 void SkipHeaderLines(TextFile& descriptor) {
     for (int i = 0; i < 4; ++i) {
-        ReadTextLine(descriptor);
+        SkipLineRest(descriptor);
     }
 }
 
@@ -94,14 +94,102 @@ uint32_t SizeOf(const Text& name) {
     return found.size;
 }
 
+void ReportMissingDescriptor(const Text& name) {
+    Text message = "File not found : ";
+    message.Append(name);
+    ErrorBox(message, "");
+}
+
+// Copies each part that is not in the current directory yet from the source, asking for the
+// diskette that holds it; 0 or SplitPartMissing.
+uint16_t GatherParts(TextFile& descriptor, const Text& root, uint8_t& diskNumber) {
+    while (!AtEndOfText(descriptor)) {
+        const Text part = ReadTextLine(descriptor);
+        if (FileExists(part)) {
+            continue;
+        }
+        Text source = root;
+        source.Append(part);
+        if (!InsertDiskPrompt(source, diskNumber)) {
+            return SplitPartMissing;
+        }
+        Text command = "/C copy ";
+        command.Append(source);
+        command.Append(" . > Nul");
+        RunCommand(command);
+        if (!CopiedWhole(source, part, "")) {
+            return SplitPartMissing;
+        }
+    }
+    return 0;
+}
+
+void ShowJoinStatus(const Text& name, uint8_t blinking) {
+    Text status = " Copying \"Concat\" Files ";
+    status.Append(name);
+    ShowStatus(status, " Copying", blinking);
+}
+
+// Opens the part named on the descriptor's next line and shows its name; its size in left.
+uint16_t OpenPart(TextFile& descriptor, Text& part, uint32_t& left) {
+    part = ReadTextLine(descriptor, NameLength);
+    left = SizeOf(part);
+    uint16_t input = 0;
+    CheckDos(platform::DosOpen(DosPath(part).text, platform::OpenRead, &input));
+    return input;
+}
+
+// The parts, in the descriptor's order from its current line, copied into the joined file
+// and deleted.
+void JoinParts(TextFile& descriptor, const SplitHeader& header, uint8_t blinking) {
+    WriteInWindow(ScreenState.StatusWindow, " Concatenating Files                   ", blinking,
+                  2, 1);
+    uint16_t joined = 0;
+    CheckDos(platform::DosCreate(DosPath(header.name).text, 0, &joined));
+    Text part;
+    uint32_t left = 0;
+    uint16_t input = OpenPart(descriptor, part, left);
+    DrawBox(Definition.BoxColour, 2, 11, 78, 3, true, true);
+    WriteAt(part, Definition.BoxColour, 3, 12);
+    uint32_t blocks = 0;
+    // No child runs during the join: the parts are copied through the hook's stack.
+    uint8_t* const buffer = platform::HookStackWhileNoChild();
+    while (!part.IsEmpty()) {
+        WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
+        ++blocks;
+        uint16_t got = 0;
+        CheckDos(platform::DosRead(input, buffer, BlockSize, &got));
+        uint16_t wrote = 0;
+        CheckDos(platform::DosWrite(joined, buffer, got, &wrote));
+        if (wrote < got) {
+            platform::FatalIoError(DiskWriteError);
+        }
+        left = got >= left ? 0 : left - got;
+        if (left == 0 || got == 0) {
+            CheckDos(platform::DosClose(input));
+            CheckDos(platform::DosDelete(DosPath(part).text));
+            part.Clear();
+            if (!AtEndOfText(descriptor)) {
+                input = OpenPart(descriptor, part, left);
+                Text shown = part;
+                PadText(shown, 76, true);
+                WriteAt(shown, Definition.BoxColour, 3, 12);
+                blocks = 0;
+            }
+        }
+    }
+    platform::DosSetFileTime(joined, static_cast<uint16_t>(header.timeStamp & 0xFFFF),
+                             static_cast<uint16_t>((header.timeStamp >> 16) & 0xFFFF));
+    CheckDos(platform::DosClose(joined));
+    ClearBlock(Definition.MainColour, 2, 11, 78, 3);
+}
+
 }  // namespace
 
 uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descriptor,
                              SplitHeader& header, uint8_t& diskNumber) {
     if (!FileExists(name)) {
-        Text message = "File not found : ";
-        message.Append(name);
-        ErrorBox(message, "");
+        ReportMissingDescriptor(name);
         return SplitDescriptorMissing;
     }
     OpenTextFile(descriptor, name);
@@ -112,30 +200,11 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descr
         return SplitDescriptorInvalid;
     }
     RewindTextFile(descriptor);
-    ReadTextLine(descriptor);
+    SkipLineRest(descriptor);
     header.name = CountedString<NameLength>(ReadTextLine(descriptor, NameLength));
     header.timeStamp = ReadNumberLine(descriptor);
     header.second = ReadNumberLine(descriptor);
-    uint16_t code = 0;
-    while (!AtEndOfText(descriptor) && code == 0) {
-        const Text part = ReadTextLine(descriptor);
-        if (FileExists(part)) {
-            continue;
-        }
-        Text source = root;
-        source.Append(part);
-        if (!InsertDiskPrompt(source, diskNumber)) {
-            code = SplitPartMissing;
-            break;
-        }
-        Text command = "/C copy ";
-        command.Append(source);
-        command.Append(" . > Nul");
-        RunCommand(command);
-        if (!CopiedWhole(source, part, "")) {
-            code = SplitPartMissing;
-        }
-    }
+    const uint16_t code = GatherParts(descriptor, root, diskNumber);
     if (code == 0) {
         RewindTextFile(descriptor);
         SkipHeaderLines(descriptor);
@@ -147,57 +216,13 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descr
 
 uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
                         CountedString<12>& joinedName) {
-    Text status = " Copying \"Concat\" Files ";
-    status.Append(name);
     const uint8_t blinking = static_cast<uint8_t>(Definition.StatusColour | 0x80);
-    ShowStatus(status, " Copying", blinking);
+    ShowJoinStatus(name, blinking);
     TextFile descriptor;
     SplitHeader header = {};
     const uint16_t code = ReadSplitDescriptor(name, root, descriptor, header, diskNumber);
     if (code == 0) {
-        WriteInWindow(ScreenState.StatusWindow, " Concatenating Files                   ", blinking,
-                      2, 1);
-        uint16_t joined = 0;
-        CheckDos(platform::DosCreate(DosPath(header.name).text, 0, &joined));
-        Text part = ReadTextLine(descriptor, NameLength);
-        uint16_t input = 0;
-        uint32_t left = SizeOf(part);
-        CheckDos(platform::DosOpen(DosPath(part).text, platform::OpenRead, &input));
-        DrawBox(Definition.BoxColour, 2, 11, 78, 3, true, true);
-        WriteAt(part, Definition.BoxColour, 3, 12);
-        uint32_t blocks = 0;
-        // No child runs during the join: the parts are copied through the hook's stack.
-        uint8_t* const buffer = platform::HookStackWhileNoChild();
-        while (!part.IsEmpty()) {
-            WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
-            ++blocks;
-            uint16_t got = 0;
-            CheckDos(platform::DosRead(input, buffer, BlockSize, &got));
-            uint16_t wrote = 0;
-            CheckDos(platform::DosWrite(joined, buffer, got, &wrote));
-            if (wrote < got) {
-                platform::FatalIoError(DiskWriteError);
-            }
-            left = got >= left ? 0 : left - got;
-            if (left == 0 || got == 0) {
-                CheckDos(platform::DosClose(input));
-                CheckDos(platform::DosDelete(DosPath(part).text));
-                part.Clear();
-                if (!AtEndOfText(descriptor)) {
-                    part = ReadTextLine(descriptor, NameLength);
-                    left = SizeOf(part);
-                    CheckDos(platform::DosOpen(DosPath(part).text, platform::OpenRead, &input));
-                    Text shown = part;
-                    PadText(shown, 76, true);
-                    WriteAt(shown, Definition.BoxColour, 3, 12);
-                    blocks = 0;
-                }
-            }
-        }
-        platform::DosSetFileTime(joined, static_cast<uint16_t>(header.timeStamp & 0xFFFF),
-                                 static_cast<uint16_t>((header.timeStamp >> 16) & 0xFFFF));
-        CheckDos(platform::DosClose(joined));
-        ClearBlock(Definition.MainColour, 2, 11, 78, 3);
+        JoinParts(descriptor, header, blinking);
         CloseTextFile(descriptor);
         CheckDos(platform::DosDelete(DosPath(name).text));
     }

@@ -47,7 +47,8 @@ void InstallConsoleHook(ConsoleHandler handler);
 void RemoveConsoleHook();
 
 // The console hook's own stack is in use only while a child runs: at other times the program
-// may use its memory as a buffer instead of keeping one more while the child runs.
+// may use its memory (aligned to 4 bytes) as a buffer instead of keeping one more while the
+// child runs.
 constexpr uint16_t HookStackSize = 8192;
 uint8_t* HookStackWhileNoChild();
 

@@ -19,12 +19,6 @@ bool IsPathLine(const Text& line) {
     return key.At(0) == 'P' && key.At(1) == 'A' && key.At(2) == 'T' && key.At(3) == 'H';
 }
 
-Text PathSetting(const Text& dir) {
-    Text line = "Path=";
-    line.Append(dir);
-    return line;
-}
-
 // Copies one old line, extended or made a remark as the definition asks; true for a PATH line.
 bool CopyLine(TextFile& previous, TextWriter& writer, const Text& dir) {
     bool continues = false;
@@ -78,28 +72,27 @@ void OfferAutoexecUpdate() {
 void UpdateAutoexecBat() {
     Text dir = CoreState.TargetDirectory;
     StripBlanks(dir);
-    TextFile previous;
-    TextWriter writer;
     const Text path = "C:\\AUTOEXEC.BAT";
-    const SystemFileStart start = StartSystemFile(path, previous, writer);
-    if (start == SystemFileStart::Failed) {
+    SystemFileUpdate& update = StartSystemFile(path);
+    if (update.start == SystemFileStart::Failed) {
         ErrorBox("Error - Cannot create AUTOEXEC.BAT", "TARGET");
         return;
     }
     bool pathSeen = false;
-    if (start == SystemFileStart::Existing) {
-        while (!AtEndOfText(previous)) {
-            pathSeen = CopyLine(previous, writer, dir) || pathSeen;
+    if (update.start == SystemFileStart::Existing) {
+        while (!AtEndOfText(update.previous)) {
+            pathSeen = CopyLine(update.previous, update.writer, dir) || pathSeen;
         }
     }
     if (!pathSeen && Definition.AddToPath == FlagYes) {
-        WriteTextLine(writer, PathSetting(dir));
+        WriteText(update.writer, "Path=");
+        WriteTextLine(update.writer, dir);
     }
     for (int i = 1; i <= CountUsed(ListAutoexecLines); ++i) {
         Text line = ExpandMacros(Definition.AutoexecLines.Line(i));
         TrimRight(line);
-        WriteTextLine(writer, line);
+        WriteTextLine(update.writer, line);
     }
-    FinishSystemFile(path, "C:\\AUTOEXEC.OLD", start, previous, writer);
+    FinishSystemFile(path, update);
     Beep(BeepAttention);
 }

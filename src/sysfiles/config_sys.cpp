@@ -15,51 +15,60 @@ namespace {
 
 struct Minimum {
     const char* key;  // FILES= or BUFFERS=
-    Text value;       // as stored, blanks removed
+    const CountedString<5>* stored;
+    int32_t value;
     bool inForce;
     bool seen;
 };
 
-Minimum MakeMinimum(const char* key, const Text& stored) {
-    Minimum minimum = {key, stored, TextToInt(stored) > 1, false};
-    StripBlanks(minimum.value);
-    return minimum;
+Minimum MakeMinimum(const char* key, const CountedString<5>& stored) {
+    const int32_t value = TextToInt(stored);
+    return {key, &stored, value, value > 1, false};
 }
 
-Text Setting(const Minimum& minimum) {
-    Text line = minimum.key;
-    line.Append(minimum.value);
-    return line;
-}
-
-bool StartsWith(const Text& text, const char* prefix) {
-    for (int i = 0; prefix[i] != 0; ++i) {
-        if (text.At(i) != static_cast<uint8_t>(prefix[i])) {
-            return false;
+// The setting as a line: the key and the value as stored, blanks removed.
+void WriteSetting(TextWriter& writer, const Minimum& minimum) {
+    WriteText(writer, minimum.key);
+    const CountedString<5>& stored = *minimum.stored;
+    for (int i = 0; i < stored.Length(); ++i) {
+        if (stored.chars[i] != Blank) {
+            WriteBytes(writer, &stored.chars[i], 1);
         }
     }
-    return true;
+    EndLine(writer);
+}
+
+// The length of prefix when text starts with it, else 0.
+int PrefixLength(const Text& text, const char* prefix) {
+    int i = 0;
+    for (; prefix[i] != 0; ++i) {
+        if (text.At(i) != static_cast<uint8_t>(prefix[i])) {
+            return 0;
+        }
+    }
+    return i;
 }
 
 // True when the line is a setting of this kind whose value is below the minimum.
 bool Raises(Minimum& minimum, const Text& key) {
-    if (!minimum.inForce || !StartsWith(key, minimum.key)) {
+    const int start = PrefixLength(key, minimum.key);
+    if (!minimum.inForce || start == 0) {
         return false;
     }
     minimum.seen = true;
-    const int start = Text(minimum.key).Length();
-    return TextToInt(SubText(key, start, 3)) < TextToInt(minimum.value);
+    return TextToInt(key, start, 3) < minimum.value;
 }
 
 void WriteAdditions(TextWriter& writer, Minimum& files, Minimum& buffers) {
     Minimum* const minimums[] = {&files, &buffers};
     for (Minimum* minimum : minimums) {
         if (minimum->inForce && !minimum->seen) {
-            WriteTextLine(writer, Setting(*minimum));
+            WriteSetting(writer, *minimum);
         }
     }
     for (int i = 1; i <= CountUsed(ListConfigLines); ++i) {
-        WriteTextLine(writer, ExpandMacros(Definition.ConfigLines.Line(i)));
+        const Text line = ExpandMacros(Definition.ConfigLines.Line(i));
+        WriteTextLine(writer, line);
     }
 }
 
@@ -72,22 +81,18 @@ void OfferConfigUpdate() {
 
 void UpdateConfigSys() {
     Text path = SubText(CoreState.ComSpecPath, 0, 1);
-    Text oldPath = path;
     path.Append(":\\CONFIG.SYS");
-    oldPath.Append(":\\CONFIG.OLD");
     Minimum files = MakeMinimum("FILES=", Definition.FilesMinimum);
     Minimum buffers = MakeMinimum("BUFFERS=", Definition.BuffersMinimum);
-    TextFile previous;
-    TextWriter writer;
-    const SystemFileStart start = StartSystemFile(path, previous, writer);
-    if (start == SystemFileStart::Failed) {
+    SystemFileUpdate& update = StartSystemFile(path);
+    if (update.start == SystemFileStart::Failed) {
         ErrorBox("Error - Cannot create CONFIG.SYS", "TARGET");
         return;
     }
-    if (start == SystemFileStart::Existing) {
-        while (!AtEndOfText(previous)) {
+    if (update.start == SystemFileStart::Existing) {
+        while (!AtEndOfText(update.previous)) {
             bool continues = false;
-            const Text line = ReadLineHead(previous, &continues);
+            const Text line = ReadLineHead(update.previous, &continues);
             // Only the first 255 characters take part; a longer line is written back whole.
             Text key = line;
             UpperText(key);
@@ -95,20 +100,20 @@ void UpdateConfigSys() {
             const bool raisedFiles = Raises(files, key);
             const bool raisedBuffers = Raises(buffers, key);
             if (raisedFiles || raisedBuffers) {
-                WriteTextLine(writer, Setting(raisedFiles ? files : buffers));
+                WriteSetting(update.writer, raisedFiles ? files : buffers);
                 if (continues) {
-                    SkipLineRest(previous);
+                    SkipLineRest(update.previous);
                 }
                 continue;
             }
-            WriteText(writer, line);
+            WriteText(update.writer, line);
             if (continues) {
-                CopyLineRest(previous, writer);
+                CopyLineRest(update.previous, update.writer);
             }
-            EndLine(writer);
+            EndLine(update.writer);
         }
     }
-    WriteAdditions(writer, files, buffers);
-    FinishSystemFile(path, oldPath, start, previous, writer);
+    WriteAdditions(update.writer, files, buffers);
+    FinishSystemFile(path, update);
     Beep(BeepAttention);
 }

@@ -1,6 +1,7 @@
 #include "sysfiles/system_file.h"
 
 #include "platform/dos_files.h"
+#include "platform/dos_process.h"
 #include "platform/machine.h"
 #include "util/dos_call.h"
 #include "util/path.h"
@@ -28,19 +29,29 @@ void DeleteTemporaryFile() {
     state = {};
 }
 
-Text TemporaryPath(const Text& path) {
-    Text temporary = SubText(path, 0, path.FindLast('.'));
-    temporary.Append(".$$$");
-    return temporary;
+// The path with its extension (from the last point on) replaced, as DOS takes it.
+DosPath WithExtension(const Text& path, const char* extension) {
+    DosPath name(path);
+    int end = path.FindLast('.');
+    if (end < 0) {
+        end = 0;
+    }
+    for (int i = 0; extension[i] != 0 && end < static_cast<int>(sizeof name.text) - 1; ++i) {
+        name.text[end++] = extension[i];
+    }
+    name.text[end] = 0;
+    return name;
 }
 
 platform::DosError CreateTemporaryFile(const Text& path, TextWriter& writer) {
-    const Text temporary = TemporaryPath(path);
-    const platform::DosError error = CreateTextWriter(writer, temporary);
+    const DosPath temporary = WithExtension(path, ".$$$");
+    const platform::DosError error = CreateTextWriter(writer, temporary.text);
     if (error != platform::DosOk) {
         return error;
     }
-    temporary.CopyTo(state.temporary, sizeof state.temporary);
+    for (unsigned i = 0; i < sizeof state.temporary; ++i) {
+        state.temporary[i] = temporary.text[i];
+    }
     state.handle = writer.handle;
     state.open = true;
     state.present = true;
@@ -51,35 +62,43 @@ platform::DosError CreateTemporaryFile(const Text& path, TextWriter& writer) {
 
 }  // namespace
 
-SystemFileStart StartSystemFile(const Text& path, TextFile& previous, TextWriter& writer) {
-    if (!TryOpenTextFile(previous, path)) {
+SystemFileUpdate& StartSystemFile(const Text& path) {
+    static_assert(sizeof(SystemFileUpdate) <= platform::HookStackSize);
+    SystemFileUpdate& update =
+        *reinterpret_cast<SystemFileUpdate*>(platform::HookStackWhileNoChild());
+    if (!TryOpenTextFile(update.previous, path)) {
         // A file that is there but cannot be read is never replaced by a new one: that would
         // lose the user's lines.
         if (FileExists(path)) {
-            return SystemFileStart::Failed;
+            update.start = SystemFileStart::Failed;
+        } else {
+            update.start = CreateTemporaryFile(path, update.writer) == platform::DosOk
+                               ? SystemFileStart::New
+                               : SystemFileStart::Failed;
         }
-        return CreateTemporaryFile(path, writer) == platform::DosOk ? SystemFileStart::New
-                                                                    : SystemFileStart::Failed;
+        return update;
     }
-    CheckDos(CreateTemporaryFile(path, writer));
-    return SystemFileStart::Existing;
+    CheckDos(CreateTemporaryFile(path, update.writer));
+    update.start = SystemFileStart::Existing;
+    return update;
 }
 
-void FinishSystemFile(const Text& path, const Text& oldPath, SystemFileStart start,
-                      TextFile& previous, TextWriter& writer) {
+void FinishSystemFile(const Text& path, SystemFileUpdate& update) {
     // Should the close fail, the exit handler's second close of the handle finds it gone.
-    CloseTextWriter(writer);
+    CloseTextWriter(update.writer);
     state.open = false;
-    if (start == SystemFileStart::Existing) {
-        CloseTextFile(previous);
-        platform::DosDelete(DosPath(oldPath).text);
-        CheckDos(platform::DosRename(DosPath(path).text, DosPath(oldPath).text));
+    const DosPath target(path);
+    const DosPath old = WithExtension(path, ".OLD");
+    if (update.start == SystemFileStart::Existing) {
+        CloseTextFile(update.previous);
+        platform::DosDelete(old.text);
+        CheckDos(platform::DosRename(target.text, old.text));
     }
-    const platform::DosError error = platform::DosRename(state.temporary, DosPath(path).text);
+    const platform::DosError error = platform::DosRename(state.temporary, target.text);
     if (error != platform::DosOk) {
-        if (start == SystemFileStart::Existing) {
+        if (update.start == SystemFileStart::Existing) {
             // The previous file goes back to its name.
-            platform::DosRename(DosPath(oldPath).text, DosPath(path).text);
+            platform::DosRename(old.text, target.text);
         }
         platform::FatalIoError(error);
     }

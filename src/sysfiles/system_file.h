@@ -10,13 +10,21 @@
 
 enum class SystemFileStart { Failed, New, Existing };
 
-// Opens the way to write path: Existing when the file was there (it is open in previous and
-// the temporary file is created in writer); New when there was none (the temporary file is
-// created in writer); Failed when there is no file and no temporary file can be created, or the
-// file cannot be read although it is there: nothing has been changed then. With a file there,
-// a temporary file that cannot be created is fatal.
-SystemFileStart StartSystemFile(const Text& path, TextFile& previous, TextWriter& writer);
-// Closes both files, keeps the previous file as oldPath and puts the new text in its place.
-// Any failure is fatal and leaves the previous file as path.
-void FinishSystemFile(const Text& path, const Text& oldPath, SystemFileStart start,
-                      TextFile& previous, TextWriter& writer);
+// The files of an update under way.
+struct SystemFileUpdate {
+    SystemFileStart start;
+    TextFile previous;
+    TextWriter writer;
+};
+
+// Opens the way to write path: start is Existing when the file was there (it is open in
+// previous and the temporary file is created in writer); New when there was none (the
+// temporary file is created in writer); Failed when there is no file and no temporary file can
+// be created, or the file cannot be read although it is there: nothing has been changed then.
+// With a file there, a temporary file that cannot be created is fatal. The files lie in the
+// console hook's stack, which no child uses during an update, so they need no room on the
+// stack.
+SystemFileUpdate& StartSystemFile(const Text& path);
+// Closes both files, keeps the previous file beside path with the extension OLD and puts the
+// new text in its place. Any failure is fatal and leaves the previous file as path.
+void FinishSystemFile(const Text& path, SystemFileUpdate& update);

@@ -32,9 +32,22 @@ bool Peek(TextFile& file, uint8_t* ch) {
     return true;
 }
 
-}  // namespace
-
-namespace {
+// Takes the line end that ch starts (CR, CR LF or LF); false when ch starts none.
+bool TakeLineEnd(TextFile& file, uint8_t ch) {
+    if (ch == CarriageReturn) {
+        ++file.position;
+        if (Peek(file, &ch) && ch == LineFeed) {
+            ++file.position;
+        }
+        return true;
+    }
+    // Files edited on other systems end their lines with LF alone.
+    if (ch == LineFeed) {
+        ++file.position;
+        return true;
+    }
+    return false;
+}
 
 void Open(TextFile& file) {
     CheckDos(platform::DosOpen(file.path, platform::OpenRead, &file.handle));
@@ -66,16 +79,7 @@ Text ReadLineHead(TextFile& file, bool* continues) {
     uint8_t ch = 0;
     *continues = false;
     while (Peek(file, &ch)) {
-        if (ch == CarriageReturn) {
-            ++file.position;
-            if (Peek(file, &ch) && ch == LineFeed) {
-                ++file.position;
-            }
-            return line;
-        }
-        // Files edited on other systems end their lines with LF alone.
-        if (ch == LineFeed) {
-            ++file.position;
+        if (TakeLineEnd(file, ch)) {
             return line;
         }
         if (line.Length() == Text::Capacity) {
@@ -102,9 +106,9 @@ uint8_t CopyLineRest(TextFile& file, TextWriter& writer) {
 }
 
 void SkipLineRest(TextFile& file) {
-    bool continues = true;
-    while (continues) {
-        ReadLineHead(file, &continues);
+    uint8_t ch = 0;
+    while (Peek(file, &ch) && !TakeLineEnd(file, ch)) {
+        ++file.position;
     }
 }
 
@@ -145,11 +149,9 @@ void Flush(TextWriter& writer) {
 
 }  // namespace
 
-uint16_t CreateTextWriter(TextWriter& writer, const Text& name) {
-    char path[80];
-    name.CopyTo(path, sizeof path);
+uint16_t CreateTextWriter(TextWriter& writer, const char* name) {
     writer.used = 0;
-    return platform::DosCreate(path, 0, &writer.handle);
+    return platform::DosCreate(name, 0, &writer.handle);
 }
 
 void WriteBytes(TextWriter& writer, const uint8_t* bytes, uint16_t count) {
@@ -163,6 +165,14 @@ void WriteBytes(TextWriter& writer, const uint8_t* bytes, uint16_t count) {
 
 void WriteText(TextWriter& writer, const Text& text) {
     WriteBytes(writer, text.chars, static_cast<uint16_t>(text.Length()));
+}
+
+void WriteText(TextWriter& writer, const char* text) {
+    uint16_t length = 0;
+    while (text[length] != 0) {
+        ++length;
+    }
+    WriteBytes(writer, reinterpret_cast<const uint8_t*>(text), length);
 }
 
 void EndLine(TextWriter& writer) {

@@ -42,9 +42,11 @@ struct TextWriter {
     uint16_t used;
 };
 
-// Creates (or truncates) the file; the DOS error, 0 on success.
-uint16_t CreateTextWriter(TextWriter& writer, const Text& name);
+// Creates (or truncates) the file named as DOS takes it; the DOS error, 0 on success.
+uint16_t CreateTextWriter(TextWriter& writer, const char* name);
 void WriteText(TextWriter& writer, const Text& text);
+// A literal is written as it is, without a copy as a text.
+void WriteText(TextWriter& writer, const char* text);
 void WriteBytes(TextWriter& writer, const uint8_t* bytes, uint16_t count);
 void EndLine(TextWriter& writer);
 void WriteTextLine(TextWriter& writer, const Text& text);

@@ -11,7 +11,7 @@ extern uint32_t PreviousConsoleVector;  // in the code segment
 extern volatile uint8_t BreakPending;
 extern volatile uint8_t CriticalErrorCode;
 extern volatile uint8_t CriticalErrorSeen;
-extern uint8_t HookStack[platform::HookStackSize];
+alignas(4) extern uint8_t HookStack[platform::HookStackSize];
 void ConsoleHook();
 void BreakHandler();
 void ControlCHandler();

@@ -7,7 +7,7 @@
 
 extern "C" {
 volatile uint8_t BreakPending = 0;
-uint8_t HookStack[platform::HookStackSize];
+alignas(4) uint8_t HookStack[platform::HookStackSize];
 }
 
 namespace {

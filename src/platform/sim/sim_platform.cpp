@@ -271,7 +271,7 @@ void RemoveConsoleHook() {
     Pc().consoleHook = nullptr;
 }
 uint8_t* HookStackWhileNoChild() {
-    static uint8_t stack[HookStackSize];
+    alignas(4) static uint8_t stack[HookStackSize];
     return stack;
 }
 
