@@ -58,6 +58,41 @@ bool AsksForAutoexec() {
            Definition.RemarkOldLines == FlagYes;
 }
 
+// The run ends here when the target's drive has less room than the definition asks for.
+void CheckFreeSpace() {
+    {
+        Text full = CoreState.TargetDirectory;
+        MakeFullPath(full);
+        KeyState.ExtendedKey = false;
+        CoreState.FreeBytes = FreeSpaceOf(static_cast<uint8_t>(UpperKey(full.At(0)) - 64));
+    }
+    if (TextToInt(Definition.SpaceNeeded) <= CoreState.FreeBytes) {
+        return;
+    }
+    Beep(BeepAttentionAlso);
+    Text message = "Needs ";
+    message.Append(Definition.SpaceNeeded);
+    message.Append(" bytes - only ");
+    message.Append(IntToText(CoreState.FreeBytes, 7));
+    message.Append(" available");
+    ShowMessageLine(message, Definition.MessageColour);
+    RunState.InstallFailed = true;
+    WaitForAnyKey();
+    ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+    FinishProgram();
+}
+
+// A short relative target (APP, C:X) is completed too: left as it is, the later changes of
+// directory would take it relative to wherever the run had gone. An accepted root stays as
+// drive letter and colon.
+void MakeTargetDirectory() {
+    Text typed = CoreState.TargetDirectory;
+    StripBlanks(typed);
+    if (typed.Length() > 3 || !(typed.Length() == 2 && typed.At(1) == ':')) {
+        MakeDirectories(CoreState.TargetDirectory);
+    }
+}
+
 }  // namespace
 
 void StartUp() {
@@ -127,31 +162,8 @@ void InstallerMain() {
     if (!PrepareDirectories(RunState.UsedEntryCount) || CoreState.TargetDirectory.IsEmpty()) {
         FinishProgram();
     }
-    Text full = CoreState.TargetDirectory;
-    MakeFullPath(full);
-    KeyState.ExtendedKey = false;
-    CoreState.FreeBytes = FreeSpaceOf(static_cast<uint8_t>(UpperKey(full.At(0)) - 64));
-    if (TextToInt(Definition.SpaceNeeded) > CoreState.FreeBytes) {
-        Beep(BeepAttentionAlso);
-        Text message = "Needs ";
-        message.Append(Definition.SpaceNeeded);
-        message.Append(" bytes - only ");
-        message.Append(IntToText(CoreState.FreeBytes, 7));
-        message.Append(" available");
-        ShowMessageLine(message, Definition.MessageColour);
-        RunState.InstallFailed = true;
-        WaitForAnyKey();
-        ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
-        FinishProgram();
-    }
-    // A short relative target (APP, C:X) is completed too: left as it is, the later changes of
-    // directory would take it relative to wherever the run had gone. An accepted root stays as
-    // drive letter and colon.
-    Text typed = CoreState.TargetDirectory;
-    StripBlanks(typed);
-    if (typed.Length() > 3 || !(typed.Length() == 2 && typed.At(1) == ':')) {
-        MakeDirectories(CoreState.TargetDirectory);
-    }
+    CheckFreeSpace();
+    MakeTargetDirectory();
     InstallationRun();
     if (RunState.RunAborted || RunState.UnpackResult != 0) {
         FinishProgram();

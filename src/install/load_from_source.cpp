@@ -37,12 +37,14 @@ bool CopiedWhole(const Text& source, const Text& name, const char* area) {
 void LoadFromSource(int n) {
     Text name = Definition.File(n).FileName;
     StripBlanks(name);
-    Text status = " Loading ";
-    status.Append(name);
-    status.Append(" from drive ");
-    status.Append(CoreState.SourceDrive);
-    status.Append("   ...");
-    ShowStatus(status, " Loading ", static_cast<uint8_t>(Definition.StatusColour | 0x80));
+    {
+        Text status = " Loading ";
+        status.Append(name);
+        status.Append(" from drive ");
+        status.Append(CoreState.SourceDrive);
+        status.Append("   ...");
+        ShowStatus(status, " Loading ", static_cast<uint8_t>(Definition.StatusColour | 0x80));
+    }
     platform::ConsoleGotoXY(1, 1);
     ChangeToEntryDirectory(n);
     Text source = CoreState.SourceDrive;
@@ -51,10 +53,12 @@ void LoadFromSource(int n) {
     if (!FileExists(source)) {
         DiskSwapPrompt(n);
     }
-    Text command = "/C copy ";
-    command.Append(source);
-    command.Append(" > Nul");
-    RunCommand(command);
+    {
+        Text command = "/C copy ";
+        command.Append(source);
+        command.Append(" > Nul");
+        RunCommand(command);
+    }
     if (!RunState.RunAborted && !CopiedWhole(source, name, "TARGET")) {
         RunState.InstallFailed = true;
     }
