@@ -32,10 +32,34 @@ uint8_t WatchUntil(const Text& path, bool present, uint8_t key) {
     return key;
 }
 
-Text SourceRoot() {
-    Text root = CoreState.SourceDrive;
-    root.Append(":\\");
-    return root;
+// A step of a diskette change: its box and what it asks for, and whether it waits for the file
+// to be there or to have gone.
+struct DiskChange {
+    const char* action;
+    const char* drive;
+    uint8_t left;
+    uint8_t width;
+    bool present;
+};
+
+// Shows the step's box until the file (the source's root when there is none) is as the step
+// waits for, or Esc; the last key read.
+uint8_t ShowDiskChange(const DiskChange& step, int disk, const CountedString<12>* fileName,
+                       uint8_t key) {
+    DrawBox(Definition.HighlightColour, step.left, 16, step.width, 3, true, true);
+    Text text = step.action;
+    text.Append(IntToText(disk, 1));
+    text.Append(step.drive);
+    text.Append(CoreState.SourceDrive.At(0));
+    WriteAt(text, Definition.HighlightColour, static_cast<uint8_t>(step.left + 1), 17);
+    text = CoreState.SourceDrive;
+    text.Append(":\\");
+    if (fileName != nullptr) {
+        AppendWithoutBlanks(text, *fileName);
+    }
+    key = WatchUntil(text, step.present, key);
+    ClearBlock(Definition.MainColour, step.left, 16, step.width, 3);
+    return key;
 }
 
 }  // namespace
@@ -54,45 +78,16 @@ void WaitSeconds(uint16_t seconds) {
 void DiskSwapPrompt(int n) {
     Beep(BeepAttention);
     ++RunState.DiskNumber;
-    Text oldPath = SourceRoot();
-    if (n > 1) {
-        AppendWithoutBlanks(oldPath, Definition.File(n - 1).FileName);
-    }
-    Text newPath = SourceRoot();
-    AppendWithoutBlanks(newPath, Definition.File(n).FileName);
-    RunState.RunAborted =
-        !RemoveAndPlaceDisk(CoreState.SourceDrive.At(0), RunState.DiskNumber, oldPath, newPath,
-                            Definition.HighlightColour, Definition.MainColour);
-}
-
-bool RemoveAndPlaceDisk(uint8_t drive, uint8_t disk, const Text& oldPath, const Text& newPath,
-                        uint8_t boxColour, uint8_t clearColour) {
-    uint8_t key = Key::Space;
     FlushKeys();
-    DrawBox(boxColour, 26, 16, 28, 3, true, true);
-    Text text = "Remove Disk ";
-    text.Append(IntToText(disk - 1, 1));
-    text.Append(" from Drive ");
-    text.Append(drive);
-    WriteAt(text, boxColour, 27, 17);
-    text = oldPath;
-    StripBlanks(text);
-    key = WatchUntil(text, false, key);
-    ClearBlock(clearColour, 26, 16, 28, 3);
+    const DiskChange remove = {"Remove Disk ", " from Drive ", 26, 28, false};
+    const CountedString<12>* previous = n > 1 ? &Definition.File(n - 1).FileName : nullptr;
+    uint8_t key = ShowDiskChange(remove, RunState.DiskNumber - 1, previous, Key::Space);
     FlushKeys();
     if (key != Key::Esc) {
-        DrawBox(boxColour, 27, 16, 25, 3, true, true);
-        text = "Place Disk ";
-        text.Append(IntToText(disk, 1));
-        text.Append(" in Drive ");
-        text.Append(drive);
-        WriteAt(text, boxColour, 28, 17);
-        text = newPath;
-        StripBlanks(text);
-        key = WatchUntil(text, true, key);
-        ClearBlock(clearColour, 27, 16, 25, 3);
+        const DiskChange place = {"Place Disk ", " in Drive ", 27, 25, true};
+        key = ShowDiskChange(place, RunState.DiskNumber, &Definition.File(n).FileName, key);
     }
-    return key != Key::Esc;
+    RunState.RunAborted = key == Key::Esc;
 }
 
 bool InsertDiskPrompt(const Text& path, uint8_t& disk) {

@@ -10,9 +10,6 @@
 void WaitSeconds(uint16_t seconds);
 // Entry n's file is missing: asks for the next diskette; RunAborted after Esc.
 void DiskSwapPrompt(int n);
-// False when the user pressed Esc.
-bool RemoveAndPlaceDisk(uint8_t drive, uint8_t disk, const Text& oldPath, const Text& newPath,
-                        uint8_t boxColour, uint8_t clearColour);
 // Asks for the diskette holding path unless it is in the drive already; the diskette asked for
 // is the next one, so disk moves on by one before the prompt. False when the user pressed Esc.
 bool InsertDiskPrompt(const Text& path, uint8_t& disk);

@@ -20,7 +20,14 @@ namespace {
 
 constexpr int NameLength = 12;
 constexpr uint16_t BlockSize = 4096;
-static_assert(BlockSize <= platform::HookStackSize);
+
+// What a join works with. No child runs with the console hook during a join (the parts are
+// fetched by the command interpreter without it), so it lies in the hook's stack.
+struct JoinWork {
+    uint8_t block[BlockSize];
+    TextFile descriptor;
+};
+static_assert(sizeof(JoinWork) <= platform::HookStackSize);
 constexpr uint16_t InvalidNumericFormat = 106;
 constexpr uint16_t DiskWriteError = 101;
 
@@ -141,7 +148,8 @@ uint16_t OpenPart(TextFile& descriptor, Text& part, uint32_t& left) {
 
 // The parts, in the descriptor's order from its current line, copied into the joined file
 // and deleted.
-void JoinParts(TextFile& descriptor, const SplitHeader& header, uint8_t blinking) {
+void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
+    TextFile& descriptor = work.descriptor;
     WriteInWindow(ScreenState.StatusWindow, " Concatenating Files                   ", blinking,
                   2, 1);
     uint16_t joined = 0;
@@ -152,8 +160,7 @@ void JoinParts(TextFile& descriptor, const SplitHeader& header, uint8_t blinking
     DrawBox(Definition.BoxColour, 2, 11, 78, 3, true, true);
     WriteAt(part, Definition.BoxColour, 3, 12);
     uint32_t blocks = 0;
-    // No child runs during the join: the parts are copied through the hook's stack.
-    uint8_t* const buffer = platform::HookStackWhileNoChild();
+    uint8_t* const buffer = work.block;
     while (!part.IsEmpty()) {
         WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
         ++blocks;
@@ -218,12 +225,12 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
                         CountedString<12>& joinedName) {
     const uint8_t blinking = static_cast<uint8_t>(Definition.StatusColour | 0x80);
     ShowJoinStatus(name, blinking);
-    TextFile descriptor;
+    JoinWork& work = *reinterpret_cast<JoinWork*>(platform::HookStackWhileUnhooked());
     SplitHeader header = {};
-    const uint16_t code = ReadSplitDescriptor(name, root, descriptor, header, diskNumber);
+    const uint16_t code = ReadSplitDescriptor(name, root, work.descriptor, header, diskNumber);
     if (code == 0) {
-        JoinParts(descriptor, header, blinking);
-        CloseTextFile(descriptor);
+        JoinParts(work, header, blinking);
+        CloseTextFile(work.descriptor);
         CheckDos(platform::DosDelete(DosPath(name).text));
     }
     joinedName = header.name;

@@ -46,10 +46,11 @@ void NoteConsoleVector();
 void InstallConsoleHook(ConsoleHandler handler);
 void RemoveConsoleHook();
 
-// The console hook's own stack is in use only while a child runs: at other times the program
-// may use its memory (aligned to 4 bytes) as a buffer instead of keeping one more while the
+// The console hook's own stack is in use only while the hook is installed (a child runs with
+// its console captured): at other times, a child run without the hook included, the program may
+// use its memory (aligned to 4 bytes) as a buffer instead of keeping one more while a captured
 // child runs.
 constexpr uint16_t HookStackSize = 8192;
-uint8_t* HookStackWhileNoChild();
+uint8_t* HookStackWhileUnhooked();
 
 }  // namespace platform

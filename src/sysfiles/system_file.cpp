@@ -65,7 +65,7 @@ platform::DosError CreateTemporaryFile(const Text& path, TextWriter& writer) {
 SystemFileUpdate& StartSystemFile(const Text& path) {
     static_assert(sizeof(SystemFileUpdate) <= platform::HookStackSize);
     SystemFileUpdate& update =
-        *reinterpret_cast<SystemFileUpdate*>(platform::HookStackWhileNoChild());
+        *reinterpret_cast<SystemFileUpdate*>(platform::HookStackWhileUnhooked());
     if (!TryOpenTextFile(update.previous, path)) {
         // A file that is there but cannot be read is never replaced by a new one: that would
         // lose the user's lines.

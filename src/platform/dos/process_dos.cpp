@@ -98,7 +98,7 @@ void InstallConsoleHook(ConsoleHandler handler) {
     }
 }
 
-uint8_t* HookStackWhileNoChild() {
+uint8_t* HookStackWhileUnhooked() {
     return HookStack;
 }
 

@@ -270,7 +270,7 @@ void InstallConsoleHook(ConsoleHandler handler) {
 void RemoveConsoleHook() {
     Pc().consoleHook = nullptr;
 }
-uint8_t* HookStackWhileNoChild() {
+uint8_t* HookStackWhileUnhooked() {
     alignas(4) static uint8_t stack[HookStackSize];
     return stack;
 }
