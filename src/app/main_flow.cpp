@@ -123,7 +123,9 @@ void ShowContactBox() {
     }
     DrawBox(Definition.BoxColour, 9, 7, 64, static_cast<uint8_t>(lines + 2), true, true);
     for (int i = 1; i <= lines; ++i) {
-        WriteAt(ExpandMacros(Definition.ContactLines.Line(i)), Definition.BoxColour, 11,
+        Text line = Definition.ContactLines.Line(i);
+        ExpandMacros(line);
+        WriteAt(line, Definition.BoxColour, 11,
                 static_cast<uint8_t>(7 + i));
     }
 }

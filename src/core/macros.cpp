@@ -67,8 +67,7 @@ void InsertValueOf(uint8_t letter, int number, Text& text, int at) {
 
 }  // namespace
 
-Text ExpandMacros(const Text& text) {
-    Text buffer = text;
+void ExpandMacros(Text& buffer) {
     int k = buffer.Find(MacroMarker);
     for (int replacements = 0; k >= 0 && replacements < MaxReplacements; ++replacements) {
         uint8_t letter = 0;
@@ -80,7 +79,7 @@ Text ExpandMacros(const Text& text) {
         }
         int number = 0;
         if (letter == 'N' || letter == 'P' || letter == 'R') {
-            number = TextToInt(buffer, k, 2);
+            number = TextToInt(buffer.chars + k, buffer.Length() - k < 2 ? buffer.Length() - k : 2);
             buffer.DeleteAt(k, 2);
             if (number < 0 || number > FileEntryCount) {
                 number = 0;
@@ -92,5 +91,4 @@ Text ExpandMacros(const Text& text) {
         InsertValueOf(letter, number, buffer, k);
         k = buffer.Find(MacroMarker);
     }
-    return buffer;
 }

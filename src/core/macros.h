@@ -11,4 +11,4 @@ constexpr uint8_t MacroMarker = 0xA8;
 
 // Replaces every macro, also those inside inserted values. A definition whose macros lead back
 // to themselves stops after a bounded number of replacements; the result is cut at 255.
-Text ExpandMacros(const Text& text);
+void ExpandMacros(Text& text);

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t room = offsetof(InstallDefinition, SpaceNeeded) - first;
     std::memcpy(block + first, fields.data(), fields.size() < room ? fields.size() : room);
 
-    const Text expanded = ExpandMacros(text);
+    Text expanded = text;
+    ExpandMacros(expanded);
     FUZZ_CHECK(expanded.count <= 255);
     if (!HoldsMarker(text.chars, text.Length())) {
         FUZZ_CHECK(expanded.Equals(text));

@@ -90,7 +90,7 @@ void DiskSwapPrompt(int n) {
     RunState.RunAborted = key == Key::Esc;
 }
 
-bool InsertDiskPrompt(const Text& path, uint8_t& disk) {
+[[gnu::noinline]] bool InsertDiskPrompt(const Text& path, uint8_t& disk) {
     if (FileExists(path)) {
         return true;
     }

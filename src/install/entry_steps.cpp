@@ -52,7 +52,8 @@ void ExecuteEntry(int n) {
     if (n > 1 && Text(entry.FileName).Equals(Text(Definition.File(n - 1).FileName))) {
         path = entry.FileName;
     }
-    const Text arguments = ExpandMacros(entry.Question);
+    Text arguments = entry.Question;
+    ExpandMacros(arguments);
     if (Contains(entry.FileName, ".BAT")) {
         Text command = "/C ";
         command.Append(path);

@@ -23,7 +23,8 @@ bool EntryWanted(const FileEntry& entry) {
     if (entry.Kind == KindExecute) {
         return true;
     }
-    Text question = ExpandMacros(entry.Question);
+    Text question = entry.Question;
+    ExpandMacros(question);
     if (IsBlank(question)) {
         return true;
     }

@@ -101,7 +101,7 @@ uint32_t SizeOf(const Text& name) {
     return found.size;
 }
 
-void ReportMissingDescriptor(const Text& name) {
+[[gnu::noinline]] void ReportMissingDescriptor(const Text& name) {
     Text message = "File not found : ";
     message.Append(name);
     ErrorBox(message, "");
@@ -131,7 +131,7 @@ uint16_t GatherParts(TextFile& descriptor, const Text& root, uint8_t& diskNumber
     return 0;
 }
 
-void ShowJoinStatus(const Text& name, uint8_t blinking) {
+[[gnu::noinline]] void ShowJoinStatus(const Text& name, uint8_t blinking) {
     Text status = " Copying \"Concat\" Files ";
     status.Append(name);
     ShowStatus(status, " Copying", blinking);

@@ -89,7 +89,8 @@ void UpdateAutoexecBat() {
         WriteTextLine(update.writer, dir);
     }
     for (int i = 1; i <= CountUsed(ListAutoexecLines); ++i) {
-        Text line = ExpandMacros(Definition.AutoexecLines.Line(i));
+        Text line = Definition.AutoexecLines.Line(i);
+        ExpandMacros(line);
         TrimRight(line);
         WriteTextLine(update.writer, line);
     }

@@ -56,7 +56,8 @@ bool Raises(Minimum& minimum, const Text& key) {
         return false;
     }
     minimum.seen = true;
-    return TextToInt(key, start, 3) < minimum.value;
+    return TextToInt(key.chars + start, key.Length() - start < 3 ? key.Length() - start : 3) <
+           minimum.value;
 }
 
 void WriteAdditions(TextWriter& writer, Minimum& files, Minimum& buffers) {
@@ -67,7 +68,8 @@ void WriteAdditions(TextWriter& writer, Minimum& files, Minimum& buffers) {
         }
     }
     for (int i = 1; i <= CountUsed(ListConfigLines); ++i) {
-        const Text line = ExpandMacros(Definition.ConfigLines.Line(i));
+        Text line = Definition.ConfigLines.Line(i);
+        ExpandMacros(line);
         WriteTextLine(writer, line);
     }
 }

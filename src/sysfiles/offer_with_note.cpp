@@ -10,7 +10,9 @@ void OfferWithNote(const MessageLines& note, uint8_t list, const Text& question,
     if (lines > 0) {
         DrawBox(Definition.BoxColour, 9, 7, 64, static_cast<uint8_t>(lines + 2), true, true);
         for (int i = 1; i <= lines; ++i) {
-            WriteAt(ExpandMacros(note.Line(i)), Definition.BoxColour, 11,
+            Text line = note.Line(i);
+            ExpandMacros(line);
+            WriteAt(line, Definition.BoxColour, 11,
                     static_cast<uint8_t>(7 + i));
         }
     }

@@ -91,8 +91,8 @@ bool AskYesNo(const Text& question, uint8_t defaultAnswer, uint8_t row, uint8_t 
     return result.At(0) == 'Y';
 }
 
-void ChoiceBar(const Text& keys, const Text& labels, Text& result, uint8_t restoreColour) {
-    Text list = labels.IsEmpty() ? keys : labels;
+void ChoiceBar(const char* keys, const char* labels, Text& result, uint8_t restoreColour) {
+    Text list = labels[0] == 0 ? keys : labels;
     DropLeadingBar(list);
     Text keyList = keys;
     DropLeadingBar(keyList);

@@ -20,7 +20,7 @@ extern constinit DialogStateRecord DialogState;
 bool AskYesNo(const Text& question, uint8_t defaultAnswer, uint8_t row, uint8_t restoreColour);
 // A list of items separated by "|", opened beside the cursor. result: the key item chosen, or
 // "N" after Esc; LastExitKey is 13 or 27.
-void ChoiceBar(const Text& keys, const Text& labels, Text& result, uint8_t restoreColour);
+void ChoiceBar(const char* keys, const char* labels, Text& result, uint8_t restoreColour);
 // A one-line message in a red box until a key is pressed; area "TARGET" (any case) repaints in
 // TargetAreaColour, anything else in BackdropColour.
 void ErrorBox(const Text& message, const Text& area);

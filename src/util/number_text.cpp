@@ -34,21 +34,16 @@ Text TooLongForAnyField() {
 
 }  // namespace
 
-int32_t TextToInt(const Text& text) {
-    return TextToInt(text, 0, text.Length());
-}
-
-int32_t TextToInt(const Text& text, int index, int length) {
-    const int end = index + length < text.Length() ? index + length : text.Length();
+int32_t TextToInt(const uint8_t* chars, int length) {
     // Blanks count nowhere, as though they had been removed first.
-    const auto skipBlanks = [&text, end](int i) {
-        while (i < end && text.At(i) == Blank) {
+    const auto skipBlanks = [chars, length](int i) {
+        while (i < length && chars[i] == Blank) {
             ++i;
         }
         return i;
     };
-    const auto at = [&text, end](int i) { return i < end ? text.At(i) : 0; };
-    int i = skipBlanks(index < 0 ? 0 : index);
+    const auto at = [chars, length](int i) -> uint8_t { return i < length ? chars[i] : 0; };
+    int i = skipBlanks(0);
     bool negative = false;
     if (at(i) == '+' || at(i) == '-') {
         negative = at(i) == '-';
@@ -63,8 +58,8 @@ int32_t TextToInt(const Text& text, int index, int length) {
     const uint32_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
     uint32_t magnitude = 0;
     int digits = 0;
-    for (; i < end; i = skipBlanks(i + 1), ++digits) {
-        const uint8_t ch = text.At(i);
+    for (; i < length; i = skipBlanks(i + 1), ++digits) {
+        const uint8_t ch = chars[i];
         const int digit = hex ? HexValue(ch) : (IsDigit(ch) ? ch - '0' : -1);
         if (digit < 0) {
             return 0;

@@ -18,9 +18,11 @@ struct Real {
 
 // The text without blanks read whole as a signed 32-bit integer (a $ introduces hexadecimal
 // digits); 0 when it is empty, does not read whole or does not fit.
-int32_t TextToInt(const Text& text);
-// The same for the part of length characters from index on.
-int32_t TextToInt(const Text& text, int index, int length);
+int32_t TextToInt(const uint8_t* chars, int length);
+template <int N>
+int32_t TextToInt(const CountedString<N>& text) {
+    return TextToInt(text.chars, text.Length());
+}
 // The same for a decimal real number with an optional fraction; zero when it does not read.
 Real TextToReal(const Text& text);
 // Reads text whole as a real number, an exponent allowed when allowExponent; false when it does

@@ -122,7 +122,7 @@ TEST_F(DialogTest, LongListsScrollWithMarks) {
     }
     pc.Keys(script + "Enter");
     Text result;
-    ChoiceBar(Text(keys.c_str()), Text(labels.c_str()), result, 0x1F);
+    ChoiceBar(keys.c_str(), labels.c_str(), result, 0x1F);
     EXPECT_EQ(Str(result), "y") << "item 25";
     EXPECT_NE(bottoms.front().find("──↓─"), std::string::npos) << bottoms.front();
     EXPECT_NE(bottoms.back().find("─↑↓─"), std::string::npos) << bottoms.back();

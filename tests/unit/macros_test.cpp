@@ -20,7 +20,9 @@ class MacrosTest : public SimFixture {
                 ch = static_cast<char>(MacroMarker);
             }
         }
-        return Str(ExpandMacros(Text(text.c_str())));
+        Text expanded = text.c_str();
+        ExpandMacros(expanded);
+        return Str(expanded);
     }
 };
 

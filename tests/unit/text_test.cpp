@@ -52,7 +52,7 @@ TEST(TextToInt, ReadsWholeTextsWithoutBlanksOrGivesZero) {
         {"\t5", 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TextToInt(c.input), c.expected) << "input '" << c.input << "'";
+        EXPECT_EQ(TextToInt(Text(c.input)), c.expected) << "input '" << c.input << "'";
     }
 }
 
