@@ -1,4 +1,5 @@
-// CRC-32 (the polynomial of zip and PNG, reflected, 0xEDB88320) by a table of 256 entries.
+// CRC-32 (the polynomial of zip and PNG, reflected, 0xEDB88320) by four tables of 256 entries,
+// which take four bytes at a time.
 #pragma once
 
 #include <cstdint>
@@ -6,10 +7,11 @@
 namespace archive {
 
 struct Crc32Table {
-    uint32_t entries[256];
+    // entries[0] is the CRC of each byte; entries[k] that of the byte followed by k zero bytes.
+    uint32_t entries[4][256];
 };
 
-// Fills the table; the DOS program computes it at start rather than carry 1 KB of it.
+// Fills the tables; the DOS program computes them at start rather than carry 4 KB of them.
 void MakeCrc32Table(Crc32Table& table);
 
 // The running CRC of more bytes: start from 0, pass each result back in.
