@@ -50,17 +50,18 @@ bool CheckTarget(const Text& path) {
         return Refuse("Invalid Path");
     }
     if (p.Length() == 3 && p.At(1) == ':' && p.At(2) == '\\') {
-        Text pattern = p;
-        pattern.Append("*.*");
+        p.Append("*.*");
         platform::DosFindData found;
         const platform::DosError error =
-            platform::DosFindFirst(DosPath(pattern).text, platform::AttrDirectory, &found);
+            platform::DosFindFirst(DosPath(p).text, platform::AttrDirectory, &found);
         if (error != platform::DosOk && error != platform::DosNoMoreFiles) {
             return Refuse("Invalid Drive");
         }
-        Text defaultDirectory = Definition.DefaultDirectory;
-        StripBlanks(defaultDirectory);
-        if (defaultDirectory.Length() > 3) {
+        int defaultLength = 0;
+        for (int i = 0; i < Definition.DefaultDirectory.Length(); ++i) {
+            defaultLength += Definition.DefaultDirectory.chars[i] != Blank ? 1 : 0;
+        }
+        if (defaultLength > 3) {
             return AskYesNo("Install in root directory?", 'N', 16, Definition.MainColour);
         }
         return true;

@@ -49,12 +49,13 @@ void ExecuteEntry(int n) {
     path.Append(":\\");
     path.Append(entry.FileName);
     // A program that repeats the entry before it is the file that entry put in place.
-    if (n > 1 && Text(entry.FileName).Equals(Text(Definition.File(n - 1).FileName))) {
+    if (n > 1 && entry.FileName.Equals(Definition.File(n - 1).FileName)) {
         path = entry.FileName;
     }
     Text arguments = entry.Question;
     ExpandMacros(arguments);
-    if (Contains(entry.FileName, ".BAT")) {
+    // The path ends in the entry's name.
+    if (Contains(path, ".BAT")) {
         Text command = "/C ";
         command.Append(path);
         command.Append(' ');

@@ -32,17 +32,19 @@ bool EntryWanted(const FileEntry& entry) {
     return AskYesNo(question, 'Y', 12, Definition.MainColour);
 }
 
-// The entry names a split file's descriptor: the parts are joined and the entry takes the
-// joined file's name. True when that failed.
-bool JoinEntry(FileEntry& entry) {
+// An entry whose name holds ".SI", exactly so, names a split file's descriptor: the parts are
+// joined, the entry takes the joined file's name, and the run is aborted when that failed.
+void JoinWhenSplit(FileEntry& entry) {
     Text name = entry.FileName;
+    if (!Contains(name, ".SI")) {
+        return;
+    }
     StripBlanks(name);
     Text root = CoreState.SourceDrive;
     root.Append(":\\");
     CountedString<12> joined;
-    const bool failed = JoinSplitParts(name, root, RunState.DiskNumber, joined) != 0;
+    RunState.RunAborted = JoinSplitParts(name, root, RunState.DiskNumber, joined) != 0;
     entry.FileName = joined;
-    return failed;
 }
 
 }  // namespace
@@ -62,10 +64,7 @@ void InstallationRun() {
                 break;  // the copy failed; its error box has been shown
             }
         }
-        // A name holding ".SI", exactly so, names a split-file descriptor.
-        if (Contains(entry.FileName, ".SI")) {
-            RunState.RunAborted = JoinEntry(entry);
-        }
+        JoinWhenSplit(entry);
         if (RunState.RunAborted) {
             break;
         }

@@ -31,10 +31,10 @@ static_assert(sizeof(JoinWork) <= platform::HookStackSize);
 constexpr uint16_t InvalidNumericFormat = 106;
 constexpr uint16_t DiskWriteError = 101;
 
-// A whole number at the start of a line; anything but a number there is fatal, as it is for a
-// program that reads the number from a text file.
-int32_t ReadNumberLine(TextFile& file) {
-    Text line = ReadTextLine(file);
+// A whole number at the start of a line (read into line); anything but a number there is
+// fatal, as it is for a program that reads the number from a text file.
+int32_t ReadNumberLine(TextFile& file, Text& line) {
+    ReadTextLine(file, line);
     TrimLeft(line);
     int i = 0;
     const bool negative = line.At(0) == '-';
@@ -73,16 +73,17 @@ bool IsPlainFileName(const Text& name) {
     return true;
 }
 
-// Reads from line 2 on.
-bool DescriptorNamesArePlain(TextFile& descriptor) {
-    const Text joined = ReadTextLine(descriptor);
-    if (IsBlank(joined) || !IsPlainFileName(joined)) {
+// Reads from line 2 on, each line into line.
+bool DescriptorNamesArePlain(TextFile& descriptor, Text& line) {
+    ReadTextLine(descriptor, line);
+    if (IsBlank(line) || !IsPlainFileName(line)) {
         return false;
     }
-    ReadTextLine(descriptor);
-    ReadTextLine(descriptor);
+    SkipLineRest(descriptor);
+    SkipLineRest(descriptor);
     while (!AtEndOfText(descriptor)) {
-        if (!IsPlainFileName(ReadTextLine(descriptor))) {
+        ReadTextLine(descriptor, line);
+        if (!IsPlainFileName(line)) {
             return false;
         }
     }
@@ -109,9 +110,10 @@ uint32_t SizeOf(const Text& name) {
 
 // Copies each part that is not in the current directory yet from the source, asking for the
 // diskette that holds it; 0 or SplitPartMissing.
-uint16_t GatherParts(TextFile& descriptor, const Text& root, uint8_t& diskNumber) {
+// Each part's name is read into part.
+uint16_t GatherParts(TextFile& descriptor, const Text& root, uint8_t& diskNumber, Text& part) {
     while (!AtEndOfText(descriptor)) {
-        const Text part = ReadTextLine(descriptor);
+        ReadTextLine(descriptor, part);
         if (FileExists(part)) {
             continue;
         }
@@ -139,7 +141,7 @@ uint16_t GatherParts(TextFile& descriptor, const Text& root, uint8_t& diskNumber
 
 // Opens the part named on the descriptor's next line and shows its name; its size in left.
 uint16_t OpenPart(TextFile& descriptor, Text& part, uint32_t& left) {
-    part = ReadTextLine(descriptor, NameLength);
+    ReadTextLine(descriptor, part, NameLength);
     left = SizeOf(part);
     uint16_t input = 0;
     CheckDos(platform::DosOpen(DosPath(part).text, platform::OpenRead, &input));
@@ -200,18 +202,20 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descr
         return SplitDescriptorMissing;
     }
     OpenTextFile(descriptor, name);
-    const bool headerRight = ReadTextLine(descriptor).Equals(SplitHeaderText);
-    if (!headerRight || !DescriptorNamesArePlain(descriptor)) {
+    Text line;
+    ReadTextLine(descriptor, line);
+    if (!line.Equals(SplitHeaderText) || !DescriptorNamesArePlain(descriptor, line)) {
         ErrorBox("Invalid file format for \"split\" file", "");
         CloseTextFile(descriptor);
         return SplitDescriptorInvalid;
     }
     RewindTextFile(descriptor);
     SkipLineRest(descriptor);
-    header.name = CountedString<NameLength>(ReadTextLine(descriptor, NameLength));
-    header.timeStamp = ReadNumberLine(descriptor);
-    header.second = ReadNumberLine(descriptor);
-    const uint16_t code = GatherParts(descriptor, root, diskNumber);
+    ReadTextLine(descriptor, line, NameLength);
+    header.name = line;
+    header.timeStamp = ReadNumberLine(descriptor, line);
+    header.second = ReadNumberLine(descriptor, line);
+    const uint16_t code = GatherParts(descriptor, root, diskNumber, line);
     if (code == 0) {
         RewindTextFile(descriptor);
         SkipHeaderLines(descriptor);

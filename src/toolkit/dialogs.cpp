@@ -57,18 +57,16 @@ void DrawItems(const Text& list, int width, int count, int visible, uint8_t left
 }
 
 // The area "TARGET", in any case.
-bool IsTargetArea(const Text& area) {
+bool IsTargetArea(const char* area) {
     constexpr char Target[] = "TARGET";
     KeyState.ExtendedKey = false;
-    if (area.Length() != sizeof Target - 1) {
-        return false;
-    }
-    for (int i = 0; i < area.Length(); ++i) {
-        if (UpperKey(area.At(i)) != static_cast<uint8_t>(Target[i])) {
+    int i = 0;
+    for (; area[i] != 0; ++i) {
+        if (UpperKey(static_cast<uint8_t>(area[i])) != static_cast<uint8_t>(Target[i])) {
             return false;
         }
     }
-    return true;
+    return Target[i] == 0;
 }
 
 }  // namespace
@@ -173,7 +171,7 @@ void ChoiceBar(const char* keys, const char* labels, Text& result, uint8_t resto
     }
 }
 
-void ErrorBox(const Text& message, const Text& area) {
+void ErrorBox(const Text& message, const char* area) {
     Beep(BeepAttention);
     const int length = message.Length();
     const uint8_t x = OnScreen((78 - length) / 2);

@@ -23,4 +23,4 @@ bool AskYesNo(const Text& question, uint8_t defaultAnswer, uint8_t row, uint8_t 
 void ChoiceBar(const char* keys, const char* labels, Text& result, uint8_t restoreColour);
 // A one-line message in a red box until a key is pressed; area "TARGET" (any case) repaints in
 // TargetAreaColour, anything else in BackdropColour.
-void ErrorBox(const Text& message, const Text& area);
+void ErrorBox(const Text& message, const char* area);

@@ -55,17 +55,33 @@ bool IsBlank(const Text& text) {
     return true;
 }
 
-bool Contains(const Text& text, const Text& part) {
-    for (int i = 0; i + part.Length() <= text.Length(); ++i) {
+namespace {
+
+bool ContainsBytes(const Text& text, const uint8_t* part, int partLength) {
+    for (int i = 0; i + partLength <= text.Length(); ++i) {
         int matched = 0;
-        while (matched < part.Length() && text.At(i + matched) == part.At(matched)) {
+        while (matched < partLength && text.chars[i + matched] == part[matched]) {
             ++matched;
         }
-        if (matched == part.Length()) {
+        if (matched == partLength) {
             return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool Contains(const Text& text, const Text& part) {
+    return ContainsBytes(text, part.chars, part.Length());
+}
+
+bool Contains(const Text& text, const char* part) {
+    int length = 0;
+    while (part[length] != 0) {
+        ++length;
+    }
+    return ContainsBytes(text, reinterpret_cast<const uint8_t*>(part), length);
 }
 
 void CenterText(Text& text, int16_t width) {

@@ -15,6 +15,7 @@ void StripBlanks(Text& text);
 bool IsBlank(const Text& text);
 // True when part stands in text, exactly so (no case folding); an empty part always does.
 bool Contains(const Text& text, const Text& part);
+bool Contains(const Text& text, const char* part);
 // Appends part without its blanks, inner ones too.
 void AppendWithoutBlanks(Text& text, const Text& part);
 // Appends part without its leading and trailing blanks.

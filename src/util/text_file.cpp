@@ -112,14 +112,13 @@ void SkipLineRest(TextFile& file) {
     }
 }
 
-Text ReadTextLine(TextFile& file, int capacity) {
+void ReadTextLine(TextFile& file, Text& line, int capacity) {
     bool continues = false;
-    Text line = ReadLineHead(file, &continues);
+    line = ReadLineHead(file, &continues);
     if (continues) {
         SkipLineRest(file);
     }
     line.Truncate(capacity);
-    return line;
 }
 
 bool AtEndOfText(TextFile& file) {

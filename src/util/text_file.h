@@ -20,7 +20,7 @@ struct TextFile {
 bool TryOpenTextFile(TextFile& file, const Text& name);
 void OpenTextFile(TextFile& file, const Text& name);
 // The next line, at most capacity characters of it kept; the rest of a longer line is skipped.
-Text ReadTextLine(TextFile& file, int capacity = 255);
+void ReadTextLine(TextFile& file, Text& line, int capacity = 255);
 bool AtEndOfText(TextFile& file);
 // A line read in two steps, so that a line longer than a text is not cut when it is copied:
 // ReadLineHead gives its first 255 characters and tells whether more follow; then
