@@ -223,6 +223,15 @@ template <int Count>
     return distance + ReverseTree(rc, model.align, 4);
 }
 
+// Copies count bytes (at least one) a byte at a time from the first on, so that a source nearer
+// than count repeats as a match should.
+[[gnu::always_inline]] inline void CopyForward(uint8_t* to, const uint8_t* source, uint32_t count) {
+    uint8_t* const end = to + count;
+    do {
+        *to++ = *source++;
+    } while (to != end);
+}
+
 // The state that follows a literal in each state.
 constexpr uint8_t StateAfterLiteral[12] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 4, 5};
 
@@ -353,23 +362,23 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
                 return DecodeResult::Damaged;
             }
             left -= length;
-            // Forward copies, which repeat the bytes of a match nearer than its length as they
-            // should, in pieces that end where the window wraps, at either end.
+            // In pieces that end where the window wraps, at either end.
             uint32_t from = (at - rep0 - 1) & WindowMask;
+            if (at + length < WindowSize && from + length < WindowSize) {
+                // Neither end wraps, nor does the window fill: one copy.
+                CopyForward(window + at, window + from, length);
+                at += length;
+                continue;
+            }
             do {
                 uint32_t piece = WindowSize - (at > from ? at : from);
                 if (length < piece) {
                     piece = length;
                 }
                 length -= piece;
-                uint8_t* to = window + at;
-                uint8_t* const end = to + piece;
-                const uint8_t* source = window + from;
+                CopyForward(window + at, window + from, piece);
                 at = (at + piece) & WindowMask;
                 from = (from + piece) & WindowMask;
-                do {
-                    *to++ = *source++;
-                } while (to != end);
                 if (at == 0) {
                     out.Write(window, WindowSize);
                     if (out.failed) {
