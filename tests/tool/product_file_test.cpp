@@ -133,6 +133,10 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:5:16: \"PINBALL.EXEC\" is no 8.3 name: 1 to 3 characters after the dot"},
         {"[[file]]\nname = \"BAD*NAME.EXE\"\n",
          "p.toml:5:12: \"*\" is not a character of DOS file names"},
+        {"[[file]]\nname = \"con.txt\"\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:5:9: \"con.txt\" is the name of a DOS device, which DOS opens instead of a file"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = 'DOC\\LPT1'\n",
+         "p.toml:6:21: \"LPT1\" is the name of a DOS device"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nkind = \"s\"\n",
          "p.toml:6:8: kind is \"copy\", \"archive\" or \"execute\""},
         {"[[file]]\nsource = \"PINBALL.EXE\"\n",
@@ -203,6 +207,14 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
             << text << "expected: " << bad.expected << "\ngot:\n"
             << all;
     }
+}
+
+TEST(ProductFile, ANameTooLongIsOneErrorAndNoBlankEntry) {
+    Folder folder;
+    const Product product =
+        Checked(Good + "[[file]]\nname = \"LONGNAME12.TXT\"\nsource = \"PINBALL.EXE\"\n",
+                folder.path);
+    EXPECT_EQ(All(product), "p.toml:5:8: name is 14 characters long; the most is 12\n");
 }
 
 TEST(ProductFile, AGoodFileHasNoDiagnosticsAndAByteOrderMarkIsAccepted) {

@@ -1,5 +1,6 @@
 #include "dos_names.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -7,6 +8,21 @@ namespace {
 bool LegalCharacter(unsigned char ch) {
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
            ch >= 128 || (ch != 0 && std::strchr("!#$%&'()-@^_`{}~", ch) != nullptr);
+}
+
+// DOS opens these devices whatever the extension, so a file of such a name is never reached.
+bool DeviceName(const std::string& base) {
+    static const char* const devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+    for (const char* device : devices) {
+        if (base.size() == std::strlen(device) &&
+            std::equal(base.begin(), base.end(), device, [](char a, char b) {
+                return (a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a) == b;
+            })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -34,6 +50,9 @@ std::string DosNameProblem(const std::string& name, size_t& at) {
     if (dot != std::string::npos && (name.size() - dot - 1 > 3 || name.size() == dot + 1)) {
         at = dot;
         return "\"" + name + "\" is no 8.3 name: 1 to 3 characters after the dot";
+    }
+    if (DeviceName(name.substr(0, baseLength))) {
+        return "\"" + name + "\" is the name of a DOS device, which DOS opens instead of a file";
     }
     return "";
 }

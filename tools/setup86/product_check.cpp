@@ -26,6 +26,16 @@ void Fail(Product& product, FilePlace place, const std::string& message) {
     product.diagnostics.push_back({place, true, message});
 }
 
+bool HasErrorAt(const Product& product, FilePlace place) {
+    for (const Diagnostic& diagnostic : product.diagnostics) {
+        if (diagnostic.error && diagnostic.place.line == place.line &&
+            diagnostic.place.column == place.column) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CheckDirectory(Product& product) {
     const CountedString<40>& field = product.definition.DefaultDirectory;
     const std::string directory =
@@ -98,6 +108,9 @@ void CheckProduct(Product& product) {
         const ProductEntry& entry = product.files[i];
         const int number = static_cast<int>(i) + 1;
         if (TrimRight(entry.name).empty()) {
+            if (HasErrorAt(product, entry.namePlace)) {
+                continue;  // a name that was refused is not a blank entry
+            }
             Warn(product, entry.namePlace,
                  "entry " + std::to_string(number) +
                      " is blank: inside the table the installer still handles it by its kind");
