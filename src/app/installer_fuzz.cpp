@@ -1,7 +1,7 @@
 // A whole installation on a mutated definition, with files on up to four diskettes and drive C,
-// a free space, and a random key script: it ends (a hang is a failure), changes no diskette and
-// nothing on drive C but below the target directory and the system files, whose .OLD files keep
-// the old ones byte for byte.
+// a free space, and a random key script: it ends (a hang is a failure) and changes nothing on
+// drive C or the diskettes but below the target directory and the system files, whose .OLD
+// files keep the old ones byte for byte.
 #include <cstring>
 
 #include "core/install_definition.h"

@@ -52,9 +52,13 @@ bool RunEditField(FuzzInput& input, uint8_t type, FieldRun& run) {
     run.end = fuzz.Run([&] { EditField(x, y, run.text, type, run.picture, width, finalAttr); });
     FUZZ_CHECK(run.end == FuzzPc::End::Returned || run.end == FuzzPc::End::ScriptUsedUp ||
                (run.end == FuzzPc::End::Exit && fuzz.code == 255));
-    const std::vector<std::string> after = fuzz.pc.screen.Lines();
-    for (int row = 1; row <= 25; ++row) {
-        FUZZ_CHECK(row == y || after[row - 1] == before[row - 1]);
+    // Ctrl+Break ends the program with DOS's ^C and a new line at the cursor, which on row 25
+    // scrolls the screen.
+    if (run.end != FuzzPc::End::Exit) {
+        const std::vector<std::string> after = fuzz.pc.screen.Lines();
+        for (int row = 1; row <= 25; ++row) {
+            FUZZ_CHECK(row == y || after[row - 1] == before[row - 1]);
+        }
     }
     return true;
 }

@@ -52,11 +52,19 @@ FuzzPc::End FuzzPc::Install() {
     const End end = Run([] { ProgramMain(); });
     FUZZ_CHECK(end != End::Returned);
     FUZZ_CHECK(end != End::Exit || code == 0 || code == 255);
+    // A target on the diskette drive is the user's choice.
+    std::vector<std::string> problems;
     for (size_t i = 0; i < disks.size(); ++i) {
-        FUZZ_CHECK(FilesBelow(disks[i]) == disksBefore[i]);
+        for (const std::string& problem :
+             ForbiddenChanges(disksBefore[i], FilesBelow(disks[i]),
+                              TargetBelow(CoreState.TargetDirectory, 'A'))) {
+            problems.push_back("diskette " + std::to_string(i + 1) + ": " + problem);
+        }
     }
-    const std::vector<std::string> problems =
-        ForbiddenChanges(before, FilesBelow(c), TargetBelowC(CoreState.TargetDirectory));
+    for (const std::string& problem :
+         ForbiddenChanges(before, FilesBelow(c), TargetBelow(CoreState.TargetDirectory, 'C'))) {
+        problems.push_back(problem);
+    }
     for (const std::string& problem : problems) {
         std::fprintf(stderr, "%s\n", problem.c_str());
     }

@@ -19,9 +19,9 @@ class FuzzPc {
     // How a run of the program's code ended.
     enum class End { Returned, Exit, FatalError, Restart, ScriptUsedUp };
     End Run(const std::function<void()>& body);
-    // The whole installer, checked: it ends as a program ends, changes no diskette, and changes
-    // nothing on drive C but below the target directory and the system files, keeping the old
-    // system files byte for byte in their .OLD files.
+    // The whole installer, checked: it ends as a program ends, and changes nothing on drive C or
+    // the diskettes but below the target directory (which the user may put on a diskette) and
+    // the system files, keeping the old system files byte for byte in their .OLD files.
     End Install();
     int code = 0;  // the exit code or the fatal error's number
 

@@ -1,5 +1,6 @@
 #include "drive_changes.h"
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -37,10 +38,11 @@ DriveFiles FilesBelow(const fs::path& directory) {
     return files;
 }
 
-std::string TargetBelowC(const Text& targetText) {
+std::string TargetBelow(const Text& targetText, char driveLetter) {
     const std::string target(reinterpret_cast<const char*>(targetText.chars), targetText.Length());
     const bool drive = target.size() >= 2 && target[1] == ':';
-    if (drive && target[0] != 'C' && target[0] != 'c') {
+    const char letter = drive ? static_cast<char>(std::toupper(target[0])) : 'C';
+    if (letter != driveLetter) {
         return "?";
     }
     std::string below;
