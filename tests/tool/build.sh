@@ -51,6 +51,10 @@ check "diskette 1 is full" 'mdir -i "$work/out/DISK1.IMG" :: | grep -q " 0 bytes
 check "the image lists diskette 1's files under its label" \
   'mdir -i "$work/out/DISK1.IMG" :: | grep -q "Volume in drive : is PINBALL" &&
    mdir -i "$work/out/DISK1.IMG" :: | grep -q "^TABLES   P01"'
+serial() { mdir -i "$1" :: | sed -n 's/^ Volume Serial Number is //p'; }
+check "each diskette has its own serial number" \
+  '[ -n "$(serial "$work/out/DISK1.IMG")" ] &&
+   [ "$(serial "$work/out/DISK1.IMG")" != "$(serial "$work/out/DISK2.IMG")" ]'
 crc() { gzip -c < "$1" | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' ' | tr a-f A-F; }
 check "the manifest gives each file's size and CRC-32" \
   'grep -q "TABLES.P02 .* $(stat -c %s "$work/out/disk2/TABLES.P02")  $(crc "$work/out/disk2/TABLES.P02")" "$work/out/MANIFEST.TXT"'

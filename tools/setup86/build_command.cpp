@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 
@@ -97,6 +98,9 @@ int BuildCommand(const std::string& productPath, const std::string& outDir) {
                  << product.format->name << ", " << layout.spaceNeeded
                  << " bytes needed on the target.\r\nEach diskette's files with their size "
                     "in bytes and CRC-32.\r\n";
+        // Without a change line DOS tells diskettes apart by their serial numbers, so each of a
+        // set gets its own, from the build's time as FORMAT takes it.
+        const uint32_t firstSerial = static_cast<uint32_t>(std::time(nullptr));
         for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
             const Diskette& diskette = layout.diskettes[n - 1];
             const fs::path folder = out / ("disk" + std::to_string(n));
@@ -122,6 +126,10 @@ int BuildCommand(const std::string& productPath, const std::string& outDir) {
             images.push_back("::/");
             std::vector<std::string> format = {
                 "mformat", "-C", "-i", images[3], "-f", std::to_string(product.format->kilobytes)};
+            char serial[16];
+            std::snprintf(serial, sizeof serial, "%08X",
+                          static_cast<unsigned>(firstSerial + static_cast<uint32_t>(n) - 1));
+            format.insert(format.end(), {"-N", serial});
             if (!product.label.empty()) {
                 format.insert(format.end(), {"-v", product.label});
             }
