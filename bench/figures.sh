@@ -72,19 +72,25 @@ echo "conventional memory free before the installer: $before bytes"
 echo "largest block a child gets while the installer runs: $during bytes ($((before - during)) bytes kept by the installer)"
 
 # Time: two diskettes, each filled by one self-extracting archive (a scripted child that says
-# what it extracts, asks one question and writes its files); the first also holds INSTALL.EXE
-# (room for 64 KB of it is kept, so that the payload stays the same whatever its size).
+# what it extracts, asks one question and writes its files); the first also holds INSTALL.EXE,
+# and its archive fills the rest of it to the last cluster: so build splits nothing, each
+# diskette holds one archive whole, and the batch file gives the same commands. The diskettes
+# are build's own.
 rm -rf "$work/a" "$work/c" "$work/y"; mkdir -p "$work/a" "$work/c" "$work/y" "$work/disk1" "$work/disk2"
 cp build/TYPEKEYS.EXE build/TIMERUN.EXE "$work/y/"
 Archive() {  # NAME BYTES SCRIPT: SIMCHILD.EXE with its script, padded to BYTES
   { cat build/SIMCHILD.EXE; printf '#!sim-child\n%b# padding\n' "$3"; } > "$work/$1"
   truncate -s "$2" "$work/$1"
 }
-Archive disk1/DISK1.EXE $((DisketteBytes - 65536)) 'say Extracting PROGRAM.EXE\\r\\n\nmake PROGRAM.EXE 620000\nsay Extracting PROGRAM.HLP\\r\\n\nmake PROGRAM.HLP 480000\nsay Replace existing files (Y/N)? \nask\nsay \\r\\nExtracting README.TXT\\r\\n\nmake README.TXT 280000\n'
+Archive disk1/DISK1.EXE $((DisketteBytes - (exe + 511) / 512 * 512)) 'say Extracting PROGRAM.EXE\\r\\n\nmake PROGRAM.EXE 620000\nsay Extracting PROGRAM.HLP\\r\\n\nmake PROGRAM.HLP 480000\nsay Replace existing files (Y/N)? \nask\nsay \\r\\nExtracting README.TXT\\r\\n\nmake README.TXT 280000\n'
 Archive disk2/DISK2.EXE $DisketteBytes 'say Extracting DATA1.DAT\\r\\n\nmake DATA1.DAT 730000\nsay Extracting DATA2.DAT\\r\\n\nmake DATA2.DAT 715000\n'
 printf '[product]\ntitle = "BENCH"\ndirectory = "C:\\\\BENCH"\n[[file]]\nname = "DISK1.EXE"\nsource = "disk1/DISK1.EXE"\nkind = "archive"\n[[file]]\nname = "DISK2.EXE"\nsource = "disk2/DISK2.EXE"\nkind = "archive"\n' > "$work/timed.toml"
 build/setup86 build "$work/timed.toml" --out "$work/timed" >/dev/null
-cp "$work/timed/disk1/INSTALL.EXE" "$work/disk1/"
+rm -rf "$work/disk1" "$work/disk2"
+mv "$work/timed/disk1" "$work/timed/disk2" "$work/"
+[ "$(ls "$work/disk1" | tr '\n' ' ')$(ls "$work/disk2")" = "DISK1.EXE INSTALL.EXE DISK2.EXE" ] ||
+  { echo "figures: build did not put one whole archive on each diskette:" \
+         "$(ls "$work/disk1" | tr '\n' ' ')/ $(ls "$work/disk2" | tr '\n' ' ')" >&2; exit 1; }
 cp "$work"/disk1/* "$work/a/"
 RunDosbox "$work/y/TIME.TXT" "mount c $work/c" "mount a $work/a -t floppy" "mount y $work/y" \
           "a:" "Y:\\TYPEKEYS.EXE !" "Y:\\TIMERUN.EXE /S A:\\INSTALL.EXE"
