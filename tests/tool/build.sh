@@ -75,6 +75,12 @@ for way in run:disk1,disk2 run:DISK1.IMG,DISK2.IMG dosbox:disk1,disk2; do
   "$setup86" "$runner" --disks "A=$disks" --drive "C=$work/c" --keys "$keys" > /dev/null 2>&1
   check "setup86 $runner from ${way#*:} installs the sources byte for byte" 'installed "$work/c"'
 done
+needed=$(sed -n 's/.*, \([0-9]*\) bytes needed on the target/\1/p' "$work/build")
+rm -rf "$work/c"; mkdir -p "$work/c"
+"$setup86" run --disks "A=$work/out/disk1,$work/out/disk2" --drive "C=$work/c" --free "C=$needed" \
+  --keys "$keys" > /dev/null 2>&1
+check "the space build gives as needed holds the installation, the join of the parts too" \
+  '[ -n "$needed" ] && installed "$work/c"'
 "$setup86" show "$work/out/disk1/INSTALL.EXE" > "$work/shown.toml"
 check "show prints the built definition" \
   'grep -q "^title = \"ACME PINBALL 2.0\"" "$work/shown.toml" && grep -q "^name = \"TABLES.SI\"" "$work/shown.toml"'

@@ -1,5 +1,6 @@
 #include "diskette_layout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -94,13 +95,23 @@ class Layout {
             }
             Add({descriptorName, {}, 0, static_cast<int64_t>(descriptor.size()), descriptor});
             int64_t offset = 0;
+            int64_t partClusters = 0;
+            int64_t largestPart = 0;
             for (size_t k = 0; k < parts.size(); ++k) {
                 if (k > 0 || !Fits(parts[k])) {
                     NewDiskette();
                 }
                 Add({names[k], entry.source, offset, parts[k], ""});
                 offset += parts[k];
+                partClusters += TargetClusters(parts[k]);
+                largestPart = std::max(largestPart, TargetClusters(parts[k]));
             }
+            // The whole file was counted. The installer copies the descriptor and the parts to
+            // the target and erases each part once it is appended, so while it joins the target
+            // holds every part and, at worst, the largest one again.
+            result_.spaceNeeded += partClusters - TargetClusters(size) +
+                                   TargetClusters(static_cast<int64_t>(descriptor.size())) +
+                                   largestPart;
             return true;
         }
         return false;
@@ -115,10 +126,12 @@ class Layout {
                  "the split descriptor " + entry.source.string() + ": " + descriptor.problem});
             return;
         }
+        int64_t largestPart = 0;
         for (const std::string& part : descriptor.parts) {
             const fs::path source = entry.source.parent_path() / part;
             const int64_t size = static_cast<int64_t>(fs::file_size(source));
             result_.spaceNeeded += TargetClusters(size);
+            largestPart = std::max(largestPart, TargetClusters(size));
             if (OnThisDiskette(part)) {
                 product_.diagnostics.push_back(
                     {entry.sourcePlace, true,
@@ -137,6 +150,7 @@ class Layout {
             }
             Add({part, source, 0, size, ""});
         }
+        result_.spaceNeeded += largestPart;  // appended while it still lies beside the file
     }
 
     Product& product_;
