@@ -3,6 +3,7 @@
 // a run.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +29,9 @@ class FuzzInput {
     template <int N>
     CountedString<N> Text() {
         const std::string piece = Piece();
+        // Every byte defined, as a copy of the text reads the unused ones too.
         CountedString<N> text;
+        std::fill_n(text.chars, N, 0);
         text.AppendBytes(reinterpret_cast<const uint8_t*>(piece.data()),
                          static_cast<int>(piece.size()));
         return text;

@@ -165,7 +165,7 @@ std::string DescriptorName(const std::string& joinedName) {
 }
 
 std::string PartName(const std::string& joinedName, int part) {
-    char extension[8];
+    char extension[16];  // room for any int, though parts count from 1 to 99
     std::snprintf(extension, sizeof extension, ".P%02d", part);
     return Stem(joinedName) + extension;
 }
