@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "platform/sim/cp437.h"
-#include "platform/sim/sim_disks.h"
+#include "platform/sim/sim_dos_names.h"
 
 namespace fs = std::filesystem;
 

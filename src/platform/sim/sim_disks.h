@@ -1,6 +1,8 @@
 // The simulated drives: DOS paths mapped onto host directories, with DOS names, DOS error
 // codes, diskette changes, free space and an error injector. A DOS path never reaches outside
 // the host directory of its drive: ".." at a drive's root stays at the root, as on DOS.
+// The drives, diskettes and paths are in sim_drives.cpp, the DOS file calls carried out on
+// the host's files in sim_disks.cpp.
 #pragma once
 
 #include <cstdint>
@@ -12,21 +14,10 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/sim/fault_injector.h"
+#include "platform/sim/file_handles.h"
 
 namespace sim {
-
-// Makes a DOS file operation fail. operation is one of the names below, or empty for any;
-// pathContains is matched against the upper-cased full DOS path, empty for any. nth counts the
-// operations that match, from 1: only that one fails; 0 makes every one fail.
-// Operations: attributes setattributes findfirst mkdir chdir getcwd diskspace create open close
-// read write delete rename settime.
-struct Fault {
-    std::string operation;
-    std::string pathContains;
-    int nth = 0;
-    uint16_t code = platform::DosAccessDenied;
-    int matched = 0;
-};
 
 class Disks {
   public:
@@ -85,8 +76,6 @@ class Disks {
     // DOS closes the files of a program that ends.
     void CloseAll();
 
-    ~Disks();
-
   private:
     struct Resolved {
         uint16_t error = 0;
@@ -94,11 +83,11 @@ class Disks {
         std::vector<std::string> parts;  // upper-cased 8.3 components from the root
         std::string full;                // the full DOS path, for the error injector
     };
-    struct OpenFile {
-        int fd = -1;
-        std::string dosPath;
-        uint8_t drive = 0;
-        uint8_t mode = 0;
+    // A name in a directory, looked up for an operation on it.
+    struct Named {
+        Resolved path;
+        std::filesystem::path parent;                 // the host directory that holds it
+        std::optional<std::filesystem::path> existing;  // the host file or directory, if any
     };
 
     Resolved Resolve(const char* path, bool wildcardLast);
@@ -106,15 +95,14 @@ class Disks {
     uint16_t Ready(const Resolved& resolved);
     std::optional<std::filesystem::path> HostFind(uint8_t drive,
                                                   const std::vector<std::string>& parts);
-    uint16_t Inject(const std::string& operation, const std::string& dosPath);
     uint16_t HostParent(const Resolved& resolved, std::filesystem::path* parent);
-    uint16_t FreeHandle() const;
+    // Resolves a path for an operation on the name it ends in: the drive ready, the fault
+    // injector asked (unless operation is null), the directory that holds the name found.
+    uint16_t LookUp(const char* path, const char* operation, Named* named);
+    // Tells onOperation of the operation, then asks the fault injector.
+    uint16_t Inject(const std::string& operation, const std::string& dosPath);
 
-    std::map<uint16_t, OpenFile> handles_;
+    HandleTable handles_;
 };
-
-// A component of a DOS path in its stored form: upper-cased, name cut to 8 and extension to 3
-// characters, trailing blanks of both dropped. False for a name DOS refuses.
-bool NormalizeDosName(const std::string& raw, bool wildcards, std::string* name);
 
 }  // namespace sim

@@ -1,0 +1,225 @@
+// The simulated drives and diskettes, and DOS paths resolved to the host's files.
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/sim/sim_dos_names.h"
+#include "platform/sim/sim_disks.h"
+#include "util/case_tables.h"
+
+namespace fs = std::filesystem;
+
+namespace sim {
+
+namespace {
+
+constexpr int64_t FixedDiskFree = 32 * 1024 * 1024;
+constexpr int64_t DisketteFree = 1457664;
+
+}  // namespace
+
+void Disks::MapDrive(char letter, const fs::path& hostDirectory) {
+    Drive& drive = drives[static_cast<uint8_t>(letter - 'A' + 1)];
+    drive = Drive{};
+    drive.root = hostDirectory;
+    drive.freeBytes = FixedDiskFree;
+}
+
+void Disks::MapDiskettes(char letter, const std::vector<fs::path>& hostDirectories) {
+    Drive& drive = drives[static_cast<uint8_t>(letter - 'A' + 1)];
+    drive = Drive{};
+    drive.removable = true;
+    drive.diskettes = hostDirectories;
+    drive.freeBytes = DisketteFree;
+    Insert(letter, hostDirectories.empty() ? 0 : 1);
+}
+
+void Disks::Insert(char letter, int n) {
+    Drive& drive = Get(letter);
+    drive.inserted = n >= 1 && n <= static_cast<int>(drive.diskettes.size()) ? n : 0;
+    drive.root = drive.inserted != 0 ? drive.diskettes[drive.inserted - 1] : fs::path();
+    drive.current.clear();
+}
+
+void Disks::SetFreeBytes(char letter, int64_t bytes) {
+    Get(letter).freeBytes = bytes;
+}
+
+Disks::Drive* Disks::Find(uint8_t number) {
+    auto found = drives.find(number);
+    return found == drives.end() ? nullptr : &found->second;
+}
+
+Disks::Drive& Disks::Get(char letter) {
+    Drive* drive = Find(static_cast<uint8_t>(letter - 'A' + 1));
+    if (drive == nullptr) {
+        throw std::invalid_argument(std::string("drive ") + letter + ": is not mapped");
+    }
+    return *drive;
+}
+
+Disks::Resolved Disks::Resolve(const char* path, bool wildcardLast) {
+    Resolved result;
+    std::string text = path;
+    size_t i = 0;
+    result.drive = currentDrive;
+    if (text.size() >= 2 && text[1] == ':') {
+        const unsigned char letter = UpperCaseTable[static_cast<unsigned char>(text[0])];
+        if (letter < 'A' || letter > 'Z') {
+            result.error = platform::DosPathNotFound;
+            return result;
+        }
+        result.drive = static_cast<uint8_t>(letter - 'A' + 1);
+        i = 2;
+    }
+    Drive* drive = Find(result.drive);
+    if (drive == nullptr) {
+        result.error = platform::DosPathNotFound;
+        return result;
+    }
+    ++drive->looks;
+    const bool fromRoot = i < text.size() && (text[i] == '\\' || text[i] == '/');
+    if (!fromRoot) {
+        result.parts = drive->current;
+    }
+    std::vector<std::string> raw;
+    std::string piece;
+    for (; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\\' || text[i] == '/') {
+            raw.push_back(piece);
+            piece.clear();
+        } else {
+            piece += text[i];
+        }
+    }
+    for (size_t k = 0; k < raw.size(); ++k) {
+        const std::string& part = raw[k];
+        const bool last = k + 1 == raw.size();
+        if (part.empty()) {
+            // A leading separator and a trailing one leave empty pieces; an inner one is wrong.
+            if (k == 0 || last) {
+                continue;
+            }
+            result.error = platform::DosPathNotFound;
+            return result;
+        }
+        if (part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (!result.parts.empty()) {
+                result.parts.pop_back();
+            }
+            continue;
+        }
+        std::string name;
+        if (part.find_first_not_of('.') == std::string::npos ||
+            !NormalizeDosName(part, wildcardLast && last, &name)) {
+            result.error = last ? platform::DosFileNotFound : platform::DosPathNotFound;
+            return result;
+        }
+        result.parts.push_back(name);
+    }
+    result.full = std::string(1, static_cast<char>('A' + result.drive - 1)) + ":\\";
+    for (size_t k = 0; k < result.parts.size(); ++k) {
+        result.full += (k ? "\\" : "") + result.parts[k];
+    }
+    return result;
+}
+
+uint16_t Disks::Ready(const Resolved& resolved) {
+    if (resolved.error != 0) {
+        return resolved.error;
+    }
+    Drive* drive = Find(resolved.drive);
+    if (drive->removable && drive->inserted == 0) {
+        return platform::DosDriveNotReady;
+    }
+    return 0;
+}
+
+std::optional<fs::path> Disks::HostFind(uint8_t driveNumber,
+                                        const std::vector<std::string>& parts) {
+    Drive* drive = Find(driveNumber);
+    if (drive == nullptr || drive->root.empty()) {
+        return std::nullopt;
+    }
+    fs::path here = drive->root;
+    for (const std::string& part : parts) {
+        std::error_code error;
+        if (!fs::is_directory(here, error)) {
+            return std::nullopt;
+        }
+        std::vector<fs::path> entries;
+        for (const auto& entry : fs::directory_iterator(here, error)) {
+            entries.push_back(entry.path());
+        }
+        std::sort(entries.begin(), entries.end());
+        std::optional<fs::path> match;
+        for (const fs::path& entry : entries) {
+            if (DosNameOfHost(entry) == part) {
+                match = entry;
+                break;
+            }
+        }
+        if (!match) {
+            return std::nullopt;
+        }
+        here = *match;
+    }
+    return here;
+}
+
+// The host directory that holds the resolved path's last component.
+uint16_t Disks::HostParent(const Resolved& resolved, fs::path* parent) {
+    if (resolved.parts.empty()) {
+        return platform::DosAccessDenied;
+    }
+    std::vector<std::string> up(resolved.parts.begin(), resolved.parts.end() - 1);
+    auto found = HostFind(resolved.drive, up);
+    if (!found || !fs::is_directory(*found)) {
+        return platform::DosPathNotFound;
+    }
+    *parent = *found;
+    return 0;
+}
+
+uint16_t Disks::LookUp(const char* path, const char* operation, Named* named) {
+    named->path = Resolve(path, false);
+    if (uint16_t error = Ready(named->path)) {
+        return error;
+    }
+    if (operation != nullptr) {
+        if (uint16_t error = Inject(operation, named->path.full)) {
+            return error;
+        }
+    }
+    if (uint16_t error = HostParent(named->path, &named->parent)) {
+        return error;
+    }
+    named->existing = HostFind(named->path.drive, named->path.parts);
+    return 0;
+}
+
+std::optional<fs::path> Disks::HostPath(const std::string& dosPath) {
+    const Resolved resolved = Resolve(dosPath.c_str(), false);
+    if (resolved.error != 0) {
+        return std::nullopt;
+    }
+    return HostFind(resolved.drive, resolved.parts);
+}
+
+std::string Disks::CanonicalPath(const std::string& dosPath) {
+    const Resolved resolved = Resolve(dosPath.c_str(), false);
+    return resolved.error != 0 ? "" : resolved.full;
+}
+
+std::string Disks::CurrentDirectory() {
+    std::string full = std::string(1, static_cast<char>('A' + currentDrive - 1)) + ":\\";
+    Drive* drive = Find(currentDrive);
+    for (size_t k = 0; drive != nullptr && k < drive->current.size(); ++k) {
+        full += (k ? "\\" : "") + drive->current[k];
+    }
+    return full;
+}
+
+}  // namespace sim
