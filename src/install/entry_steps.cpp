@@ -12,6 +12,7 @@
 #include "runner/console_capture.h"
 #include "toolkit/boxes.h"
 #include "toolkit/screen.h"
+#include "util/dos_call.h"
 #include "util/text.h"
 
 void RunArchive(int n) {
@@ -62,11 +63,9 @@ void ExecuteEntry(int n) {
         command.Append(arguments);
         RunCommand(command);
     } else {
-        char program[80];
-        char tail[127];
-        path.CopyTo(program, sizeof program);
-        arguments.CopyTo(tail, sizeof tail);
-        platform::DosExecute(program, tail);
+        // A program that does not start is passed over, as one that fails is.
+        static_cast<void>(
+            platform::DosExecute(DosPath(path).text, DosCommandTail(arguments).text));
     }
     ClearScreen(Definition.MainColour);
     DrawTitleBar();

@@ -187,8 +187,10 @@ void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
             }
         }
     }
-    platform::DosSetFileTime(joined, static_cast<uint16_t>(header.timeStamp & 0xFFFF),
-                             static_cast<uint16_t>((header.timeStamp >> 16) & 0xFFFF));
+    // A date that cannot be set leaves the joined file dated now; its bytes are whole.
+    static_cast<void>(
+        platform::DosSetFileTime(joined, static_cast<uint16_t>(header.timeStamp & 0xFFFF),
+                                 static_cast<uint16_t>((header.timeStamp >> 16) & 0xFFFF)));
     CheckDos(platform::DosClose(joined));
     ClearBlock(Definition.MainColour, 2, 11, 78, 3);
 }

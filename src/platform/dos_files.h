@@ -1,6 +1,7 @@
 // DOS file, directory and drive services (INT 21h). Paths are zero-terminated code page 437
-// strings as DOS takes them; results are DOS error codes, 0 for success. A critical error (drive
-// not ready, write-protected disk) never prompts: the call returns 150 plus its code.
+// strings as DOS takes them; results are DOS error codes, 0 for success, that no caller drops. A
+// critical error (drive not ready, write-protected disk) never prompts: the call returns 150 plus
+// its code.
 #pragma once
 
 #include <cstdint>
@@ -52,25 +53,28 @@ struct DosDiskSpace {
     uint16_t totalClusters;
 };
 
-DosError DosGetFileAttributes(const char* path, uint16_t* attributes);                // 4300h
-DosError DosSetFileAttributes(const char* path, uint16_t attributes);                 // 4301h
-DosError DosFindFirst(const char* pattern, uint16_t attributes, DosFindData* found);  // 4Eh
-DosError DosMakeDirectory(const char* path);                                          // 39h
-DosError DosChangeDirectory(const char* path);                                        // 3Bh
+[[nodiscard]] DosError DosGetFileAttributes(const char* path, uint16_t* attributes);  // 4300h
+[[nodiscard]] DosError DosSetFileAttributes(const char* path, uint16_t attributes);   // 4301h
+[[nodiscard]] DosError DosFindFirst(const char* pattern, uint16_t attributes,
+                                    DosFindData* found);      // 4Eh
+[[nodiscard]] DosError DosMakeDirectory(const char* path);    // 39h
+[[nodiscard]] DosError DosChangeDirectory(const char* path);  // 3Bh
 // Function 47h for drive (0 = the current one): the path without drive and leading backslash,
 // at most 64 bytes with its terminating zero.
-DosError DosGetCurrentDirectory(uint8_t drive, char* path);
-uint8_t DosCurrentDrive();           // 19h, A = 1
-void DosSelectDrive(uint8_t drive);  // 0Eh, A = 1; an unknown drive leaves the current one
+[[nodiscard]] DosError DosGetCurrentDirectory(uint8_t drive, char* path);
+[[nodiscard]] uint8_t DosCurrentDrive();  // 19h, A = 1
+void DosSelectDrive(uint8_t drive);       // 0Eh, A = 1; an unknown drive leaves the current one
 void DosGetDiskSpace(uint8_t drive, DosDiskSpace* space);  // 36h, 0 = the current drive
 
-DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle);             // 3Ch
-DosError DosOpen(const char* path, uint8_t mode, uint16_t* handle);                      // 3Dh
-DosError DosClose(uint16_t handle);                                                      // 3Eh
-DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* done);         // 3Fh
-DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done);  // 40h
-DosError DosDelete(const char* path);                                                    // 41h
-DosError DosRename(const char* from, const char* to);                                    // 56h
-DosError DosSetFileTime(uint16_t handle, uint16_t time, uint16_t date);                  // 5701h
+[[nodiscard]] DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle);  // 3Ch
+[[nodiscard]] DosError DosOpen(const char* path, uint8_t mode, uint16_t* handle);           // 3Dh
+[[nodiscard]] DosError DosClose(uint16_t handle);                                           // 3Eh
+[[nodiscard]] DosError DosRead(uint16_t handle, void* buffer, uint16_t count,
+                               uint16_t* done);  // 3Fh
+[[nodiscard]] DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count,
+                                uint16_t* done);                                       // 40h
+[[nodiscard]] DosError DosDelete(const char* path);                                    // 41h
+[[nodiscard]] DosError DosRename(const char* from, const char* to);                    // 56h
+[[nodiscard]] DosError DosSetFileTime(uint16_t handle, uint16_t time, uint16_t date);  // 5701h
 
 }  // namespace platform

@@ -12,21 +12,21 @@ struct DosVersion {
     uint8_t minor;
 };
 
-DosVersion DosGetVersion();  // 30h
+[[nodiscard]] DosVersion DosGetVersion();  // 30h
 
 // The value of an environment variable as a zero-terminated string of at most size - 1
 // characters; false when the variable is not set.
-bool DosGetEnvironment(const char* name, char* value, uint16_t size);
+[[nodiscard]] bool DosGetEnvironment(const char* name, char* value, uint16_t size);
 
 // The program's own file name as DOS stored it behind the environment strings (DOS 3 and later;
 // false before).
-bool DosGetProgramName(char* name, uint16_t size);
+[[nodiscard]] bool DosGetProgramName(char* name, uint16_t size);
 
 // Function 4B00h: runs the program with the command tail (at most 126 characters) and this
 // program's environment. The result is the error of the start; 0 when the child ran.
-uint16_t DosExecute(const char* path, const char* commandTail);
+[[nodiscard]] uint16_t DosExecute(const char* path, const char* commandTail);
 // Function 4Dh: the last child's return code (low byte its exit code, high byte how it ended).
-uint16_t DosChildReturnCode();
+[[nodiscard]] uint16_t DosChildReturnCode();
 
 // The console requests of a child that the hook takes (DOS functions).
 constexpr uint8_t ConsoleCharacter = 0x02;

@@ -11,6 +11,6 @@ constexpr uint16_t StandardOutput = 1;
 constexpr uint16_t StandardError = 2;
 
 // Function 08h: a key from standard input, without echo.
-uint8_t DosReadKeyWithoutEcho();
+[[nodiscard]] uint8_t DosReadKeyWithoutEcho();
 
 }  // namespace platform

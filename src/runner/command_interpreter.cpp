@@ -2,11 +2,10 @@
 
 #include "core/installer_state.h"
 #include "platform/dos_process.h"
+#include "util/dos_call.h"
 
 void RunCommand(const Text& commandLine) {
-    char path[80];
-    char tail[127];
-    CoreState.ComSpecPath.CopyTo(path, sizeof path);
-    commandLine.CopyTo(tail, sizeof tail);
-    platform::DosExecute(path, tail);
+    // An interpreter that does not start leaves nothing done, as a command that fails does.
+    static_cast<void>(platform::DosExecute(DosPath(CoreState.ComSpecPath).text,
+                                           DosCommandTail(commandLine).text));
 }

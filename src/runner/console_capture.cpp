@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/dos_process.h"
 #include "platform/machine.h"
+#include "util/dos_call.h"
 
 constinit CaptureStateRecord CaptureState;
 
@@ -40,14 +41,12 @@ void RunnerExit() {
 }
 
 int16_t RunCaptured(uint16_t column, uint16_t row, const Text& path) {
-    char program[80];
-    path.CopyTo(program, sizeof program);
     CaptureState.AnswerKey = 'Y';
     CaptureState.CaptureColumn = column;
     CaptureState.CaptureRow = row;
     CaptureState.ColumnOffset = 0;
     platform::InstallConsoleHook(CaptureCall);
-    uint16_t result = platform::DosExecute(program, "");
+    uint16_t result = platform::DosExecute(DosPath(path).text, "");
     if (result == 0) {
         result = platform::DosChildReturnCode();
     }

@@ -91,14 +91,15 @@ void FinishSystemFile(const Text& path, SystemFileUpdate& update) {
     const DosPath old = WithExtension(path, ".OLD");
     if (update.start == SystemFileStart::Existing) {
         CloseTextFile(update.previous);
-        platform::DosDelete(old.text);
+        // An earlier old file gives way; there may be none.
+        static_cast<void>(platform::DosDelete(old.text));
         CheckDos(platform::DosRename(target.text, old.text));
     }
     const platform::DosError error = platform::DosRename(state.temporary, target.text);
     if (error != platform::DosOk) {
         if (update.start == SystemFileStart::Existing) {
             // The previous file goes back to its name.
-            platform::DosRename(old.text, target.text);
+            static_cast<void>(platform::DosRename(old.text, target.text));
         }
         platform::FatalIoError(error);
     }

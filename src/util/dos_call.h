@@ -3,13 +3,24 @@
 #pragma once
 
 #include "platform/dos_files.h"
+#include "platform/machine.h"
 #include "util/counted_string.h"
 
-// At most 79 characters, as DOS takes a path.
-struct DosPath {
-    char text[80];
-    explicit DosPath(const Text& path) { path.CopyTo(text, sizeof text); }
+// A text as the zero-terminated string DOS takes, cut to Size - 1 characters.
+template <int Size>
+struct DosString {
+    char text[Size];
+    explicit DosString(const Text& from) { from.CopyTo(text, Size); }
 };
+// At most 79 characters, as DOS takes a path.
+using DosPath = DosString<80>;
+// At most 126 characters, as DOS takes a program's command tail.
+using DosCommandTail = DosString<127>;
 
-// A fatal I/O error unless the call succeeded.
-void CheckDos(platform::DosError error);
+// A fatal I/O error unless the call succeeded. It is always inline, so that the error reports
+// the place of the failing call and not one inside a shared check.
+[[gnu::always_inline]] inline void CheckDos(platform::DosError error) {
+    if (error != platform::DosOk) {
+        platform::FatalIoError(error);
+    }
+}

@@ -16,7 +16,7 @@ class InterpreterTest : public SimFixture {
         WriteFile(root / "a" / "DATA.P01", "part one");
         WriteFile(root / "outside.txt", "host file");
         pc.disks.currentDrive = 3;
-        platform::DosChangeDirectory("C:\\PROD");
+        EXPECT_EQ(platform::DosChangeDirectory("C:\\PROD"), 0);
     }
     uint16_t Command(const char* tail) { return platform::DosExecute("C:\\COMMAND.COM", tail); }
     std::string Screen() const {

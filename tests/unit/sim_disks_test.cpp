@@ -25,8 +25,10 @@ class SimDisksTest : public SimFixture {
             return error;
         }
         uint16_t done = 0;
-        platform::DosWrite(handle, content.data(), static_cast<uint16_t>(content.size()), &done);
-        return platform::DosClose(handle);
+        const uint16_t error =
+            platform::DosWrite(handle, content.data(), static_cast<uint16_t>(content.size()), &done);
+        const uint16_t closed = platform::DosClose(handle);
+        return error != 0 ? error : closed;
     }
 };
 

@@ -32,7 +32,7 @@ class SplitTest : public InstallerFixture {
         Definition.StatusColour = 0x30;
         ScreenState.StatusWindow.attr = 0x30;
         std::filesystem::create_directories(C("T"));
-        platform::DosChangeDirectory("C:\\T");
+        EXPECT_EQ(platform::DosChangeDirectory("C:\\T"), 0);
     }
     uint16_t Join(const std::string& keys = "") {
         pc.Keys(keys);

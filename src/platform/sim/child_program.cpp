@@ -72,13 +72,13 @@ void ChildProgram::Make(const std::string& name, uint32_t bytes) {
     for (uint32_t done = 0; done < bytes;) {
         const uint16_t count = static_cast<uint16_t>(std::min<uint32_t>(4096, bytes - done));
         uint16_t wrote = 0;
-        platform::DosWrite(handle, block.data(), count, &wrote);
+        static_cast<void>(platform::DosWrite(handle, block.data(), count, &wrote));
         if (wrote < count) {
             break;
         }
         done += count;
     }
-    platform::DosClose(handle);
+    static_cast<void>(platform::DosClose(handle));
 }
 
 uint8_t RunScriptedChild(ChildProgram& child, const std::string& script) {
@@ -109,8 +109,8 @@ uint8_t RunScriptedChild(ChildProgram& child, const std::string& script) {
                 uint16_t handle = 0;
                 if (platform::DosCreate(argument.c_str(), 0, &handle) == 0) {
                     uint16_t wrote = 0;
-                    platform::DosWrite(handle, &key, 1, &wrote);
-                    platform::DosClose(handle);
+                    static_cast<void>(platform::DosWrite(handle, &key, 1, &wrote));
+                    static_cast<void>(platform::DosClose(handle));
                 }
             }
         } else if (command == "make") {

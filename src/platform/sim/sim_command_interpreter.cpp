@@ -77,9 +77,9 @@ class Interpreter {
             uint16_t handle = 0;
             if (platform::DosCreate(redirect->c_str(), 0, &handle) == 0) {
                 uint16_t done = 0;
-                platform::DosWrite(handle, output_.data(), static_cast<uint16_t>(output_.size()),
-                                   &done);
-                platform::DosClose(handle);
+                static_cast<void>(platform::DosWrite(handle, output_.data(),
+                                                     static_cast<uint16_t>(output_.size()), &done));
+                static_cast<void>(platform::DosClose(handle));
             }
         }
     }
@@ -148,7 +148,7 @@ class Interpreter {
                 Upper(candidate).substr(Upper(candidate).size() - 4) == ".BAT") {
                 Batch(candidate, words, depth);
             } else {
-                platform::DosExecute(candidate.c_str(), rest.c_str());
+                static_cast<void>(platform::DosExecute(candidate.c_str(), rest.c_str()));
             }
             return;
         }
@@ -170,7 +170,7 @@ class Interpreter {
         while (platform::DosRead(handle, buffer, sizeof buffer, &done) == 0 && done > 0) {
             content.append(buffer, done);
         }
-        platform::DosClose(handle);
+        static_cast<void>(platform::DosClose(handle));
         const size_t end = content.find('\x1A');
         if (end != std::string::npos) {
             content.resize(end);
@@ -257,7 +257,7 @@ class Interpreter {
             return false;
         }
         if (platform::DosCreate(target.c_str(), 0, &out) != 0) {
-            platform::DosClose(in);
+            static_cast<void>(platform::DosClose(in));
             Print("File creation error - " + target);
             return false;
         }
@@ -280,13 +280,13 @@ class Interpreter {
             }
         }
         if (ok) {
-            platform::DosSetFileTime(out, found.time, found.date);
+            static_cast<void>(platform::DosSetFileTime(out, found.time, found.date));
         }
-        platform::DosClose(in);
+        static_cast<void>(platform::DosClose(in));
         const bool closed = platform::DosClose(out) == 0;
         if (!ok || !closed) {
             // A copy that did not complete is not left behind.
-            platform::DosDelete(target.c_str());
+            static_cast<void>(platform::DosDelete(target.c_str()));
             return false;
         }
         return true;
