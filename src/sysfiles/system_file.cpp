@@ -10,7 +10,7 @@ namespace {
 
 // The temporary file of the update under way, for the exit handler.
 struct SystemFileState {
-    char temporary[80];
+    DosPath temporary;
     uint16_t handle;
     bool open;     // the handle is still the writer's
     bool present;  // the file has not taken the system file's place yet
@@ -24,7 +24,7 @@ void DeleteTemporaryFile() {
         static_cast<void>(platform::DosClose(state.handle));
     }
     if (state.present) {
-        static_cast<void>(platform::DosDelete(state.temporary));
+        static_cast<void>(platform::DosDelete(state.temporary.text));
     }
     state = {};
 }
@@ -49,9 +49,7 @@ platform::DosError CreateTemporaryFile(const Text& path, TextWriter& writer) {
     if (error != platform::DosOk) {
         return error;
     }
-    for (unsigned i = 0; i < sizeof state.temporary; ++i) {
-        state.temporary[i] = temporary.text[i];
-    }
+    state.temporary = temporary;
     state.handle = writer.handle;
     state.open = true;
     state.present = true;
@@ -95,7 +93,7 @@ void FinishSystemFile(const Text& path, SystemFileUpdate& update) {
         static_cast<void>(platform::DosDelete(old.text));
         CheckDos(platform::DosRename(target.text, old.text));
     }
-    const platform::DosError error = platform::DosRename(state.temporary, target.text);
+    const platform::DosError error = platform::DosRename(state.temporary.text, target.text);
     if (error != platform::DosOk) {
         if (update.start == SystemFileStart::Existing) {
             // The previous file goes back to its name.

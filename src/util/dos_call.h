@@ -10,7 +10,12 @@
 template <int Size>
 struct DosString {
     char text[Size];
-    explicit DosString(const Text& from) { from.CopyTo(text, Size); }
+    DosString() = default;
+    explicit DosString(const Text& from) { *this = from; }
+    DosString& operator=(const Text& from) {
+        from.CopyTo(text, Size);
+        return *this;
+    }
 };
 // At most 79 characters, as DOS takes a path.
 using DosPath = DosString<80>;

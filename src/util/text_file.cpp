@@ -50,7 +50,7 @@ bool TakeLineEnd(TextFile& file, uint8_t ch) {
 }
 
 void Open(TextFile& file) {
-    CheckDos(platform::DosOpen(file.path, platform::OpenRead, &file.handle));
+    CheckDos(platform::DosOpen(file.path.text, platform::OpenRead, &file.handle));
     file.position = 0;
     file.filled = 0;
     file.ended = false;
@@ -59,13 +59,13 @@ void Open(TextFile& file) {
 }  // namespace
 
 void OpenTextFile(TextFile& file, const Text& name) {
-    name.CopyTo(file.path, sizeof file.path);
+    file.path = name;
     Open(file);
 }
 
 bool TryOpenTextFile(TextFile& file, const Text& name) {
-    name.CopyTo(file.path, sizeof file.path);
-    if (platform::DosOpen(file.path, platform::OpenRead, &file.handle) != platform::DosOk) {
+    file.path = name;
+    if (platform::DosOpen(file.path.text, platform::OpenRead, &file.handle) != platform::DosOk) {
         return false;
     }
     file.position = 0;

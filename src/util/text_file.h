@@ -6,9 +6,10 @@
 #include <cstdint>
 
 #include "util/counted_string.h"
+#include "util/dos_call.h"
 
 struct TextFile {
-    char path[80];
+    DosPath path;
     uint16_t handle;
     uint8_t buffer[512];
     uint16_t position;
