@@ -34,6 +34,10 @@ check "updated" 0 "PASS answers_no" "$work/answers_no/"
 mkdir -p "$work/empty"
 check "no key script" 1 "FAIL empty: no key script (keys)" empty answers_no
 grep -qF "PASS answers_no" out || fail "no key script: the next scenario did not run"
+cp -a answers_no new
+rm -r new/expected
+check "nothing expected yet" 1 "FAIL new: nothing expected yet (expected/exit)" new
+grep -q "^diff" out && fail "nothing expected yet: diff's own complaints are shown"
 check "update in DOSBox" 202 "--update excludes --dosbox" --update --dosbox answers_no
 
 [ $failed -eq 0 ] && echo "all passed"

@@ -314,6 +314,9 @@ private:
 
     std::string Compare() const {
         const fs::path expected = scenario_ / "expected";
+        if (!fs::exists(expected / "exit")) {
+            return " nothing expected yet (expected/exit): --update writes what this run gave";
+        }
         std::string problems;
         WriteText(work_ / "exit", exit_);
         WriteText(work_ / "files", files_);
