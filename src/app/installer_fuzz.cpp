@@ -7,6 +7,8 @@
 #include "core/install_definition.h"
 #include "fuzz_input.h"
 #include "fuzz_pc.h"
+#include "platform/sim/cp437.h"
+#include "platform/sim/sim_dos_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
@@ -26,13 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Files: where each lies (0: the root of drive C), its name and its bytes.
     for (int files = input.Byte(); files > 0; --files) {
         const int where = input.Byte() % (diskettes + 1);
-        const std::string name = input.Piece();
+        const std::string raw = input.Piece();
         const std::string bytes = input.Piece();
-        if (name.empty() || name.find_first_of("/\\:*?\"<>|", 0) != std::string::npos ||
-            name.find('\0') != std::string::npos || name[0] == '.') {
+        // Under the name DOS stores, as a DOS program would have made the file: the checks of
+        // the drives compare host names.
+        std::string name;
+        if (raw.empty() || raw.find_first_of("/\\:*?\"<>|", 0) != std::string::npos ||
+            raw.find('\0') != std::string::npos || raw[0] == '.' ||
+            !sim::NormalizeDosName(raw, false, &name)) {
             continue;
         }
-        WriteHostFile((where == 0 ? fuzz.c : fuzz.disks[where - 1]) / name, bytes);
+        WriteHostFile((where == 0 ? fuzz.c : fuzz.disks[where - 1]) / sim::Cp437ToUtf8(name),
+                      bytes);
     }
     fuzz.pc.script.Load(FuzzScript(input.Rest(), diskettes));
     fuzz.Install();
