@@ -163,7 +163,7 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     } catch (const sim::ScriptExhausted& used) {
         pc.Log("script used up");
         terminal.reset();
-        std::cerr << "setup86 run: " << used.what() << " while the installer waits for the user\n";
+        std::cerr << "setup86 run: " << used.what() << "\n";
         code = ExitScriptUsedUp;
     }
     terminal.reset();

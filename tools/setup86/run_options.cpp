@@ -122,7 +122,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
     command
         .add_option_function<std::string>(
             "--definition", [&options](const std::string& path) { options.definition = path; },
-            "the definition to run: an INSTALL.EXE or a raw block between its markers (default: "
+            "the definition to run: a product file (.toml), an INSTALL.EXE or a raw block between its "
+            "markers (default: "
             "the INSTALL.EXE on the first diskette of --disks, else the built-in one)")
         ->type_name("FILE")
         ->check(ExistingFile());

@@ -72,8 +72,9 @@ void SimPc::Idle(platform::WaitReason /*reason*/) {
     }
     if (script.Done(*this) || ++idleWithoutProgress_ > IdleRoundsLimit) {
         throw ScriptExhausted(script.Done(*this)
-                                  ? "the key script is used up"
-                                  : "the key script is stuck at " + script.Describe());
+                                  ? "the key script is used up while the program waits for the user"
+                                  : "the key script is stuck at " + script.Describe() +
+                                        " while the program waits for the user");
     }
 }
 
