@@ -8,6 +8,7 @@
 # Usage: archive.sh BUILD_DIR
 set -u
 build="$1"
+source "$(dirname "$0")/dosbox_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in/DOC/API" "$work/big" "$work/c/OUT" "$work/c/KEEP" "$work/c/BAD" "$work/y"
@@ -56,18 +57,7 @@ c:
 echo done> C:\\DONE
 exit
 CONF
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" >"$work/dosbox.log" 2>&1 &
-pid=$!
-for _ in $(seq 600); do
-  [ -e "$work/c/DONE" ] && break
-  sleep 0.1
-done
-sleep 0.3
-kill $pid 2>/dev/null; wait $pid 2>/dev/null
-failed=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
-}
+run_dosbox "$work/dosbox.conf" "$work/c/DONE" 600
 code() { tr -d '\r\n ' < "$work/c/$1" 2>/dev/null; }
 check "the run reached its end" '[ -e "$work/c/DONE" ]'
 check "the archive ended with 0" '[ "$(code UNPACK.RC)" = 0 ]'
@@ -80,6 +70,5 @@ check "a damaged archive ends with 1" '[ "$(code BAD.RC)" = 1 ] && grep -q "Dama
 check "the damaged file is not left behind" '[ ! -e "$work/c/BAD/PROGRAM.EXE" ]'
 check "a full diskette ends with 2" '[ "$(code BIG.RC)" = 2 ] && grep -q "Disk full: BIG.TXT" "$work/c/BIG.TXT"'
 check "no partial file stays on the full diskette" '! mdir -i "$work/b.img" :: 2>/dev/null | grep -q BIG'
-if grep -qi "illegal" "$work/dosbox.log"; then echo "FAILED: DOSBox reports an illegal access"; grep -i illegal "$work/dosbox.log" | head -3; failed=1; fi
-if [ $failed -eq 0 ]; then echo "1 passed, 0 failed"; else echo "0 passed, 1 failed"; fi
-exit $failed
+check_no_dosbox_fault "$work/dosbox.log"
+finish

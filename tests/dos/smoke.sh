@@ -6,6 +6,7 @@
 # Usage: smoke.sh BUILD_DIR
 set -u
 build="$1"
+source "$(dirname "$0")/dosbox_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/a" "$work/c" "$work/src"
@@ -44,27 +45,12 @@ a:
 TYPEKEYS.EXE !
 INSTALL.EXE
 CONF
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" >"$work/dosbox.log" 2>&1 &
-pid=$!
-for _ in $(seq 300); do
-  [ -e "$work/c/DONE" ] && break
-  sleep 0.1
-done
-sleep 0.5
-kill $pid 2>/dev/null; wait $pid 2>/dev/null
-failed=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
-}
+run_dosbox "$work/dosbox.conf" "$work/c/DONE" 300
 check "the installation reached its last archive" '[ -e "$work/c/DONE" ]'
 check "ONE.EXE unpacked ONE.DAT" '[ "$(stat -c %s "$work/c/SMOKE/ONE.DAT" 2>/dev/null)" = 5000 ]'
 check "TWO.EXE unpacked into SUB" '[ "$(stat -c %s "$work/c/SMOKE/SUB/TWO.DAT" 2>/dev/null)" = 70000 ]'
 check "the archive's question was answered Y" '[ "$(cat "$work/c/SMOKE/ANSWER.TXT" 2>/dev/null)" = Y ]'
 check "the archives were erased" '[ ! -e "$work/c/SMOKE/ONE.EXE" ] && [ ! -e "$work/c/SMOKE/SUB/TWO.EXE" ]'
 check "README.TXT was copied" '[ "$(cat "$work/c/SMOKE/README.TXT" 2>/dev/null)" = "$(printf "read me\r")" ]'
-faults='illegal (read|write)|unhandled|exception|exit to error'
-if grep -qiE "$faults" "$work/dosbox.log"; then
-  echo "FAILED: DOSBox reports a fault of the emulated PC"; grep -iE "$faults" "$work/dosbox.log" | head -3; failed=1
-fi
-if [ $failed -eq 0 ]; then echo "1 passed, 0 failed"; else echo "0 passed, 1 failed"; fi
-exit $failed
+check_no_dosbox_fault "$work/dosbox.log"
+finish
