@@ -163,11 +163,9 @@ void ProgramMain() {
     // The tail: "/S" to ask for the next diskette, the program, then its own tail.
     static char program[80];
     static uint8_t tail[128];
-    const uint8_t length = dos::PeekByte(dos::ProgramSegmentPrefix, 0x80);
-    auto at = [](uint8_t i) {
-        return static_cast<char>(
-            dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i)));
-    };
+    char own[128];
+    const uint8_t length = dos::CommandTail(own);
+    auto at = [&own](uint8_t i) { return own[i]; };
     uint8_t i = 0;
     while (i < length && at(i) == ' ') {
         ++i;

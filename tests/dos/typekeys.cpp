@@ -4,12 +4,13 @@
 
 #include "platform/dos/dos_registers.h"
 #include "platform/program_entry.h"
+#include "tools/setup86/dos/dos_calls.h"
 
 void ProgramMain() {
-    const uint8_t length = dos::PeekByte(dos::ProgramSegmentPrefix, 0x80);
+    char tail[128];
+    const uint8_t length = dos::CommandTail(tail);
     for (uint8_t i = 0; i < length; ++i) {
-        const uint8_t ch =
-            dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i));
+        const uint8_t ch = static_cast<uint8_t>(tail[i]);
         if (ch == ' ') {
             continue;
         }
@@ -18,6 +19,5 @@ void ProgramMain() {
         r.cx = ch == '!' ? 0x1C0D : ch;
         dos::Interrupt<0x16>(r);
     }
-    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00)));
-    __builtin_unreachable();
+    dosprog::Exit(0);
 }

@@ -104,6 +104,18 @@ inline uint16_t ProgramNameOffset(uint16_t environment) {
     return static_cast<uint16_t>(offset + 3);
 }
 
+// The command tail DOS gave this program (its length at 80h of the segment prefix, its text
+// behind it), copied into out with a closing zero; the length copied. DOS gives at most 127.
+inline uint8_t CommandTail(char (&out)[128]) {
+    const uint8_t length = PeekByte(ProgramSegmentPrefix, 0x80);
+    uint8_t i = 0;
+    for (; i < length && i < sizeof out - 1; ++i) {
+        out[i] = static_cast<char>(PeekByte(ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i)));
+    }
+    out[i] = 0;
+    return i;
+}
+
 // Cells in the code segment, which the interrupt handlers reach whatever DS holds.
 inline void WriteCodeWord(uint16_t* cell, uint16_t value) {
     asm volatile("movw %1, %%cs:(%%bx)" : : "b"(Offset(cell)), "r"(value) : "memory");

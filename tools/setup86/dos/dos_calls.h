@@ -1,5 +1,5 @@
-// DOS calls of the small DOS programs (SIMCHILD and S86DRV here, MEMPROBE and TYPEKEYS of the
-// tests), on the data segment's offsets like the rest of the DOS build.
+// DOS calls of the small DOS programs (SIMCHILD, S86DRV and SFX here, MEMPROBE and TYPEKEYS
+// of the tests), on the data segment's offsets like the rest of the DOS build.
 #pragma once
 
 #include <cstdint>

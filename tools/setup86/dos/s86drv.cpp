@@ -407,15 +407,14 @@ void ProgramMain() {
     progressTicks = Ticks();
     // The tail: NoMouseOption for no mouse driver, then the program to run.
     char program[80];
-    const uint8_t length = dos::PeekByte(dos::ProgramSegmentPrefix, 0x80);
+    char own[128];
+    const uint8_t length = dos::CommandTail(own);
     int n = 0;
     bool mouse = true;
     for (uint8_t i = 0; i < length && n < 79; ++i) {
-        const char ch = static_cast<char>(
-            dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i)));
+        const char ch = own[i];
         if (ch == NoMouseOption[0] && i + 1 < length) {
-            mouse = dos::PeekByte(dos::ProgramSegmentPrefix, static_cast<uint16_t>(0x82 + i)) !=
-                    NoMouseOption[1];
+            mouse = own[i + 1] != NoMouseOption[1];
             ++i;
         } else if (ch != ' ') {
             program[n++] = ch;
