@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "diskette_layout.h"
-#include "product_check.h"
+#include "layout/diskette_layout.h"
+#include "product/product_check.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "dosbox_output.h"
+#include "dosbox/dosbox_output.h"
 
 #include <gtest/gtest.h>
 

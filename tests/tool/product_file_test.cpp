@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "diskette_layout.h"
-#include "product_check.h"
-#include "product_file.h"
+#include "layout/diskette_layout.h"
+#include "product/product_check.h"
+#include "product/product_file.h"
 
 namespace fs = std::filesystem;
 

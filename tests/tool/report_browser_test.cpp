@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "report.h"
-#include "run_command.h"
+#include "report/report.h"
+#include "run/simulated_run.h"
 
 namespace fs = std::filesystem;
 

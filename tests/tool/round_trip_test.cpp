@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "product_file.h"
-#include "product_show.h"
+#include "product/product_file.h"
+#include "product/product_show.h"
 
 namespace fs = std::filesystem;
 

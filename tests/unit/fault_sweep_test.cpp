@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "archive/archive_program.h"
-#include "archive_program_kind.h"
+#include "run/archive_program_kind.h"
 #include "core/install_definition.h"
 #include "drive_changes.h"
-#include "pack_command.h"
+#include "pack/archive_packer.h"
 #include "platform/dos_files.h"
 #include "platform/program_entry.h"
 #include "platform/sim/sim_pc.h"

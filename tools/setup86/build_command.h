@@ -1,7 +1,0 @@
-// "setup86 build PRODUCT.toml --out DIR": INSTALL.EXE with the product's definition, the
-// diskette folders DIR/disk1..N, DIR/MANIFEST.TXT and the diskette images DIR/DISKn.IMG.
-#pragma once
-
-#include <string>
-
-int BuildCommand(const std::string& productPath, const std::string& outDir);

@@ -1,0 +1,67 @@
+// setup86 pack: a folder packed into a self-extracting archive, or an archive listed or tested.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "commands/command_help.h"
+#include "commands/commands.h"
+#include "common/command_values.h"
+#include "common/dos_programs.h"
+#include "common/exit_codes.h"
+#include "pack/archive_packer.h"
+#include "product/definition_file.h"
+
+namespace {
+
+struct PackArguments {
+    std::string folder;
+    std::string out;
+    std::string list;
+    std::string test;
+};
+
+int Pack(const PackArguments& arguments) {
+    const bool looking = !arguments.list.empty() || !arguments.test.empty();
+    if (looking == !(arguments.folder.empty() && arguments.out.empty()) ||
+        (!looking && (arguments.folder.empty() || arguments.out.empty()))) {
+        std::cerr << "setup86 pack: give DIR and OUT, or --list ARCHIVE, or --test ARCHIVE "
+                     "(see setup86 pack --help)\n";
+        return ExitUsage;
+    }
+    try {
+        if (looking) {
+            return ListArchive(arguments.list.empty() ? arguments.test : arguments.list,
+                               !arguments.test.empty());
+        }
+        const std::vector<unsigned char> stub = ReadBinaryFile(DosProgramPath("SFX.EXE").string());
+        uint64_t unpacked = 0;
+        const std::vector<unsigned char> packed = PackFolder(arguments.folder, stub, &unpacked);
+        WriteBinaryFile(arguments.out, packed.data(), packed.size());
+        std::cout << unpacked << " bytes packed into " << packed.size() << " (" << stub.size()
+                  << " of them the program)\n";
+    } catch (const std::exception& error) {
+        std::cerr << "setup86 pack: " << error.what() << "\n";
+        return ExitUsage;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Command AddPackCommand(CLI::App& setup86) {
+    auto arguments = std::make_shared<PackArguments>();
+    CLI::App* pack = setup86.add_subcommand(
+        "pack",
+        "packs the files below DIR into a self-extracting archive for DOS, or lists or "
+        "tests one");
+    pack->add_option("DIR", arguments->folder, "the folder whose files (8.3 names) are packed")
+        ->check(CLI::ExistingDirectory);
+    pack->add_option("OUT", arguments->out, "the archive to write (NAME.EXE)");
+    auto* list = pack->add_option("--list", arguments->list, "lists the files of this archive")
+                     ->check(ExistingFile());
+    pack->add_option("--test", arguments->test, "unpacks this archive in memory and checks it")
+        ->check(ExistingFile())
+        ->excludes(list);
+    DescribedIn(*pack, "shipping.md");
+    return {pack, [arguments] { return Pack(*arguments); }};
+}

@@ -1,0 +1,27 @@
+// setup86 show: the definition in a program (or raw block) as a product file.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "commands/command_help.h"
+#include "commands/commands.h"
+#include "common/exit_codes.h"
+#include "product/definition_file.h"
+#include "product/product_show.h"
+
+Command AddShowCommand(CLI::App& setup86) {
+    auto path = std::make_shared<std::string>();
+    CLI::App* show = setup86.add_subcommand(
+        "show", "prints the definition in a program (or raw block) as a product file");
+    AddInputFile(*show, "PROGRAM", *path, "an INSTALL.EXE, or a raw definition block");
+    DescribedIn(*show, "authoring.md");
+    return {show, [path] {
+                try {
+                    std::cout << ShowProduct(ReadDefinitionFile(*path));
+                } catch (const std::exception& error) {
+                    std::cerr << "setup86 show: " << error.what() << "\n";
+                    return ExitUsage;
+                }
+                return 0;
+            }};
+}

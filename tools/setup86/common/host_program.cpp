@@ -1,0 +1,59 @@
+#include "common/host_program.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+void RunHostProgram(const std::vector<std::string>& arguments, const std::string& package) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    char errorsPath[] = "/tmp/setup86-errors-XXXXXX";
+    const int errors = mkstemp(errorsPath);
+    if (errors < 0) {
+        throw std::runtime_error("cannot make a temporary file");
+    }
+    unlink(errorsPath);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errors, 2);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        close(errors);
+        throw std::runtime_error(arguments[0] + " cannot be started (" + std::strerror(started) +
+                                 "): install the Debian package " + package);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string message;
+    char buffer[512];
+    lseek(errors, 0, SEEK_SET);
+    for (ssize_t got; (got = read(errors, buffer, sizeof buffer)) > 0;) {
+        message.append(buffer, static_cast<size_t>(got));
+    }
+    close(errors);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // One line: the program's lines joined.
+        while (!message.empty() && message.back() == '\n') {
+            message.pop_back();
+        }
+        for (size_t at; (at = message.find('\n')) != std::string::npos;) {
+            message.replace(at, 1, "; ");
+        }
+        throw std::runtime_error(arguments[0] + " failed: " + message);
+    }
+}

@@ -1,0 +1,247 @@
+#include "layout/diskette_layout.h"
+
+#include <algorithm>
+
+#include "product/dos_names.h"
+#include "install/split_join.h"
+#include "product/dos_time.h"
+#include "platform/sim/sim_dos_names.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The free space needed counts each installed file in whole clusters of 8 KB, as a hard disk
+// of the time gives them.
+constexpr int64_t TargetCluster = 8192;
+
+int64_t TargetClusters(int64_t bytes) {
+    return (bytes + TargetCluster - 1) / TargetCluster * TargetCluster;
+}
+
+class Layout {
+  public:
+    Layout(Product& product, DisketteLayout& result)
+        : product_(product), format_(*product.format), result_(result) {}
+
+    void Add(const LaidFile& file) {
+        Diskette& diskette = result_.diskettes.back();
+        diskette.files.push_back(file);
+        diskette.usedBytes += ClusterBytes(format_, file.size);
+    }
+    void NewDiskette() { result_.diskettes.emplace_back(); }
+    int64_t Room() const { return format_.freeBytes - result_.diskettes.back().usedBytes; }
+    int SlotsLeft() const {
+        return format_.rootEntries - (product_.label.empty() ? 0 : 1) -
+               static_cast<int>(result_.diskettes.back().files.size());
+    }
+    bool Fits(int64_t size, int files = 1) const {
+        return ClusterBytes(format_, size) <= Room() && files <= SlotsLeft();
+    }
+    bool OnThisDiskette(const std::string& name) const {
+        for (const LaidFile& file : result_.diskettes.back().files) {
+            if (file.name == name) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Parts that fill the rest of this diskette and the next ones, behind a descriptor.
+    bool Split(const ProductEntry& entry, int64_t size, std::string& descriptorName) {
+        const std::string joined = sim::UpperDos(entry.name);
+        descriptorName = DescriptorName(joined);
+        if (OnThisDiskette(descriptorName)) {
+            product_.diagnostics.push_back({entry.namePlace, true,
+                                            "\"" + entry.name + "\" is split with the descriptor " +
+                                                descriptorName +
+                                                ", a name this diskette holds already"});
+            return false;
+        }
+        const int32_t stamp = DosTimeStamp(entry.source);
+        for (int descriptorClusters = 1; descriptorClusters < 4; ++descriptorClusters) {
+            // Part sizes: the room left after the descriptor, then whole diskettes.
+            std::vector<int64_t> parts;
+            int64_t room = Room() - descriptorClusters * format_.clusterBytes;
+            int64_t left = size;
+            while (left > 0) {
+                const int64_t part = std::min(left, room);
+                if (part > 0) {
+                    parts.push_back(part);
+                }
+                left -= part;
+                room = format_.freeBytes;
+            }
+            std::vector<std::string> names;
+            for (size_t k = 0; k < parts.size(); ++k) {
+                names.push_back(PartName(joined, static_cast<int>(k) + 1));
+            }
+            if (parts.size() > 99) {
+                product_.diagnostics.push_back({entry.sourcePlace, true,
+                                                "\"" + entry.name +
+                                                    "\" needs more than 99 parts on " +
+                                                    format_.name + " diskettes"});
+                return false;
+            }
+            const std::string descriptor = SplitDescriptor(joined, stamp, names);
+            if (ClusterBytes(format_, static_cast<int64_t>(descriptor.size())) >
+                descriptorClusters * format_.clusterBytes) {
+                continue;
+            }
+            Add({descriptorName, {}, 0, static_cast<int64_t>(descriptor.size()), descriptor});
+            int64_t offset = 0;
+            int64_t partClusters = 0;
+            int64_t largestPart = 0;
+            for (size_t k = 0; k < parts.size(); ++k) {
+                if (k > 0 || !Fits(parts[k])) {
+                    NewDiskette();
+                }
+                Add({names[k], entry.source, offset, parts[k], ""});
+                offset += parts[k];
+                partClusters += TargetClusters(parts[k]);
+                largestPart = std::max(largestPart, TargetClusters(parts[k]));
+            }
+            // The whole file was counted. The installer copies the descriptor and the parts to
+            // the target and erases each part once it is appended, so while it joins the target
+            // holds every part and, at worst, the largest one again.
+            result_.spaceNeeded += partClusters - TargetClusters(size) +
+                                   TargetClusters(static_cast<int64_t>(descriptor.size())) +
+                                   largestPart;
+            return true;
+        }
+        return false;
+    }
+
+    // The parts of an author's descriptor, each whole, after it in their order.
+    void AddParts(const ProductEntry& entry) {
+        const HostDescriptor descriptor = ReadHostDescriptor(entry.source);
+        if (!descriptor.problem.empty()) {
+            product_.diagnostics.push_back(
+                {entry.sourcePlace, true,
+                 "the split descriptor " + entry.source.string() + ": " + descriptor.problem});
+            return;
+        }
+        int64_t largestPart = 0;
+        for (const std::string& part : descriptor.parts) {
+            const fs::path source = entry.source.parent_path() / part;
+            const int64_t size = static_cast<int64_t>(fs::file_size(source));
+            result_.spaceNeeded += TargetClusters(size);
+            largestPart = std::max(largestPart, TargetClusters(size));
+            if (OnThisDiskette(part)) {
+                product_.diagnostics.push_back(
+                    {entry.sourcePlace, true,
+                     "the part " + part + " has the name of a file on its diskette"});
+                return;
+            }
+            if (!Fits(size)) {
+                NewDiskette();
+                if (!Fits(size)) {
+                    product_.diagnostics.push_back(
+                        {entry.sourcePlace, true,
+                         "the part " + part + " (" + std::to_string(size) +
+                             " bytes) does not fit on a " + format_.name + " diskette"});
+                    return;
+                }
+            }
+            Add({part, source, 0, size, ""});
+        }
+        result_.spaceNeeded += largestPart;  // appended while it still lies beside the file
+    }
+
+    Product& product_;
+    const DisketteFormat& format_;
+    DisketteLayout& result_;
+};
+
+}  // namespace
+
+DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
+    DisketteLayout result;
+    Layout layout(product, result);
+    const DisketteFormat& format = *product.format;
+    layout.NewDiskette();
+    if (!layout.Fits(programBytes)) {
+        product.diagnostics.push_back(
+            {{},
+             true,
+             std::string(ProgramName) + " does not fit on a " + format.name + " diskette"});
+        return result;
+    }
+    layout.Add({ProgramName, {}, 0, programBytes, ""});
+    for (size_t i = 0; i < product.files.size(); ++i) {
+        const ProductEntry& entry = product.files[i];
+        std::string name = sim::UpperDos(entry.name);
+        const bool runsItsCopy =
+            entry.kind == KindExecute && i > 0 && product.files[i - 1].name == entry.name;
+        std::error_code error;
+        const int64_t size = static_cast<int64_t>(fs::file_size(entry.source, error));
+        if (name.find_first_not_of(' ') == std::string::npos || runsItsCopy || error) {
+            result.entryNames.push_back(entry.name);
+            continue;
+        }
+        if (entry.kind != KindExecute) {
+            result.spaceNeeded += TargetClusters(size);
+        }
+        // An archive packed from a folder unpacks its files beside itself before it is erased.
+        if (!entry.packedFrom.empty()) {
+            for (const auto& file : fs::recursive_directory_iterator(entry.packedFrom)) {
+                if (file.is_regular_file()) {
+                    result.spaceNeeded += TargetClusters(static_cast<int64_t>(file.file_size()));
+                }
+            }
+        }
+        if (layout.OnThisDiskette(name)) {
+            product.diagnostics.push_back(
+                {entry.namePlace, true,
+                 "\"" + name + "\" is on diskette " + std::to_string(result.diskettes.size()) +
+                     " already: each file of a diskette has its own name"});
+            result.entryNames.push_back(entry.name);
+            continue;
+        }
+        // An executed program is run from the diskette and a descriptor is joined as it
+        // is: both go whole onto a diskette.
+        const bool splittable = entry.kind != KindExecute && !IsDescriptorName(name);
+        if (!layout.Fits(size)) {
+            const bool roomForParts = layout.Fits(2 * format.clusterBytes, 2);
+            std::string descriptor;
+            if (splittable && roomForParts && layout.Split(entry, size, descriptor)) {
+                result.entryNames.push_back(descriptor);
+                continue;
+            }
+            layout.NewDiskette();
+            if (!layout.Fits(size)) {
+                if (splittable && layout.Split(entry, size, descriptor)) {
+                    result.entryNames.push_back(descriptor);
+                    continue;
+                }
+                product.diagnostics.push_back(
+                    {entry.sourcePlace, true,
+                     "\"" + name + "\" (" + std::to_string(size) + " bytes) does not fit on a " +
+                         format.name + " diskette, and an " +
+                         (entry.kind == KindExecute ? "executed program" : "split descriptor") +
+                         " cannot be split"});
+                result.entryNames.push_back(entry.name);
+                continue;
+            }
+        }
+        layout.Add({name, entry.source, 0, size, ""});
+        result.entryNames.push_back(entry.name);
+        if (IsDescriptorName(name)) {
+            layout.AddParts(entry);
+        }
+    }
+    if (product.spaceNeeded) {
+        result.spaceNeeded = *product.spaceNeeded;
+    }
+    return result;
+}
+
+InstallDefinition LaidOutDefinition(const Product& product, const DisketteLayout& layout) {
+    Product laidOut = product;
+    for (size_t i = 0; i < laidOut.files.size() && i < layout.entryNames.size(); ++i) {
+        laidOut.files[i].name = layout.entryNames[i];
+    }
+    InstallDefinition definition = ProductDefinition(laidOut);
+    StoreNumber(definition.SpaceNeeded, layout.spaceNeeded);
+    return definition;
+}

@@ -1,0 +1,157 @@
+#include "layout/product_build.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "layout/checked_product.h"
+#include "product/definition_file.h"
+#include "common/dos_programs.h"
+#include "common/exit_codes.h"
+#include "common/host_program.h"
+#include "pack/archive_packer.h"
+#include "platform/sim/cp437.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The bytes of a laid-out file: the program, a descriptor, or a whole file or part of one.
+std::string Content(const LaidFile& file, const std::vector<unsigned char>& program) {
+    if (file.name == ProgramName && file.source.empty()) {
+        return std::string(program.begin(), program.end());
+    }
+    if (file.source.empty()) {
+        return file.content;
+    }
+    std::ifstream in(file.source, std::ios::binary);
+    std::string bytes(static_cast<size_t>(file.size), '\0');
+    in.seekg(file.offset);
+    in.read(bytes.data(), file.size);
+    if (!in) {
+        throw std::runtime_error("cannot read " + file.source.string());
+    }
+    return bytes;
+}
+
+bool Inside(const fs::path& path, const fs::path& folder) {
+    const fs::path full = fs::weakly_canonical(fs::absolute(path));
+    const fs::path root = fs::weakly_canonical(fs::absolute(folder));
+    const auto [end, ignored] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    return end == root.end();
+}
+
+// An empty folder, or one that an earlier build made (its results are removed).
+void PrepareOut(const fs::path& out, const Product& product) {
+    if (Inside(product.path, out)) {
+        throw std::runtime_error("--out " + out.string() + " holds the product file");
+    }
+    for (const ProductEntry& entry : product.files) {
+        const fs::path& source = entry.packedFrom.empty() ? entry.source : entry.packedFrom;
+        if (Inside(source, out)) {
+            throw std::runtime_error("--out " + out.string() + " holds the source " +
+                                     source.string());
+        }
+    }
+    if (fs::exists(out) && !fs::is_empty(out)) {
+        if (!fs::exists(out / "MANIFEST.TXT")) {
+            throw std::runtime_error("--out " + out.string() +
+                                     " is neither empty nor an earlier build's folder");
+        }
+        for (const auto& entry : fs::directory_iterator(out)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("disk", 0) == 0 || name.rfind("DISK", 0) == 0 ||
+                name == "MANIFEST.TXT") {
+                fs::remove_all(entry.path());
+            }
+        }
+    }
+    fs::create_directories(out);
+}
+
+}  // namespace
+
+int BuildProduct(const std::string& productPath, const std::string& outDir) {
+    try {
+        const fs::path programPath = DosProgramPath(ProgramName);
+        if (!fs::exists(programPath)) {
+            throw std::runtime_error(std::string(ProgramName) + " is not built beside setup86");
+        }
+        std::vector<unsigned char> program = ReadBinaryFile(programPath.string());
+        Product product;
+        DisketteLayout layout;
+        const PackedArchives archives;
+        if (!ReadCheckedProduct(productPath, static_cast<int64_t>(program.size()), archives,
+                                product, layout)) {
+            return ExitUsage;
+        }
+        const InstallDefinition definition = LaidOutDefinition(product, layout);
+        std::memcpy(program.data() + FindDefinitionBlock(program, ProgramName), &definition,
+                    sizeof definition);
+        const fs::path out = outDir;
+        PrepareOut(out, product);
+        std::ofstream manifest(out / "MANIFEST.TXT", std::ios::binary);
+        manifest << "Built by setup86 build from " << fs::path(productPath).filename().string()
+                 << ": " << CountOf(layout.diskettes.size(), "diskette", "diskettes") << " of "
+                 << product.format->name << ", " << layout.spaceNeeded
+                 << " bytes needed on the target.\r\nEach diskette's files with their size "
+                    "in bytes and CRC-32.\r\n";
+        // Without a change line DOS tells diskettes apart by their serial numbers, so each of a
+        // set gets its own, from the build's time as FORMAT takes it.
+        const uint32_t firstSerial = static_cast<uint32_t>(std::time(nullptr));
+        for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
+            const Diskette& diskette = layout.diskettes[n - 1];
+            const fs::path folder = out / ("disk" + std::to_string(n));
+            fs::create_directories(folder);
+            manifest << "\r\nDISK" << n << "\r\n";
+            std::vector<std::string> images = {"mcopy", "-m", "-i",
+                                               (out / ("DISK" + std::to_string(n) + ".IMG"))};
+            for (const LaidFile& file : diskette.files) {
+                const std::string bytes = Content(file, program);
+                const fs::path target = folder / sim::Cp437ToUtf8(file.name);
+                WriteBinaryFile(target.string(), bytes.data(), bytes.size());
+                if (!file.source.empty()) {
+                    fs::last_write_time(target, fs::last_write_time(file.source));
+                }
+                char line[64];
+                std::snprintf(
+                    line, sizeof line, "  %-12s %9zu  %08X\r\n", file.name.c_str(), bytes.size(),
+                    static_cast<unsigned>(
+                        Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())));
+                manifest << line;
+                images.push_back(target.string());
+            }
+            images.push_back("::/");
+            std::vector<std::string> format = {
+                "mformat", "-C", "-i", images[3], "-f", std::to_string(product.format->kilobytes)};
+            char serial[16];
+            std::snprintf(serial, sizeof serial, "%08X",
+                          static_cast<unsigned>(firstSerial + static_cast<uint32_t>(n) - 1));
+            format.insert(format.end(), {"-N", serial});
+            if (!product.label.empty()) {
+                format.insert(format.end(), {"-v", product.label});
+            }
+            format.push_back("::");
+            RunHostProgram(format, "mtools");
+            RunHostProgram(images, "mtools");
+        }
+        manifest.close();
+        std::cout << out.string() << ": "
+                  << CountOf(layout.diskettes.size(), "diskette", "diskettes") << " of "
+                  << product.format->name << ", " << layout.spaceNeeded
+                  << " bytes needed on the target\n";
+        for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
+            std::cout << "  disk" << n << " (DISK" << n << ".IMG):";
+            for (const LaidFile& file : layout.diskettes[n - 1].files) {
+                std::cout << " " << file.name;
+            }
+            std::cout << "\n";
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "setup86 build: " << error.what() << "\n";
+        return ExitUsage;
+    }
+    return 0;
+}

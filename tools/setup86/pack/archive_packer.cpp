@@ -1,0 +1,290 @@
+#include "pack/archive_packer.h"
+
+#include <lzma.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "archive/archive_format.h"
+#include "archive/crc32.h"
+#include "archive/lzma_decoder.h"
+#include "common/dos_programs.h"
+#include "common/exit_codes.h"
+#include "platform/dos_files.h"
+#include "platform/sim/cp437.h"
+#include "platform/sim/sim_dos_names.h"
+#include "product/definition_file.h"
+#include "product/dos_names.h"
+#include "product/dos_time.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The LZMA properties of our archives: the model's usual literal context, and a dictionary the
+// DOS program's one data segment holds.
+constexpr uint8_t LiteralContextBits = 3;
+constexpr uint8_t LiteralPositionBits = 0;
+constexpr uint8_t PositionBits = 2;
+
+const archive::Crc32Table& CrcTable() {
+    static const archive::Crc32Table table = [] {
+        archive::Crc32Table made;
+        archive::MakeCrc32Table(made);
+        return made;
+    }();
+    return table;
+}
+
+// A host name (UTF-8) as the stored DOS name: in code page 437 and capitals, by the rules that
+// check gives product files, so that what packs is what DOS can store.
+std::string DosName(const std::string& name, const fs::path& where) {
+    std::string problem;
+    try {
+        const std::string upper = sim::UpperDos(sim::Utf8ToCp437(name));
+        size_t at = 0;
+        problem = DosNameProblem(upper, at);
+        if (problem.empty()) {
+            return upper;
+        }
+    } catch (const std::invalid_argument& error) {
+        problem = error.what();
+    }
+    throw std::runtime_error(where.string() + ": \"" + name + "\" is not a DOS 8.3 name (" +
+                             problem + ")");
+}
+
+struct Archive {
+    archive::ArchiveHeader header;
+    std::vector<archive::FileHeader> files;
+    std::vector<std::vector<unsigned char>> packed;
+};
+
+Archive ReadArchive(const std::string& path) {
+    const std::vector<unsigned char> bytes = ReadBinaryFile(path);
+    size_t at = bytes.size() >= 6 ? archive::PayloadOffset(bytes.data()) : 0;
+    Archive result{};
+    auto take = [&](void* into, size_t count) {
+        if (at == 0 || at + count > bytes.size()) {
+            throw std::runtime_error(path + " is not an intact archive: it ends early");
+        }
+        std::memcpy(into, bytes.data() + at, count);
+        at += count;
+    };
+    take(&result.header, sizeof result.header);
+    if (!archive::ValidArchiveHeader(result.header)) {
+        throw std::runtime_error(path + " is not an archive of this version");
+    }
+    for (int i = 0; i < result.header.fileCount; ++i) {
+        archive::FileHeader file;
+        take(&file, sizeof file);
+        if (!archive::ValidFileHeader(file)) {
+            throw std::runtime_error(path + ": the header of file " + std::to_string(i + 1) +
+                                     " is damaged");
+        }
+        std::vector<unsigned char> packed(file.packedSize);
+        take(packed.data(), packed.size());
+        result.files.push_back(file);
+        result.packed.push_back(std::move(packed));
+    }
+    return result;
+}
+
+std::string EntryName(const archive::FileHeader& file) {
+    return file.directory[0] != 0 ? std::string(file.directory) + "\\" + file.name : file.name;
+}
+
+}  // namespace
+
+DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaProperties& properties,
+                               uint8_t method, const std::vector<unsigned char>& packed,
+                               uint32_t size) {
+    DecodedInMemory memory{archive::DecodeResult::Done, {}, 0};
+    struct Context {
+        const std::vector<unsigned char>* in;
+        DecodedInMemory* memory;
+    } context{&packed, &memory};
+    const archive::ByteSource source{[](void* opaque, uint8_t* buffer, uint16_t count) -> uint16_t {
+                                         auto& c = *static_cast<Context*>(opaque);
+                                         const auto n = static_cast<uint16_t>(std::min<size_t>(
+                                             count, c.in->size() - c.memory->read));
+                                         std::memcpy(buffer, c.in->data() + c.memory->read, n);
+                                         c.memory->read += n;
+                                         return n;
+                                     },
+                                     &context};
+    const archive::ByteSink sink{[](void* opaque, const uint8_t* bytes, uint16_t count) {
+                                     auto& out = static_cast<Context*>(opaque)->memory->bytes;
+                                     out.insert(out.end(), bytes, bytes + count);
+                                     return true;
+                                 },
+                                 &context};
+    memory.result = archive::DecodeFile(decoder, properties, method,
+                                        static_cast<uint32_t>(packed.size()), size, source, sink);
+    return memory;
+}
+
+namespace {
+
+// Unpacks one file in memory with the DOS program's decoder; false when it is damaged.
+bool TestFile(archive::Decoder& decoder, const archive::ArchiveHeader& header,
+              const archive::FileHeader& file, const std::vector<unsigned char>& packed) {
+    const archive::LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
+                                             header.positionBits, header.dictionarySize};
+    const DecodedInMemory decoded =
+        DecodeInMemory(decoder, properties, file.method, packed, file.size);
+    return decoded.result == archive::DecodeResult::Done && decoded.bytes.size() == file.size &&
+           Crc32(decoded.bytes.data(), decoded.bytes.size()) == file.crc;
+}
+
+}  // namespace
+
+int ListArchive(const std::string& path, bool test) {
+    const Archive found = ReadArchive(path);
+    auto decoder = std::make_unique<archive::Decoder>();
+    int damaged = 0;
+    uint64_t total = 0;
+    uint64_t packed = 0;
+    for (size_t i = 0; i < found.files.size(); ++i) {
+        const archive::FileHeader& file = found.files[i];
+        total += file.size;
+        packed += file.packedSize;
+        if (!test) {
+            char line[160];
+            std::snprintf(
+                line, sizeof line, "%10u %10u  %04u-%02u-%02u %02u:%02u:%02u  %s  %s\n", file.size,
+                file.packedSize, (file.date >> 9) + 1980, (file.date >> 5) & 15, file.date & 31,
+                file.time >> 11, (file.time >> 5) & 63, (file.time & 31) * 2,
+                file.method == archive::MethodLzma ? "lzma  " : "stored", EntryName(file).c_str());
+            std::cout << line;
+        } else if (TestFile(*decoder, found.header, file, found.packed[i])) {
+            std::cout << "ok       " << EntryName(file) << "\n";
+        } else {
+            std::cout << "damaged  " << EntryName(file) << "\n";
+            ++damaged;
+        }
+    }
+    std::cout << total << " bytes in " << found.files.size() << " files, packed into " << packed
+              << "\n";
+    return damaged == 0 ? 0 : 1;
+}
+
+uint32_t Crc32(const unsigned char* bytes, size_t size) {
+    uint32_t crc = 0;
+    for (size_t at = 0; at < size; at += 0x8000) {
+        const auto count = static_cast<uint16_t>(std::min<size_t>(0x8000, size - at));
+        crc = archive::UpdateCrc32(CrcTable(), crc, bytes + at, count);
+    }
+    return crc;
+}
+
+std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
+                                        const archive::LzmaProperties& properties) {
+    lzma_options_lzma options;
+    if (lzma_lzma_preset(&options, 9 | LZMA_PRESET_EXTREME)) {
+        throw std::runtime_error("liblzma has no preset 9e");
+    }
+    options.dict_size = properties.dictionarySize;
+    options.lc = properties.literalContextBits;
+    options.lp = properties.literalPositionBits;
+    options.pb = properties.positionBits;
+    // The size is in the file header, so the stream needs no end mark.
+    options.ext_flags = 0;
+    options.ext_size_low = static_cast<uint32_t>(bytes.size());
+    options.ext_size_high = static_cast<uint32_t>(static_cast<uint64_t>(bytes.size()) >> 32);
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    std::vector<unsigned char> out(bytes.size() + bytes.size() / 2 + 1024);
+    size_t written = 0;
+    const lzma_ret result = lzma_raw_buffer_encode(filters, nullptr, bytes.data(), bytes.size(),
+                                                   out.data(), &written, out.size());
+    if (result != LZMA_OK) {
+        throw std::runtime_error("liblzma failed to compress (code " + std::to_string(result) +
+                                 ")");
+    }
+    out.resize(written);
+    return out;
+}
+
+std::vector<unsigned char> PackFolder(const fs::path& folder,
+                                      const std::vector<unsigned char>& stub,
+                                      uint64_t* unpackedSize) {
+    if (!fs::is_directory(folder)) {
+        throw std::runtime_error(folder.string() + " is not a folder");
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path());
+        } else if (!entry.is_directory()) {
+            throw std::runtime_error(entry.path().string() + " is neither a file nor a folder");
+        }
+    }
+    std::sort(files.begin(), files.end());
+    if (files.size() > 0xFFFF) {
+        throw std::runtime_error(folder.string() + " holds more files than an archive takes");
+    }
+    std::vector<unsigned char> out = stub;
+    archive::ArchiveHeader header{};
+    std::memcpy(header.signature, archive::Signature, sizeof header.signature);
+    header.version = archive::FormatVersion;
+    header.literalContextBits = LiteralContextBits;
+    header.literalPositionBits = LiteralPositionBits;
+    header.positionBits = PositionBits;
+    header.dictionarySize = archive::MaxDictionarySize;
+    header.fileCount = static_cast<uint16_t>(files.size());
+    out.insert(out.end(), reinterpret_cast<unsigned char*>(&header),
+               reinterpret_cast<unsigned char*>(&header) + sizeof header);
+    *unpackedSize = 0;
+    for (const fs::path& path : files) {
+        const fs::path relative = fs::relative(path, folder);
+        archive::FileHeader file{};
+        std::string directory;
+        for (auto part = relative.begin(); part != relative.end(); ++part) {
+            const std::string name = DosName(part->string(), relative);
+            if (std::next(part) == relative.end()) {
+                std::memcpy(file.name, name.c_str(), name.size() + 1);
+            } else {
+                directory += (directory.empty() ? "" : "\\") + name;
+            }
+        }
+        if (directory.size() >= sizeof file.directory) {
+            throw std::runtime_error(relative.string() + ": the folder path is longer than 63");
+        }
+        std::memcpy(file.directory, directory.c_str(), directory.size() + 1);
+        const std::vector<unsigned char> bytes = ReadBinaryFile(path.string());
+        if (bytes.size() > 0x7FFFFFFF) {
+            throw std::runtime_error(path.string() + " is too large for an archive");
+        }
+        const auto [time, date] = DosTimeOf(path);
+        file.time = time;
+        file.date = date;
+        const bool readOnly =
+            (fs::status(path).permissions() & fs::perms::owner_write) == fs::perms::none;
+        file.attributes =
+            static_cast<uint8_t>(platform::AttrArchive | (readOnly ? platform::AttrReadOnly : 0));
+        file.size = static_cast<uint32_t>(bytes.size());
+        file.crc = Crc32(bytes.data(), bytes.size());
+        std::vector<unsigned char> packed =
+            bytes.empty() ? bytes
+                          : CompressLzma(bytes, {LiteralContextBits, LiteralPositionBits,
+                                                 PositionBits, archive::MaxDictionarySize});
+        if (packed.size() < bytes.size()) {
+            file.method = archive::MethodLzma;
+        } else {
+            file.method = archive::MethodStored;
+            packed = bytes;
+        }
+        file.packedSize = static_cast<uint32_t>(packed.size());
+        out.insert(out.end(), reinterpret_cast<unsigned char*>(&file),
+                   reinterpret_cast<unsigned char*>(&file) + sizeof file);
+        out.insert(out.end(), packed.begin(), packed.end());
+        *unpackedSize += bytes.size();
+    }
+    return out;
+}

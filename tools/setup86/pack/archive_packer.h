@@ -1,0 +1,40 @@
+// pack/: self-extracting archives made on the host, listed and tested with the DOS program's own
+// decoder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "archive/lzma_decoder.h"
+
+// The CRC-32 of the bytes (the zip polynomial), as the archives and the manifest give it.
+uint32_t Crc32(const unsigned char* bytes, size_t size);
+
+// A raw LZMA stream of the bytes with those properties, without an end mark.
+std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
+                                        const archive::LzmaProperties& properties);
+
+// One packed file unpacked in memory with the DOS program's decoder, and how many packed bytes
+// it read.
+struct DecodedInMemory {
+    archive::DecodeResult result;
+    std::vector<unsigned char> bytes;
+    size_t read;
+};
+DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaProperties& properties,
+                               uint8_t method, const std::vector<unsigned char>& packed,
+                               uint32_t size);
+
+// The archive of every file below folder (names must be DOS 8.3 names): the DOS program stub,
+// then the payload. unpackedSize receives the sum of the files' sizes. Throws
+// std::runtime_error naming what cannot be packed.
+std::vector<unsigned char> PackFolder(const std::filesystem::path& folder,
+                                      const std::vector<unsigned char>& stub,
+                                      uint64_t* unpackedSize);
+
+// Lists the files of an archive, or with test unpacks each in memory and checks it, on standard
+// output; 1 when a file is damaged, else 0. Throws std::runtime_error for what is no archive.
+int ListArchive(const std::string& path, bool test);

@@ -1,0 +1,25 @@
+// Archive entries whose source is a folder: packed by the build into the self-extracting
+// archive that goes onto the diskette.
+#pragma once
+
+#include <filesystem>
+
+#include "product/product_file.h"
+
+// A folder that holds the packed archives while a command runs, removed with it.
+class PackedArchives {
+  public:
+    PackedArchives();
+    ~PackedArchives();
+    PackedArchives(const PackedArchives&) = delete;
+    PackedArchives& operator=(const PackedArchives&) = delete;
+    const std::filesystem::path& Folder() const { return folder_; }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+// Packs the folder of each archive entry whose source is one into archives' folder: the entry's
+// source becomes the archive and its packedFrom the folder. What cannot be packed is added to
+// the product's diagnostics (a folder as another entry's source is the check's to report).
+void PackFolderSources(Product& product, const PackedArchives& archives);

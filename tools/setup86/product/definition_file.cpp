@@ -1,0 +1,73 @@
+#include "product/definition_file.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/sim/cp437.h"
+#include "product/product_file.h"
+
+namespace {
+
+const std::string StartMarker = std::string("\x08") + "INSTBOS1";
+const std::string EndMarker = std::string("\x08") + "INSTBOS2";
+
+}  // namespace
+
+std::vector<unsigned char> ReadBinaryFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBinaryFile(const std::string& path, const void* data, size_t size) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::string& name) {
+    const std::string bytes(data.begin(), data.end());
+    const size_t start = bytes.find(StartMarker);
+    if (start == std::string::npos) {
+        throw std::runtime_error(name + " holds no install definition (no \"INSTBOS1\" marker)");
+    }
+    if (bytes.find(StartMarker, start + 1) != std::string::npos) {
+        throw std::runtime_error(name + " holds more than one \"INSTBOS1\" marker");
+    }
+    const size_t end = start + offsetof(InstallDefinition, EndMarker);
+    if (end + EndMarker.size() > bytes.size() || bytes.compare(end, EndMarker.size(), EndMarker)) {
+        throw std::runtime_error(
+            name + " holds a damaged install definition: \"INSTBOS2\" is not " +
+            std::to_string(offsetof(InstallDefinition, EndMarker)) + " bytes after \"INSTBOS1\"");
+    }
+    return start;
+}
+
+InstallDefinition ReadDefinitionFile(const std::string& path) {
+    if (path.size() > 5 && path.compare(path.size() - 5, 5, ".toml") == 0) {
+        const Product product = ReadProduct(path);
+        std::string errors;
+        for (const Diagnostic& diagnostic : product.diagnostics) {
+            if (diagnostic.error) {
+                errors += "\n" + FormatDiagnostic(path, diagnostic);
+            }
+        }
+        if (!errors.empty()) {
+            throw std::runtime_error("the product file has errors (setup86 check tells all):" +
+                                     errors);
+        }
+        return ProductDefinition(product);
+    }
+    const std::vector<unsigned char> data = ReadBinaryFile(path);
+    InstallDefinition definition;
+    std::memcpy(&definition, data.data() + FindDefinitionBlock(data, path), sizeof definition);
+    return definition;
+}

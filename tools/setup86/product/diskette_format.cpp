@@ -1,0 +1,33 @@
+#include "product/diskette_format.h"
+
+namespace {
+
+// As mformat makes them (mdir's free bytes and minfo's root slots of an empty diskette).
+constexpr DisketteFormat Formats[] = {
+    {"360K", 360, 1024, 362496, 112},    {"720K", 720, 1024, 730112, 112},
+    {"1.2M", 1200, 512, 1213952, 224},   {"1.44M", 1440, 512, 1457664, 224},
+    {"2.88M", 2880, 1024, 2931712, 240},
+};
+
+}  // namespace
+
+const DisketteFormat* FindDisketteFormat(const std::string& name) {
+    for (const DisketteFormat& format : Formats) {
+        if (name == format.name) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
+std::string DisketteFormatNames() {
+    std::string names;
+    for (const DisketteFormat& format : Formats) {
+        names += (names.empty() ? "" : ", ") + std::string(format.name);
+    }
+    return names;
+}
+
+int64_t ClusterBytes(const DisketteFormat& format, int64_t size) {
+    return (size + format.clusterBytes - 1) / format.clusterBytes * format.clusterBytes;
+}

@@ -1,0 +1,11 @@
+// DOS file names as the FAT file system takes them: 8.3, of DOS's legal characters. Names are
+// put in capitals by sim::UpperDos (platform/sim/sim_dos_names.h), as DOS does it.
+#pragma once
+
+#include <string>
+
+// What is wrong with an 8.3 name (code page 437), "" when nothing; at is the index of the
+// character it is about.
+std::string DosNameProblem(const std::string& name, size_t& at);
+// The same for a path of such names separated by backslashes (no drive, no leading one).
+std::string DosPathProblem(const std::string& path, size_t& at);

@@ -1,0 +1,218 @@
+#include "product/product_check.h"
+
+#include <map>
+#include <set>
+
+#include "product/split_descriptor.h"
+#include "product/dos_names.h"
+#include "platform/sim/sim_dos_names.h"
+
+namespace {
+
+FilePlace Inside(FilePlace place, size_t at) {
+    // The value's place is its opening quote.
+    return {place.line, place.column + 1 + static_cast<int>(at)};
+}
+
+std::string TrimRight(const std::string& text) {
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+void Warn(Product& product, FilePlace place, const std::string& message) {
+    product.diagnostics.push_back({place, false, message});
+}
+
+void Fail(Product& product, FilePlace place, const std::string& message) {
+    product.diagnostics.push_back({place, true, message});
+}
+
+bool HasErrorAt(const Product& product, FilePlace place) {
+    for (const Diagnostic& diagnostic : product.diagnostics) {
+        if (diagnostic.error && diagnostic.place.line == place.line &&
+            diagnostic.place.column == place.column) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CheckDirectory(Product& product) {
+    const CountedString<40>& field = product.definition.DefaultDirectory;
+    const std::string directory =
+        TrimRight(std::string(reinterpret_cast<const char*>(field.chars), field.Length()));
+    if (directory.empty()) {
+        return;  // reported as missing
+    }
+    if (directory.size() < 3 || !std::isalpha(static_cast<unsigned char>(directory[0])) ||
+        directory[1] != ':' || directory[2] != '\\') {
+        Fail(product, product.directoryPlace,
+             "directory is a full DOS path with its drive, as C:\\" + directory);
+        return;
+    }
+    size_t at = 0;
+    const std::string problem = DosPathProblem(directory.substr(3), at);
+    if (directory.size() > 3 && !problem.empty()) {
+        Fail(product, Inside(product.directoryPlace, at + 3), "directory: " + problem);
+    }
+}
+
+// Macro letters with a value, and the entry numbers each R macro reads.
+void CheckMacros(Product& product, std::map<int, std::set<int>>& questionReads) {
+    const unsigned char marker = 0xA8;
+    for (size_t t = 0; t < product.macroTexts.size(); ++t) {
+        const MacroText& text = product.macroTexts[t];
+        for (size_t i = 0; i < text.text.size(); ++i) {
+            if (static_cast<unsigned char>(text.text[i]) != marker) {
+                continue;
+            }
+            const FilePlace place = Inside(text.place, i);
+            if (i + 1 == text.text.size()) {
+                Warn(product, place, "a macro marker ¿ ends the text: it is dropped");
+                continue;
+            }
+            const char letter = static_cast<char>(std::toupper(text.text[i + 1]));
+            if (std::string("SDNPRF").find(letter) == std::string::npos) {
+                Warn(product, place,
+                     std::string("¿") + text.text[i + 1] +
+                         " is no macro (S D N P R F): the installer drops it");
+                continue;
+            }
+            if (std::string("NPR").find(letter) == std::string::npos) {
+                continue;
+            }
+            const std::string digits = text.text.substr(i + 2, 2);
+            if (digits.size() != 2 || !std::isdigit(static_cast<unsigned char>(digits[0])) ||
+                !std::isdigit(static_cast<unsigned char>(digits[1])) || std::stoi(digits) > 50) {
+                Warn(product, place,
+                     std::string("¿") + letter +
+                         " takes an entry number of two digits, 00 to 50, as ¿" + letter + "01");
+                continue;
+            }
+            const int number = std::stoi(digits) == 0 && letter != 'P' ? 1 : std::stoi(digits);
+            if (letter == 'R') {
+                questionReads[static_cast<int>(t)].insert(number);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void CheckProduct(Product& product) {
+    if (HasErrors(product) && product.files.empty() && product.macroTexts.empty()) {
+        return;  // nothing was read
+    }
+    CheckDirectory(product);
+    std::map<std::string, size_t> firstOfName;
+    for (size_t i = 0; i < product.files.size(); ++i) {
+        const ProductEntry& entry = product.files[i];
+        const int number = static_cast<int>(i) + 1;
+        if (TrimRight(entry.name).empty()) {
+            if (HasErrorAt(product, entry.namePlace)) {
+                continue;  // a name that was refused is not a blank entry
+            }
+            Warn(product, entry.namePlace,
+                 "entry " + std::to_string(number) +
+                     " is blank: inside the table the installer still handles it by its kind");
+            continue;
+        }
+        size_t at = 0;
+        const std::string problem = DosNameProblem(entry.name, at);
+        if (!problem.empty()) {
+            Fail(product, Inside(entry.namePlace, at), problem);
+        }
+        const std::string upper = sim::UpperDos(entry.name);
+        if (entry.name.find(".si") != std::string::npos ||
+            entry.name.find(".Si") != std::string::npos ||
+            entry.name.find(".sI") != std::string::npos) {
+            Warn(product, entry.namePlace,
+                 "\"" + entry.name +
+                     "\": the installer joins split files only for \".SI\" in "
+                     "capitals");
+        } else if (upper != entry.name) {
+            Warn(product, entry.namePlace,
+                 "\"" + entry.name + "\": write file names in capitals, as DOS has them");
+        }
+        // A split file is installed under the name its descriptor gives.
+        std::string installed = upper;
+        if (IsDescriptorName(upper) && std::filesystem::is_regular_file(entry.source)) {
+            installed = sim::UpperDos(ReadHostDescriptor(entry.source).joined);
+        }
+        if ((installed == "CONFIG.SYS" || installed == "AUTOEXEC.BAT") &&
+            TrimRight(entry.subDirectory).empty()) {
+            Warn(product, entry.namePlace,
+                 installed +
+                     " installed into the target directory overwrites the user's own when "
+                     "the target is a drive's root");
+        }
+        if (!entry.subDirectory.empty()) {
+            const std::string sub = TrimRight(entry.subDirectory);
+            if (sub[0] == '\\' || (sub.size() > 1 && sub[1] == ':')) {
+                Fail(product, entry.subDirectoryPlace,
+                     "subdirectory is below the target directory: no drive, no leading \\");
+            } else {
+                const std::string pathProblem = DosPathProblem(sub, at);
+                if (!pathProblem.empty()) {
+                    Fail(product, Inside(entry.subDirectoryPlace, at), pathProblem);
+                }
+                if (("\\" + sub + "\\").find("\\..\\") != std::string::npos) {
+                    Warn(product, entry.subDirectoryPlace,
+                         "subdirectory \"" + sub + "\" climbs out of the target directory");
+                }
+            }
+        }
+        const auto [first, fresh] = firstOfName.emplace(upper, i);
+        const bool runsItsCopy =
+            entry.kind == KindExecute && i > 0 && product.files[i - 1].name == entry.name;
+        if (!fresh && !runsItsCopy) {
+            Warn(product, entry.namePlace,
+                 "entry " + std::to_string(number) + " has the file name of entry " +
+                     std::to_string(first->second + 1) +
+                     ": the installer finds the next diskette by the next entry's file");
+        }
+        // An archive's folder is packed before the check, which reports what it could not pack.
+        const bool folder = std::filesystem::is_directory(entry.source);
+        if (!runsItsCopy && folder && entry.kind != KindArchive) {
+            Fail(product, entry.sourcePlace,
+                 "the source " + entry.source.string() +
+                     " is a folder: only an archive entry packs one");
+        } else if (!runsItsCopy && !folder && !std::filesystem::is_regular_file(entry.source)) {
+            Fail(product, entry.sourcePlace,
+                 "the source " + entry.source.string() + " is not a file");
+        }
+    }
+    std::map<int, std::set<int>> questionReads;
+    CheckMacros(product, questionReads);
+    // The R macros of questions: a question that leads back to itself expands without end.
+    std::map<int, int> questionText;  // entry number -> its question's macro text
+    for (size_t i = 0; i < product.files.size(); ++i) {
+        questionText[static_cast<int>(i) + 1] = product.files[i].questionText;
+    }
+    for (const auto& [text, reads] : questionReads) {
+        std::set<int> seen;
+        std::vector<int> next(reads.begin(), reads.end());
+        while (!next.empty()) {
+            const int entry = next.back();
+            next.pop_back();
+            if (!seen.insert(entry).second) {
+                continue;
+            }
+            const auto own = questionText.find(entry);
+            if (own == questionText.end()) {
+                continue;
+            }
+            if (own->second == text) {
+                Fail(product, product.macroTexts[text].place,
+                     "this text's ¿R macros lead back to itself: the installer would expand it "
+                     "without end");
+                next.clear();
+                break;
+            }
+            const auto further = questionReads.find(own->second);
+            if (further != questionReads.end()) {
+                next.insert(next.end(), further->second.begin(), further->second.end());
+            }
+        }
+    }
+}

@@ -1,0 +1,9 @@
+// "setup86 check": what the installer needs of a product and what would surprise its users.
+#pragma once
+
+#include "product/product_file.h"
+
+// Adds to the product's diagnostics: every limit of the definition, the host files, and the
+// dangers (system files overwritten, a directory climbing out of the target, names the
+// installer never joins, macros that go wrong).
+void CheckProduct(Product& product);

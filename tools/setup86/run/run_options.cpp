@@ -1,0 +1,273 @@
+#include "run/run_options.h"
+
+#include <strings.h>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/command_values.h"
+#include "run/screen_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "X=REST" with X one letter: the upper-case letter and REST, or an error text.
+std::string SplitDriveValue(const std::string& value, char& drive, std::string& rest,
+                            const char* restName) {
+    if (value.size() < 3 || value[1] != '=' ||
+        !std::isalpha(static_cast<unsigned char>(value[0]))) {
+        return "takes X=" + std::string(restName) + " with X one drive letter, not \"" + value +
+               "\"";
+    }
+    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+    rest = value.substr(2);
+    return "";
+}
+
+std::vector<std::string> SplitCommas(const std::string& list) {
+    std::vector<std::string> parts;
+    std::stringstream stream(list);
+    for (std::string part; std::getline(stream, part, ',');) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+// A DOS path that starts at a drive's root, as C:\ or A:\INSTALL.EXE.
+CLI::Validator DosPathValidator() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            if (value.size() < 3 || !std::isalpha(static_cast<unsigned char>(value[0])) ||
+                value[1] != ':' || value[2] != '\\') {
+                return "takes a DOS path from a drive's root, as C:\\DIR, not \"" + value + "\"";
+            }
+            return "";
+        },
+        "");
+}
+
+// The path with its links and dots resolved as far as it exists, without a trailing separator.
+fs::path Resolved(const std::string& path) {
+    fs::path resolved = fs::weakly_canonical(fs::absolute(path));
+    return resolved.has_filename() ? resolved : resolved.parent_path();
+}
+
+// Whether path is folder or lies below it.
+bool Within(const fs::path& path, const fs::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
+           folder.end();
+}
+
+}  // namespace
+
+void CheckOutputs(const RunOptions& options) {
+    // What a run reads: a folder's whole tree, or one file.
+    std::vector<std::pair<std::string, std::string>> inputs;
+    for (const auto& [drive, dir] : options.drives) {
+        inputs.emplace_back("drive " + std::string(1, drive), dir);
+    }
+    for (const auto& [drive, dirs] : options.disks) {
+        for (const std::string& dir : dirs) {
+            inputs.emplace_back("a diskette of drive " + std::string(1, drive), dir);
+        }
+    }
+    if (options.definition) {
+        inputs.emplace_back("the definition", *options.definition);
+    }
+    if (options.keysFile) {
+        inputs.emplace_back("the key script", *options.keysFile);
+    }
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--screens", &options.screens}, {"--log", &options.log}, {"--report", &options.report}};
+    for (const auto& [option, output] : outputs) {
+        if (!*output) {
+            continue;
+        }
+        const fs::path written = Resolved(**output);
+        for (const auto& [what, input] : inputs) {
+            const fs::path read = Resolved(input);
+            // The screen files go into a folder that may hold an input beside them.
+            const bool hit = std::string(option) == "--screens"
+                                 ? Within(written, read) ||
+                                       (read.parent_path() == written && IsScreenFileName(read))
+                                 : Within(written, read);
+            if (hit) {
+                throw std::runtime_error(std::string(option) + " " + **output +
+                                         ": would write over " + what + " (" + input + ")");
+            }
+        }
+    }
+}
+
+std::string ReadKeysFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        throw std::runtime_error("cannot read the key script " + path);
+    }
+    std::string script;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] != '#') {
+            script += line + "\n";
+        }
+    }
+    return script;
+}
+
+void AddRunOptions(CLI::App& command, RunOptions& options) {
+    command
+        .add_option_function<std::string>(
+            "--definition", [&options](const std::string& path) { options.definition = path; },
+            "the definition to run: a product file (.toml), an INSTALL.EXE or a raw block between its "
+            "markers (default: "
+            "the INSTALL.EXE on the first diskette of --disks, else the built-in one)")
+        ->type_name("FILE")
+        ->check(ExistingFile());
+    command
+        .add_option_function<std::vector<std::string>>(
+            "--drive",
+            [&options](const std::vector<std::string>& values) {
+                for (const std::string& value : values) {
+                    char drive = 0;
+                    std::string dir;
+                    (void)SplitDriveValue(value, drive, dir, "DIR");
+                    options.drives[drive] = dir;
+                }
+            },
+            "maps a drive's root to a host directory, as C=DIR (repeatable)")
+        ->type_name("X=DIR")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                char drive = 0;
+                std::string dir;
+                std::string error = SplitDriveValue(value, drive, dir, "DIR");
+                if (error.empty() && !fs::is_directory(dir)) {
+                    error = dir + ": no such directory";
+                }
+                return error;
+            },
+            ""));
+    command
+        .add_option_function<std::string>(
+            "--disks",
+            [&options](const std::string& value) {
+                char drive = 0;
+                std::string list;
+                (void)SplitDriveValue(value, drive, list, "DIR1,DIR2,...");
+                options.disks[drive] = SplitCommas(list);
+            },
+            "makes a diskette drive holding the diskettes DIR1, DIR2, ... (folders, or diskette "
+            "images that mtools reads), the first one inserted at the start")
+        ->type_name("X=DIR1,DIR2,...")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                char drive = 0;
+                std::string list;
+                std::string error = SplitDriveValue(value, drive, list, "DIR1,DIR2,...");
+                for (const std::string& dir : SplitCommas(list)) {
+                    if (error.empty() && !fs::is_directory(dir) && !fs::is_regular_file(dir)) {
+                        error = "\"" + dir + "\": no such directory or diskette image";
+                    }
+                }
+                return error;
+            },
+            ""));
+    command
+        .add_option_function<std::vector<std::string>>(
+            "--free",
+            [&options](const std::vector<std::string>& values) {
+                for (const std::string& value : values) {
+                    char drive = 0;
+                    std::string bytes;
+                    (void)SplitDriveValue(value, drive, bytes, "BYTES");
+                    options.freeBytes[drive] = *WholeNumber(bytes, MaxFreeBytes);
+                }
+            },
+            "the free space of a mapped drive in bytes, as C=1000000 (repeatable)")
+        ->type_name("X=BYTES")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                char drive = 0;
+                std::string bytes;
+                std::string error = SplitDriveValue(value, drive, bytes, "BYTES");
+                if (error.empty() && !WholeNumber(bytes, MaxFreeBytes)) {
+                    error = "\"" + bytes + "\" is not a whole decimal number from 0 to " +
+                            std::to_string(MaxFreeBytes);
+                }
+                return error;
+            },
+            ""));
+    command
+        .add_option("--program", options.program,
+                    "the installer's own DOS path; its drive is the source drive")
+        ->type_name("X:\\PATH")
+        ->check(DosPathValidator())
+        ->capture_default_str();
+    command
+        .add_option_function<std::string>(
+            "--cwd", [&options](const std::string& path) { options.cwd = path; },
+            "the current directory at the start (default: C:\\ when drive C is mapped, else "
+            "the root of the program's drive)")
+        ->type_name("X:\\PATH")
+        ->check(DosPathValidator());
+    command.add_option("--comspec", options.comspec, "the command interpreter that COMSPEC names")
+        ->type_name("X:\\PATH")
+        ->check(DosPathValidator())
+        ->capture_default_str();
+    CLI::Option* keys = command.add_option_function<std::string>(
+        "--keys", [&options](const std::string& script) { options.keys = script; },
+        "the key script: what the user types (see docs/testing.md); without one, on a terminal, "
+        "you type");
+    keys->type_name("SCRIPT");
+    command
+        .add_option_function<std::string>(
+            "--keys-file",
+            [&options](const std::string& path) {
+                options.keys = ReadKeysFile(path);
+                options.keysFile = path;
+            },
+            "the key script from a file (lines starting with # are comments)")
+        ->type_name("FILE")
+        ->check(ExistingFile())
+        ->excludes(keys);
+    command
+        .add_option_function<std::string>(
+            "--screens", [&options](const std::string& dir) { options.screens = dir; },
+            "writes each screen the installer shows as DIR/NNN.txt and DIR/NNN.attr, the last "
+            "as final.txt and final.attr")
+        ->type_name("DIR");
+    command
+        .add_option_function<std::string>(
+            "--log", [&options](const std::string& path) { options.log = path; },
+            "writes one line per event: commands, programs, tones, diskette changes, the exit")
+        ->type_name("FILE");
+    command
+        .add_option_function<std::string>(
+            "--report", [&options](const std::string& path) { options.report = path; },
+            "writes the run as one HTML page: each screen, what the user did at it, the log "
+            "between screens and the exit code (setup86 dosbox: beside the simulated PC's)")
+        ->type_name("FILE.html");
+    command.add_flag_callback(
+        "--no-mouse", [&options] { options.mouse = false; }, "runs without a mouse driver");
+}
+
+std::optional<std::string> ProgramOnFirstDiskette(const RunOptions& options) {
+    const auto disks = options.disks.find(
+        static_cast<char>(std::toupper(static_cast<unsigned char>(options.program[0]))));
+    if (disks == options.disks.end() || disks->second.empty() ||
+        options.program.find('\\', 3) != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string name = options.program.substr(3);
+    for (const auto& entry : fs::directory_iterator(disks->second.front())) {
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file() && strcasecmp(file.c_str(), name.c_str()) == 0) {
+            return entry.path().string();
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,189 @@
+#include "run/simulated_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "run/archive_program_kind.h"
+#include "core/install_definition.h"
+#include "product/definition_file.h"
+#include "common/exit_codes.h"
+#include "platform/dos_files.h"
+#include "platform/program_entry.h"
+#include "platform/sim/cp437.h"
+#include "platform/sim/sim_pc.h"
+#include "report/report.h"
+#include "run/run_options.h"
+#include "run/screen_files.h"
+#include "run/terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Prepare(sim::SimPc& pc, const RunOptions& options) {
+    pc.programKinds.push_back(ArchiveProgramKind());
+    for (const auto& [drive, dir] : options.drives) {
+        if (!fs::is_directory(dir)) {
+            throw std::runtime_error("--drive " + std::string(1, drive) + "=" + dir +
+                                     ": no such directory");
+        }
+        pc.disks.MapDrive(drive, dir);
+    }
+    for (const auto& [drive, dirs] : options.disks) {
+        std::vector<fs::path> paths;
+        for (const std::string& dir : dirs) {
+            if (!fs::is_directory(dir)) {
+                throw std::runtime_error("--disks " + std::string(1, drive) + ": " + dir +
+                                         ": no such directory");
+            }
+            paths.emplace_back(dir);
+        }
+        pc.disks.MapDiskettes(drive, paths);
+        pc.scriptDrive = drive;
+    }
+    for (const auto& [drive, bytes] : options.freeBytes) {
+        if (pc.disks.Find(static_cast<uint8_t>(drive - 'A' + 1)) == nullptr) {
+            throw std::runtime_error("--free " + std::string(1, drive) +
+                                     ": the drive is not mapped");
+        }
+        pc.disks.SetFreeBytes(drive, bytes);
+    }
+    std::string cwd = sim::Utf8ToCp437(options.cwd.value_or(""));
+    if (!options.cwd) {
+        cwd = pc.disks.Find(3) != nullptr ? "C:\\" : options.program.substr(0, 3);
+    }
+    if (pc.disks.Find(static_cast<uint8_t>(std::toupper(cwd[0]) - 'A' + 1)) == nullptr) {
+        throw std::runtime_error(options.cwd ? "--cwd " + *options.cwd + ": the drive is not mapped"
+                                             : "drive " + cwd.substr(0, 1) +
+                                                   " (the program's drive) is not mapped: give "
+                                                   "--disks or --drive");
+    }
+    pc.disks.currentDrive = static_cast<uint8_t>(std::toupper(cwd[0]) - 'A' + 1);
+    if (platform::DosChangeDirectory(cwd.c_str()) != 0) {
+        throw std::runtime_error("--cwd " + cwd + ": no such directory");
+    }
+    pc.programName = sim::Utf8ToCp437(options.program);
+    pc.commandInterpreter = sim::Utf8ToCp437(options.comspec);
+    if (!options.comspec.empty()) {
+        pc.environment["COMSPEC"] = pc.commandInterpreter;
+    }
+    pc.mouse.driverInstalled = options.mouse;
+}
+
+}  // namespace
+
+int RunInstaller(const RunOptions& options, RunRecord* record) {
+    sim::SimPc pc;
+    // A run of its own (not one beside DOSBox's) says which real DOS programs it could not run.
+    const bool ownRun = record == nullptr;
+    std::vector<std::string> dosPrograms;
+    RunRecord ownRecord;
+    if (record == nullptr && options.report) {
+        record = &ownRecord;
+    }
+    std::unique_ptr<std::ofstream> log;
+    std::unique_ptr<Terminal> terminal;
+    try {
+        if (const auto from =
+                options.definition ? options.definition : ProgramOnFirstDiskette(options)) {
+            Definition = ReadDefinitionFile(*from);
+        }
+        Prepare(pc, options);
+        if (options.keys) {
+            pc.script.Load(sim::ParseScript(*options.keys));
+        } else if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+            throw std::runtime_error(
+                "no key script (--keys or --keys-file) and no terminal to type in");
+        }
+        if (options.log) {
+            log = std::make_unique<std::ofstream>(*options.log, std::ios::binary);
+            if (!*log) {
+                throw std::runtime_error("cannot write the log " + *options.log);
+            }
+        }
+        if (options.screens) {
+            fs::create_directories(*options.screens);
+            ClearScreenFiles(*options.screens);
+        }
+        if (options.report) {
+            WriteReportFile(*options.report, "");  // a path that cannot be written stops here
+        }
+        if (log || record != nullptr) {
+            pc.onLog = [&log, record](const std::string& line) {
+                if (log) {
+                    *log << line << "\n" << std::flush;
+                }
+                if (record != nullptr) {
+                    record->Log(line);
+                }
+            };
+        }
+        if (options.screens || record != nullptr) {
+            pc.onInputRead = [&pc, &options, record, count = 0]() mutable {
+                if (options.screens) {
+                    char name[16];
+                    std::snprintf(name, sizeof name, "%03d", ++count);
+                    WriteScreenFiles(*options.screens, name, pc.screen);
+                }
+                if (record != nullptr) {
+                    record->AddScreen(pc.screen, true);
+                }
+            };
+        }
+        if (record != nullptr) {
+            pc.onAction = [record](const std::string& action) { record->Action(action); };
+        }
+        if (ownRun) {
+            pc.onDosProgram = [&dosPrograms](const std::string& path) {
+                if (std::find(dosPrograms.begin(), dosPrograms.end(), path) == dosPrograms.end()) {
+                    dosPrograms.push_back(path);
+                }
+            };
+        }
+        if (!options.keys) {
+            terminal = std::make_unique<Terminal>(pc);
+            pc.person = [&terminal](uint16_t milliseconds) { terminal->Serve(milliseconds); };
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "setup86 run: " << error.what() << "\n";
+        return ExitUsage;
+    }
+
+    int code = 0;
+    try {
+        ProgramMain();
+    } catch (const sim::ProgramEnded& end) {
+        code = end.kind == sim::ProgramEnded::Kind::Restart ? ExitRestart : end.code;
+    } catch (const sim::ScriptExhausted& used) {
+        pc.Log("script used up");
+        terminal.reset();
+        std::cerr << "setup86 run: " << used.what() << "\n";
+        code = ExitScriptUsedUp;
+    }
+    terminal.reset();
+    for (const std::string& path : dosPrograms) {
+        std::cerr << "setup86 run: " << sim::Cp437ToUtf8(path)
+                  << " is a real DOS program, which the simulated PC cannot run (its start "
+                     "failed as that of a file DOS cannot load); setup86 dosbox runs it\n";
+    }
+    if (options.screens) {
+        WriteScreenFiles(*options.screens, "final", pc.screen);
+    }
+    if (record != nullptr) {
+        record->Finish(&pc.screen, true, code);
+    }
+    if (options.report) {
+        try {
+            WriteReportFile(*options.report, ReportPage("setup86 run", *record));
+        } catch (const std::exception& error) {
+            std::cerr << "setup86 run: " << error.what() << "\n";
+        }
+    }
+    return code;
+}

@@ -1,8 +1,0 @@
-// "setup86 run": the installer on the simulated PC.
-#pragma once
-
-#include "report_record.h"
-#include "run_options.h"
-
-// With record, the run is also kept there, for a report of it.
-int RunInstaller(const RunOptions& options, RunRecord* record = nullptr);

@@ -1,0 +1,443 @@
+#include "scenario/scenario_test.h"
+
+#include <fcntl.h>
+#include <nettle/md5.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "product/definition_file.h"
+#include "common/dos_programs.h"
+#include "common/held_signals.h"
+#include "pack/archive_packer.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t ShownLines = 60;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The files below dir, as paths relative to it in byte order.
+std::vector<fs::path> Tree(const fs::path& dir) {
+    std::vector<fs::path> entries;
+    if (fs::is_directory(dir)) {
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            entries.push_back(entry.path().lexically_relative(dir));
+        }
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::path& a, const fs::path& b) { return a.string() < b.string(); });
+    return entries;
+}
+
+// A copy with the files' times kept.
+void CopyTree(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const fs::path& entry : Tree(from)) {
+        if (fs::is_directory(from / entry)) {
+            fs::create_directories(to / entry);
+        } else {
+            fs::copy_file(from / entry, to / entry, fs::copy_options::overwrite_existing);
+            fs::last_write_time(to / entry, fs::last_write_time(from / entry));
+        }
+    }
+}
+
+// Runs a program with its standard error into a file; its exit code, 128 + N for signal N. A
+// held signal that comes meanwhile is passed on to it.
+int Spawn(const std::vector<std::string>& arguments, HeldSignals& signals, const fs::path& errors,
+          const fs::path& output = "") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
+    if (!output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &signals.Previous());
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    pid_t child = 0;
+    const int failed =
+        posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        throw std::runtime_error("cannot run " + arguments[0]);
+    }
+    int status = 0;
+    bool passedOn = false;
+    while (waitpid(child, &status, WNOHANG) != child) {
+        if (signals.Arrived(10) && !passedOn) {
+            kill(child, SIGTERM);
+            passedOn = true;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string Md5(const std::string& bytes) {
+    md5_ctx context;
+    md5_init(&context);
+    md5_update(&context, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+    uint8_t digest[MD5_DIGEST_SIZE];
+    md5_digest(&context, sizeof digest, digest);
+    std::string hex;
+    for (uint8_t byte : digest) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", byte);
+        hex += two;
+    }
+    return hex;
+}
+
+// A drive afterwards: "d PATH" for each directory, "f PATH SIZE MD5" for each file. On DOS a
+// scripted child is SIMCHILD.EXE with the script appended: it is listed as its script.
+std::string Listing(const fs::path& drive, const std::string& simchild) {
+    std::string listing;
+    for (const fs::path& entry : Tree(drive)) {
+        if (fs::is_directory(drive / entry)) {
+            listing += "d " + entry.generic_string() + "\n";
+            continue;
+        }
+        std::string bytes = ReadText(drive / entry);
+        if (!simchild.empty() && bytes.compare(0, simchild.size(), simchild) == 0) {
+            bytes.erase(0, simchild.size());
+        }
+        listing +=
+            "f " + entry.generic_string() + " " + std::to_string(bytes.size()) + " " + Md5(bytes) +
+            "\n";
+    }
+    return listing;
+}
+
+// Each folder NAME.EXE of a diskette becomes the archive NAME.EXE of its files, dated as the
+// scenario's archives are.
+void PackFolders(const fs::path& disk) {
+    std::tm date{};
+    date.tm_year = 94;
+    date.tm_mon = 5;
+    date.tm_mday = 1;
+    date.tm_hour = 12;
+    date.tm_isdst = -1;
+    const timespec times[2] = {{std::mktime(&date), 0}, {std::mktime(&date), 0}};
+    for (const fs::path& folder : Tree(disk)) {
+        if (folder.has_parent_path() || folder.extension() != ".EXE" ||
+            !fs::is_directory(disk / folder)) {
+            continue;
+        }
+        utimensat(AT_FDCWD, (disk / folder).c_str(), times, 0);
+        for (const fs::path& entry : Tree(disk / folder)) {
+            utimensat(AT_FDCWD, (disk / folder / entry).c_str(), times, 0);
+        }
+        uint64_t unpacked = 0;
+        std::vector<unsigned char> packed;
+        try {
+            packed = PackFolder(disk / folder,
+                                ReadBinaryFile(DosProgramPath("SFX.EXE").string()), &unpacked);
+        } catch (const std::exception& error) {
+            throw std::runtime_error("pack " + disk.filename().string() + "/" + folder.string() +
+                                     ": " + error.what());
+        }
+        fs::remove_all(disk / folder);
+        WriteBinaryFile((disk / folder).string(), packed.data(), packed.size());
+    }
+}
+
+// The damage file's "DISK/NAME.EXE N" lines: the byte N bytes before the archive's end flipped.
+void Damage(const fs::path& list, const fs::path& disks) {
+    std::istringstream lines(ReadText(list));
+    std::string archive;
+    for (uint64_t back = 0; lines >> archive >> back;) {
+        std::fstream file(disks / archive, std::ios::in | std::ios::out | std::ios::binary);
+        const uint64_t size = fs::file_size(disks / archive);
+        if (!file || back == 0 || back > size) {
+            throw std::runtime_error("damage: no byte " + std::to_string(back) +
+                                     " before the end of " + archive);
+        }
+        file.seekg(static_cast<std::streamoff>(size - back));
+        const char byte = static_cast<char>(file.get() ^ 1);
+        file.seekp(static_cast<std::streamoff>(size - back));
+        file.put(byte);
+    }
+}
+
+class ScenarioRun {
+public:
+    ScenarioRun(const fs::path& scenario, const TestArguments& arguments, HeldSignals& signals)
+        : scenario_(scenario), arguments_(arguments), signals_(signals) {
+        std::string pattern = (fs::temp_directory_path() / "setup86-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        work_ = pattern;
+    }
+    ScenarioRun(const ScenarioRun&) = delete;
+    ScenarioRun& operator=(const ScenarioRun&) = delete;
+    ~ScenarioRun() {
+        std::error_code ignored;
+        fs::remove_all(work_, ignored);
+    }
+
+    // Runs the installation; the differences from what is expected, empty when there are none.
+    std::string Run() {
+        if (!fs::is_regular_file(scenario_ / "keys")) {
+            return " no key script (keys)";
+        }
+        CopyTree(scenario_ / "c", work_ / "c");
+        std::vector<std::string> command = {fs::read_symlink("/proc/self/exe").string(),
+                                            arguments_.dosbox ? "dosbox" : "run",
+                                            "--drive",
+                                            "C=" + (work_ / "c").string(),
+                                            "--keys-file",
+                                            (scenario_ / "keys").string(),
+                                            "--screens",
+                                            (work_ / "screens").string(),
+                                            "--log",
+                                            (work_ / "log").string()};
+        if (arguments_.reports) {
+            command.push_back("--report");
+            command.push_back(
+                (fs::path(*arguments_.reports) / (scenario_.filename().string() + ".html"))
+                    .string());
+        }
+        if (fs::is_directory(scenario_ / "d")) {
+            CopyTree(scenario_ / "d", work_ / "d");
+            command.push_back("--drive");
+            command.push_back("D=" + (work_ / "d").string());
+        }
+        std::string disks;
+        for (const fs::path& disk : DiskNames()) {
+            CopyTree(scenario_ / "disks" / disk, work_ / "disks" / disk);
+            PackFolders(work_ / "disks" / disk);
+            disks += (disks.empty() ? "" : ",") + (work_ / "disks" / disk).string();
+        }
+        if (fs::exists(scenario_ / "damage")) {
+            Damage(scenario_ / "damage", work_ / "disks");
+        }
+        if (!disks.empty()) {
+            command.push_back("--disks");
+            command.push_back("A=" + disks);
+        }
+        if (fs::exists(scenario_ / "product.toml")) {
+            command.push_back("--definition");
+            command.push_back((scenario_ / "product.toml").string());
+        }
+        std::istringstream options(ReadText(scenario_ / "options"));
+        std::string firstLine;
+        std::getline(options, firstLine);
+        std::istringstream words(firstLine);
+        for (std::string word; words >> word;) {
+            command.push_back(word);
+        }
+        exit_ = std::to_string(Spawn(command, signals_, work_ / "stderr")) + "\n";
+        if (signals_.Arrived(0)) {
+            return "";
+        }
+        files_ = Listing(work_ / "c", arguments_.dosbox
+                                          ? ReadText(DosProgramPath("SIMCHILD.EXE"))
+                                          : std::string());
+        return arguments_.update ? Update() : Compare();
+    }
+
+    // The differences and the run's standard error, as many lines as are worth showing.
+    std::string Details() const {
+        std::istringstream all(ReadText(work_ / "diff") + ReadText(work_ / "stderr"));
+        std::string shown;
+        size_t n = 0;
+        for (std::string line; n < ShownLines && std::getline(all, line); ++n) {
+            shown += line + "\n";
+        }
+        return shown;
+    }
+
+private:
+    // The diskettes' folders in the order of their numbers.
+    std::vector<fs::path> DiskNames() const {
+        std::vector<fs::path> names;
+        if (fs::is_directory(scenario_ / "disks")) {
+            for (const auto& entry : fs::directory_iterator(scenario_ / "disks")) {
+                names.push_back(entry.path().filename());
+            }
+        }
+        std::sort(names.begin(), names.end(), [](const fs::path& a, const fs::path& b) {
+            return std::atoi(a.c_str()) < std::atoi(b.c_str());
+        });
+        return names;
+    }
+
+    // Where the run left a file of expected/text: D/NAME is drive D's.
+    fs::path ActualText(const fs::path& text) const {
+        const std::string name = text.generic_string();
+        return name.rfind("D/", 0) == 0 ? work_ / "d" / name.substr(2) : work_ / "c" / text;
+    }
+
+    // Whether the file's content is the expected one; when it is not, their diff is noted.
+    bool Same(const fs::path& expected, const fs::path& actual) const {
+        if (fs::exists(actual) && ReadText(expected) == ReadText(actual)) {
+            return true;
+        }
+        Spawn({"diff", "-u", expected.string(), actual.string()}, signals_, work_ / "diff",
+              work_ / "diff");
+        return false;
+    }
+
+    std::string Compare() const {
+        const fs::path expected = scenario_ / "expected";
+        if (!fs::exists(expected / "exit")) {
+            return " nothing expected yet (expected/exit): --update writes what this run gave";
+        }
+        std::string problems;
+        WriteText(work_ / "exit", exit_);
+        WriteText(work_ / "files", files_);
+        const std::string expectedExit = ReadText(expected / "exit");
+        if (expectedExit != exit_) {
+            problems += " exit(" + exit_.substr(0, exit_.find('\n')) + " not " +
+                        expectedExit.substr(0, expectedExit.find('\n')) + ")";
+        }
+        // DOSBox shows the host the diskette changes and the end alone.
+        if (!arguments_.dosbox && !Same(expected / "log", work_ / "log")) {
+            problems += " log";
+        }
+        if (!Same(expected / "files", work_ / "files")) {
+            problems += " files";
+        }
+        for (const fs::path& text : Tree(expected / "text")) {
+            if (fs::is_regular_file(expected / "text" / text) &&
+                !Same(expected / "text" / text, ActualText(text))) {
+                problems += " text:" + text.generic_string();
+            }
+        }
+        // After the restart DOSBox is gone: on DOS there is no last screen to compare.
+        const bool noFinal = arguments_.dosbox && expectedExit == "200\n";
+        for (const fs::path& screen : Tree(expected / "screens")) {
+            if (!(noFinal && screen.stem() == "final") &&
+                !Same(expected / "screens" / screen, work_ / "screens" / screen)) {
+                problems += " screen:" + screen.string();
+            }
+        }
+        return problems;
+    }
+
+    std::string Update() const {
+        const fs::path expected = scenario_ / "expected";
+        WriteText(expected / "exit", exit_);
+        WriteText(expected / "files", files_);
+        fs::copy_file(work_ / "log", expected / "log", fs::copy_options::overwrite_existing);
+        std::string problems;
+        for (const fs::path& text : Tree(expected / "text")) {
+            if (fs::is_regular_file(expected / "text" / text)) {
+                if (!fs::exists(ActualText(text))) {
+                    problems += " no text:" + text.generic_string();
+                } else {
+                    fs::copy_file(ActualText(text), expected / "text" / text,
+                                  fs::copy_options::overwrite_existing);
+                }
+            }
+        }
+        for (const fs::path& screen : Tree(expected / "screens")) {
+            if (!fs::exists(work_ / "screens" / screen)) {
+                problems += " no screen:" + screen.string();
+            } else {
+                fs::copy_file(work_ / "screens" / screen, expected / "screens" / screen,
+                              fs::copy_options::overwrite_existing);
+            }
+        }
+        return problems;
+    }
+
+    fs::path scenario_;
+    const TestArguments& arguments_;
+    HeldSignals& signals_;
+    fs::path work_;
+    std::string exit_;
+    std::string files_;
+};
+
+}  // namespace
+
+int TestScenarios(const TestArguments& arguments) {
+    HeldSignals signals;
+    int passed = 0;
+    int failed = 0;
+    int skipped = 0;
+    if (arguments.reports) {
+        fs::create_directories(*arguments.reports);
+    }
+    for (const std::string& folder : arguments.scenarios) {
+        const fs::path scenario = fs::absolute(folder).lexically_normal();
+        const std::string name = scenario.has_filename() ? scenario.filename().string()
+                                                         : scenario.parent_path().filename().string();
+        if (arguments.dosbox && fs::exists(scenario / "dos-skip")) {
+            std::istringstream reason(ReadText(scenario / "dos-skip"));
+            std::string line;
+            std::getline(reason, line);
+            std::cout << "SKIP " << name << ": " << line << "\n";
+            ++skipped;
+            continue;
+        }
+        std::string problems;
+        std::string details;
+        try {
+            ScenarioRun run(scenario, arguments, signals);
+            problems = run.Run();
+            details = run.Details();
+        } catch (const std::exception& error) {
+            problems = std::string(" ") + error.what();
+        }
+        // Stopped: the scenario's working folder is gone, and no further scenario runs.
+        if (signals.Arrived(0)) {
+            std::cout << "interrupted at " << name << std::endl;
+            return signals.ExitCode();
+        }
+        if (arguments.update && problems.empty()) {
+            std::cout << "UPDATED " << name << "\n";
+            ++passed;
+        } else if (problems.empty()) {
+            std::cout << "PASS " << name << "\n";
+            ++passed;
+        } else {
+            std::cout << "FAIL " << name << ":" << problems << "\n";
+            if (arguments.reports) {
+                std::cout << "report: " << (fs::path(*arguments.reports) / (name + ".html")).string()
+                          << "\n";
+            }
+            std::cout << details;
+            ++failed;
+        }
+        std::cout << std::flush;
+    }
+    std::cout << passed << (arguments.update ? " updated, " : " passed, ") << failed
+              << " failed, " << skipped << " skipped\n";
+    return failed == 0 ? 0 : 1;
+}
