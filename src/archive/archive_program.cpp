@@ -5,7 +5,6 @@
 #include "archive/lzma_decoder.h"
 #include "platform/dos_files.h"
 #include "platform/standard_io.h"
-#include "util/number_text.h"
 
 namespace archive {
 
@@ -31,10 +30,26 @@ void Say(const char* text) {
     (void)platform::DosWrite(platform::StandardOutput, text, length, &done);
 }
 
-void SayNumber(uint32_t value, int16_t width) {
-    char digits[16];
-    IntToText(static_cast<int32_t>(value), width).CopyTo(digits, sizeof digits);
-    Say(digits);
+// high * 2^32 + low in decimal, right-aligned in width: sizes up to 4 GB - 1 each and a total of
+// up to 65,535 of them. Long division by 10 in 16-bit steps needs no 64-bit arithmetic.
+void SayNumber(uint32_t low, int16_t width, uint16_t high = 0) {
+    uint16_t limbs[3] = {high, static_cast<uint16_t>(low >> 16), static_cast<uint16_t>(low)};
+    char digits[24];
+    int16_t count = 0;
+    do {
+        uint32_t rest = 0;
+        for (uint16_t& limb : limbs) {
+            rest = rest << 16 | limb;
+            limb = static_cast<uint16_t>(rest / 10);
+            rest %= 10;
+        }
+        digits[sizeof digits - 1 - ++count] = static_cast<char>('0' + rest);
+    } while ((limbs[0] | limbs[1] | limbs[2]) != 0);
+    for (; count < width && count < static_cast<int16_t>(sizeof digits - 1); ++count) {
+        digits[sizeof digits - 1 - (count + 1)] = ' ';
+    }
+    digits[sizeof digits - 1] = 0;
+    Say(digits + sizeof digits - 1 - count);
 }
 
 uint16_t ReadArchive(void* /*context*/, uint8_t* buffer, uint16_t count) {
@@ -72,10 +87,11 @@ bool WriteOutput(void* context, const uint8_t* bytes, uint16_t count) {
 }
 
 // Reads past a file's packed bytes.
-void SkipPacked(const FileHeader& file) {
+// False when the archive ends before the file's packed bytes do.
+bool SkipPacked(const FileHeader& file) {
     FileOutput nowhere{0, 0, false};
-    (void)DecodeFile(state.decoder, {}, MethodStored, file.packedSize, file.packedSize,
-                     {ReadArchive, nullptr}, {WriteOutput, &nowhere});
+    return DecodeFile(state.decoder, {}, MethodStored, file.packedSize, file.packedSize,
+                      {ReadArchive, nullptr}, {WriteOutput, &nowhere}) == DecodeResult::Done;
 }
 
 // The entry's path below the current directory: DIR\NAME or NAME.
@@ -148,14 +164,14 @@ uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mod
     FileOutput output{0, 0, false};
     if (mode == Mode::Unpack) {
         if (!MakeEntryDirectories(path) || IsDirectory(path)) {
-            SkipPacked(file);
+            (void)SkipPacked(file);
             return Failure(ExitCannotCreate, "Cannot create ", path);
         }
         if (!MayReplace(path)) {
             Say("Skipping ");
             Say(path);
             Say("\r\n");
-            SkipPacked(file);
+            (void)SkipPacked(file);
             return state.readFailed ? Failure(ExitCannotRead, "Cannot read ", path)
                                     : static_cast<uint8_t>(ExitUnpacked);
         }
@@ -289,6 +305,7 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     const LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
                                     header.positionBits, header.dictionarySize};
     uint32_t total = 0;
+    uint16_t totalHigh = 0;  // the total's multiples of 4 GB
     for (uint16_t i = 0; code == ExitUnpacked && i < header.fileCount; ++i) {
         FileHeader file;
         if (!ReadWhole(&file, sizeof file) || !ValidFileHeader(file)) {
@@ -297,14 +314,18 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
         } else if (mode == Mode::List) {
             ListFile(file);
             total += file.size;
-            SkipPacked(file);
+            totalHigh = static_cast<uint16_t>(totalHigh + (total < file.size ? 1 : 0));
+            if (!SkipPacked(file)) {
+                code = state.readFailed ? ExitCannotRead : ExitDamaged;
+                (void)Failure(code, "Damaged archive: ", path);
+            }
         } else {
             code = UnpackFile(properties, file, mode);
         }
     }
     (void)platform::DosClose(state.archiveHandle);
     if (code == ExitUnpacked && mode == Mode::List) {
-        SayNumber(total, 10);
+        SayNumber(total, 10, totalHigh);
         Say(" bytes in ");
         SayNumber(header.fileCount, 0);
         Say(" files\r\n");

@@ -12,10 +12,10 @@
 #include "archive/archive_program.h"
 #include "archive/crc32.h"
 #include "archive/lzma_decoder.h"
-#include "run/archive_program_kind.h"
 #include "pack/archive_packer.h"
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
+#include "run/archive_program_kind.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -46,7 +46,8 @@ Bytes RandomBytes(size_t size, uint32_t seed) {
     return out;
 }
 
-DecodedInMemory Decode(const Bytes& packed, uint32_t size, const archive::LzmaProperties& properties,
+DecodedInMemory Decode(const Bytes& packed, uint32_t size,
+                       const archive::LzmaProperties& properties,
                        uint8_t method = archive::MethodLzma) {
     auto decoder = std::make_unique<archive::Decoder>();
     DecodedInMemory decoded = DecodeInMemory(*decoder, properties, method, packed, size);
@@ -84,7 +85,8 @@ TEST(LzmaDecoderTest, UnpacksWhatLiblzmaPackedWithEveryKindOfContent) {
     };
     for (const Case& c : cases) {
         const Bytes packed = CompressLzma(c.bytes, c.properties);
-        const DecodedInMemory decoded = Decode(packed, static_cast<uint32_t>(c.bytes.size()), c.properties);
+        const DecodedInMemory decoded =
+            Decode(packed, static_cast<uint32_t>(c.bytes.size()), c.properties);
         EXPECT_EQ(decoded.result, archive::DecodeResult::Done) << c.what;
         EXPECT_TRUE(decoded.bytes == c.bytes) << c.what;
     }
@@ -239,6 +241,53 @@ TEST_F(ArchiveProgramTest, ListsAndTestsWithoutWriting) {
     EXPECT_EQ(pc.screen.RowText(4).substr(0, 36), "     75007 bytes in 3 files         ");
     EXPECT_EQ(pc.screen.RowText(8).substr(0, 10), "No errors ");
     EXPECT_EQ(Run("/X"), archive::ExitBadOption);
+}
+
+// The listing of sizes near 4 GB: every size unsigned, the total past 4 GB, and an archive that
+// ends inside a file's packed bytes called damaged.
+TEST_F(ArchiveProgramTest, ListsSizesUpTo4GBAndRefusesATruncatedArchive) {
+    Bytes bytes(archiveBytes.begin(), archiveBytes.begin() + StubSize);
+    archive::ArchiveHeader header{};
+    std::memcpy(&header, archiveBytes.data() + StubSize, sizeof header);
+    header.fileCount = 2;
+    bytes.insert(bytes.end(), reinterpret_cast<uint8_t*>(&header),
+                 reinterpret_cast<uint8_t*>(&header) + sizeof header);
+    for (const uint32_t size : {0xFFFFFFFFu, 0x80000000u}) {
+        archive::FileHeader file{};
+        std::strcpy(file.name, "BIG.DAT");
+        file.method = archive::MethodLzma;
+        file.size = size;
+        file.packedSize = 3;
+        bytes.insert(bytes.end(), reinterpret_cast<uint8_t*>(&file),
+                     reinterpret_cast<uint8_t*>(&file) + sizeof file);
+        bytes.insert(bytes.end(), {0, 0, 0});
+    }
+    WriteArchive(bytes);
+    EXPECT_EQ(Run("/L"), archive::ExitUnpacked);
+    EXPECT_EQ(pc.screen.RowText(1).substr(0, 30), "4294967295          3  BIG.DAT");
+    EXPECT_EQ(pc.screen.RowText(3).substr(0, 30), "6442450943 bytes in 2 files   ");
+    WriteArchive(Bytes(bytes.begin(), bytes.end() - 2));
+    EXPECT_EQ(Run("/L"), archive::ExitDamaged);
+}
+
+// Many files in one folder: each look-up of a name must not list the folder again (the test's
+// time limit, set for the unit tests, catches a quadratic unpacking).
+TEST_F(ArchiveProgramTest, UnpacksTenThousandFilesIntoOneFolder) {
+    std::filesystem::remove_all(root / "in");
+    for (int i = 0; i < 10000; ++i) {
+        WriteFile(Dir("in") / ("F" + std::to_string(i) + ".TXT"), std::to_string(i));
+    }
+    uint64_t size = 0;
+    WriteArchive(PackFolder(root / "in",
+                            Bytes(archiveBytes.begin(), archiveBytes.begin() + StubSize), &size));
+    EXPECT_EQ(Run(), archive::ExitUnpacked);
+    size_t unpacked = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(root / "c" / "OUT")) {
+        ++unpacked;
+    }
+    EXPECT_EQ(unpacked, 10000u);
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "F9999.TXT"), "9999");
 }
 
 TEST_F(ArchiveProgramTest, AsksBeforeReplacingAFile) {

@@ -68,6 +68,60 @@ TEST_F(SimDisksTest, PathsNeverLeaveTheirDrive) {
     EXPECT_FALSE(std::filesystem::exists(root / "ESCAPE.TXT"));
 }
 
+// A symbolic link in a drive's folder that leads out of it is never followed, by any DOS call;
+// one that stays inside is an ordinary file or directory.
+TEST_F(SimDisksTest, SymbolicLinksOutOfTheDriveAreRefused) {
+    namespace fs = std::filesystem;
+    fs::create_directories(root / "c" / "OUT");
+    fs::create_directories(root / "elsewhere");
+    WriteFile(root / "c" / "INSIDE.TXT", "mine");
+    fs::create_symlink(root / "outside.txt", root / "c" / "OUT" / "A.TXT");
+    fs::create_symlink(root / "gone.txt", root / "c" / "OUT" / "DANGLING.TXT");
+    fs::create_symlink(root / "elsewhere", root / "c" / "AWAY");
+    fs::create_symlink(root / "c" / "INSIDE.TXT", root / "c" / "HERE.TXT");
+    uint16_t handle = 0;
+    uint16_t attributes = 0;
+    platform::DosFindData found;
+    const struct {
+        const char* what;
+        uint16_t error;
+    } cases[] = {
+        {"create", platform::DosCreate("C:\\OUT\\A.TXT", 0, &handle)},
+        {"create dangling", platform::DosCreate("C:\\OUT\\DANGLING.TXT", 0, &handle)},
+        {"open", platform::DosOpen("C:\\OUT\\A.TXT", 0, &handle)},
+        {"delete", platform::DosDelete("C:\\OUT\\A.TXT")},
+        {"rename", platform::DosRename("C:\\OUT\\A.TXT", "C:\\OUT\\B.TXT")},
+        {"rename onto", platform::DosRename("C:\\INSIDE.TXT", "C:\\OUT\\A.TXT")},
+        {"attributes", platform::DosGetFileAttributes("C:\\OUT\\A.TXT", &attributes)},
+        {"set attributes", platform::DosSetFileAttributes("C:\\OUT\\A.TXT", 0)},
+        {"create below", platform::DosCreate("C:\\AWAY\\NEW.TXT", 0, &handle)},
+        {"mkdir below", platform::DosMakeDirectory("C:\\AWAY\\SUB")},
+        {"chdir", platform::DosChangeDirectory("C:\\AWAY")},
+        {"findfirst below", platform::DosFindFirst("C:\\AWAY\\*.*", 0, &found)},
+        {"findfirst", platform::DosFindFirst("C:\\OUT\\*.*", 0, &found)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.error, c.what == std::string("findfirst") ? platform::DosNoMoreFiles
+                                                               : platform::DosAccessDenied)
+            << c.what;
+    }
+    EXPECT_EQ(ReadFile(root / "outside.txt"), "secret");
+    EXPECT_FALSE(fs::exists(root / "gone.txt"));
+    EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
+    ASSERT_EQ(platform::DosOpen("C:\\HERE.TXT", 0, &handle), 0);
+    EXPECT_EQ(platform::DosClose(handle), 0);
+}
+
+// DOS deletes no read-only file, as it creates none over one.
+TEST_F(SimDisksTest, AReadOnlyFileIsNeitherDeletedNorCreatedOver) {
+    ASSERT_EQ(Create("C:\\CONFIG.OLD", "old"), 0);
+    ASSERT_EQ(platform::DosSetFileAttributes("C:\\CONFIG.OLD", platform::AttrReadOnly), 0);
+    uint16_t handle = 0;
+    EXPECT_EQ(platform::DosCreate("C:\\CONFIG.OLD", 0, &handle), platform::DosAccessDenied);
+    EXPECT_EQ(platform::DosDelete("C:\\CONFIG.OLD"), platform::DosAccessDenied);
+    EXPECT_EQ(ReadFile(root / "c" / "CONFIG.OLD"), "old");
+}
+
 TEST_F(SimDisksTest, NamesAreUpperCasedAndCutTo8Dot3) {
     ASSERT_EQ(Create("C:\\longfilename.text", "abc"), 0);
     EXPECT_TRUE(std::filesystem::exists(root / "c" / "LONGFILE.TEX"));

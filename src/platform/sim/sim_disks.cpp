@@ -69,7 +69,11 @@ uint16_t Disks::GetAttributes(const char* path, uint16_t* attributes) {
             return error;
         }
     }
-    auto found = HostFind(resolved.drive, resolved.parts);
+    bool leaves = false;
+    auto found = HostFind(resolved.drive, resolved.parts, &leaves);
+    if (leaves) {
+        return platform::DosAccessDenied;
+    }
     if (!found) {
         return platform::DosFileNotFound;
     }
@@ -87,7 +91,11 @@ uint16_t Disks::SetAttributes(const char* path, uint16_t attributes) {
     if (uint16_t error = Inject("setattributes", resolved.full)) {
         return error;
     }
-    auto found = HostFind(resolved.drive, resolved.parts);
+    bool leaves = false;
+    auto found = HostFind(resolved.drive, resolved.parts, &leaves);
+    if (leaves) {
+        return platform::DosAccessDenied;
+    }
     if (!found) {
         return platform::DosFileNotFound;
     }
@@ -119,7 +127,11 @@ uint16_t Disks::FindFirst(const char* pattern, uint16_t attributes, platform::Do
     }
     const std::string wanted = resolved.parts.back();
     resolved.parts.pop_back();
-    auto directory = HostFind(resolved.drive, resolved.parts);
+    bool leaves = false;
+    auto directory = HostFind(resolved.drive, resolved.parts, &leaves);
+    if (leaves) {
+        return platform::DosAccessDenied;
+    }
     if (!directory || !fs::is_directory(*directory)) {
         return platform::DosPathNotFound;
     }
@@ -129,14 +141,9 @@ uint16_t Disks::FindFirst(const char* pattern, uint16_t attributes, platform::Do
         candidates.emplace_back(".", *directory);
         candidates.emplace_back("..", *directory);
     }
-    std::vector<fs::path> entries;
-    for (const auto& entry : fs::directory_iterator(*directory)) {
-        entries.push_back(entry.path());
-    }
-    std::sort(entries.begin(), entries.end());
-    for (const fs::path& entry : entries) {
-        const std::string name = DosNameOfHost(entry);
-        if (!name.empty()) {
+    for (const auto& [host, name] : listings_.Entries(*directory)) {
+        const fs::path entry = *directory / host;
+        if (!LeavesDrive(entry, Find(resolved.drive)->root)) {
             candidates.emplace_back(name, entry);
         }
     }
@@ -167,8 +174,13 @@ uint16_t Disks::MakeDirectory(const char* path) {
         return platform::DosWriteProtected;
     }
     std::error_code error;
-    fs::create_directory(named.parent / Cp437ToUtf8(named.path.parts.back()), error);
-    return error ? platform::DosAccessDenied : 0;
+    const fs::path made = named.parent / Cp437ToUtf8(named.path.parts.back());
+    fs::create_directory(made, error);
+    if (error) {
+        return platform::DosAccessDenied;
+    }
+    listings_.Added(made);
+    return 0;
 }
 
 uint16_t Disks::ChangeDirectory(const char* path) {
@@ -179,7 +191,11 @@ uint16_t Disks::ChangeDirectory(const char* path) {
     if (uint16_t error = Inject("chdir", resolved.full)) {
         return error;
     }
-    auto found = HostFind(resolved.drive, resolved.parts);
+    bool leaves = false;
+    auto found = HostFind(resolved.drive, resolved.parts, &leaves);
+    if (leaves) {
+        return platform::DosAccessDenied;
+    }
     if (!found || !fs::is_directory(*found)) {
         return platform::DosPathNotFound;
     }
@@ -254,6 +270,9 @@ uint16_t Disks::Create(const char* path, uint16_t /*attributes*/, uint16_t* hand
     const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         return platform::DosAccessDenied;
+    }
+    if (!named.existing) {
+        listings_.Added(host);
     }
     handles_.Put(number, OpenFile{fd, named.path.full, named.path.drive, platform::OpenReadWrite});
     *handle = number;
@@ -375,7 +394,8 @@ uint16_t Disks::Delete(const char* path) {
     if (!named.existing) {
         return platform::DosFileNotFound;
     }
-    if (fs::is_directory(*named.existing)) {
+    // DOS deletes no directory and no read-only file.
+    if (fs::is_directory(*named.existing) || ReadOnly(*named.existing)) {
         return platform::DosAccessDenied;
     }
     Drive* drive = Find(named.path.drive);
@@ -385,6 +405,7 @@ uint16_t Disks::Delete(const char* path) {
     drive->freeBytes += static_cast<int64_t>(fs::file_size(*named.existing));
     std::error_code error;
     fs::remove(*named.existing, error);
+    listings_.Forget(named.existing->parent_path());
     return error ? platform::DosAccessDenied : 0;
 }
 
@@ -411,6 +432,8 @@ uint16_t Disks::Rename(const char* from, const char* to) {
     }
     std::error_code error;
     fs::rename(*source.existing, target.parent / Cp437ToUtf8(target.path.parts.back()), error);
+    listings_.Forget(source.existing->parent_path());
+    listings_.Forget(target.parent);
     return error ? platform::DosAccessDenied : 0;
 }
 

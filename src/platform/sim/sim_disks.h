@@ -1,6 +1,7 @@
 // The simulated drives: DOS paths mapped onto host directories, with DOS names, DOS error
 // codes, diskette changes, free space and an error injector. A DOS path never reaches outside
-// the host directory of its drive: ".." at a drive's root stays at the root, as on DOS.
+// the host directory of its drive: ".." at a drive's root stays at the root, as on DOS, and a
+// symbolic link that leads out of it is refused (access denied).
 // The drives, diskettes and paths are in sim_drives.cpp, the DOS file calls carried out on
 // the host's files in sim_disks.cpp.
 #pragma once
@@ -16,8 +17,12 @@
 #include "platform/dos_files.h"
 #include "platform/sim/fault_injector.h"
 #include "platform/sim/file_handles.h"
+#include "platform/sim/host_listings.h"
 
 namespace sim {
+
+// Whether a host directory entry is a symbolic link that leads out of root.
+bool LeavesDrive(const std::filesystem::path& entry, const std::filesystem::path& root);
 
 class Disks {
   public:
@@ -75,6 +80,8 @@ class Disks {
     uint16_t SetFileTime(uint16_t handle, uint16_t time, uint16_t date);
     // DOS closes the files of a program that ends.
     void CloseAll();
+    // The host folders are looked at afresh: a child program may have changed them behind DOS.
+    void ForgetListings() { listings_.ForgetAll(); }
 
   private:
     struct Resolved {
@@ -86,15 +93,19 @@ class Disks {
     // A name in a directory, looked up for an operation on it.
     struct Named {
         Resolved path;
-        std::filesystem::path parent;                 // the host directory that holds it
+        std::filesystem::path parent;                   // the host directory that holds it
         std::optional<std::filesystem::path> existing;  // the host file or directory, if any
     };
 
     Resolved Resolve(const char* path, bool wildcardLast);
     // The drive of a resolved path, ready for use; an error when it holds no diskette.
     uint16_t Ready(const Resolved& resolved);
+    // The host file or directory of the components; empty when there is none, or when one of
+    // them is a symbolic link that leads out of the drive's folder (then leaves is set), which
+    // DOS is never let through.
     std::optional<std::filesystem::path> HostFind(uint8_t drive,
-                                                  const std::vector<std::string>& parts);
+                                                  const std::vector<std::string>& parts,
+                                                  bool* leaves = nullptr);
     uint16_t HostParent(const Resolved& resolved, std::filesystem::path* parent);
     // Resolves a path for an operation on the name it ends in: the drive ready, the fault
     // injector asked (unless operation is null), the directory that holds the name found.
@@ -103,6 +114,7 @@ class Disks {
     uint16_t Inject(const std::string& operation, const std::string& dosPath);
 
     HandleTable handles_;
+    HostListings listings_;
 };
 
 }  // namespace sim

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/sim/sim_dos_names.h"
 #include "platform/sim/sim_disks.h"
+#include "platform/sim/sim_dos_names.h"
 #include "util/case_tables.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +38,8 @@ void Disks::Insert(char letter, int n) {
     drive.inserted = n >= 1 && n <= static_cast<int>(drive.diskettes.size()) ? n : 0;
     drive.root = drive.inserted != 0 ? drive.diskettes[drive.inserted - 1] : fs::path();
     drive.current.clear();
+    // Whatever was put into the diskette's folder while it was out is seen.
+    listings_.ForgetAll();
 }
 
 void Disks::SetFreeBytes(char letter, int64_t bytes) {
@@ -137,8 +139,24 @@ uint16_t Disks::Ready(const Resolved& resolved) {
     return 0;
 }
 
-std::optional<fs::path> Disks::HostFind(uint8_t driveNumber,
-                                        const std::vector<std::string>& parts) {
+bool LeavesDrive(const fs::path& entry, const fs::path& root) {
+    std::error_code error;
+    if (!fs::is_symlink(entry, error)) {
+        return false;
+    }
+    // The link's own target, so that one that leads nowhere is judged by where it leads.
+    fs::path target = fs::read_symlink(entry, error);
+    if (target.is_relative()) {
+        target = entry.parent_path() / target;
+    }
+    target = fs::weakly_canonical(target, error);
+    const fs::path top = fs::weakly_canonical(root, error);
+    const auto [end, ignored] = std::mismatch(top.begin(), top.end(), target.begin(), target.end());
+    return end != top.end();
+}
+
+std::optional<fs::path> Disks::HostFind(uint8_t driveNumber, const std::vector<std::string>& parts,
+                                        bool* leaves) {
     Drive* drive = Find(driveNumber);
     if (drive == nullptr || drive->root.empty()) {
         return std::nullopt;
@@ -149,19 +167,14 @@ std::optional<fs::path> Disks::HostFind(uint8_t driveNumber,
         if (!fs::is_directory(here, error)) {
             return std::nullopt;
         }
-        std::vector<fs::path> entries;
-        for (const auto& entry : fs::directory_iterator(here, error)) {
-            entries.push_back(entry.path());
-        }
-        std::sort(entries.begin(), entries.end());
-        std::optional<fs::path> match;
-        for (const fs::path& entry : entries) {
-            if (DosNameOfHost(entry) == part) {
-                match = entry;
-                break;
-            }
-        }
+        const std::optional<fs::path> match = listings_.Find(here, part);
         if (!match) {
+            return std::nullopt;
+        }
+        if (LeavesDrive(*match, drive->root)) {
+            if (leaves != nullptr) {
+                *leaves = true;
+            }
             return std::nullopt;
         }
         here = *match;
@@ -175,7 +188,11 @@ uint16_t Disks::HostParent(const Resolved& resolved, fs::path* parent) {
         return platform::DosAccessDenied;
     }
     std::vector<std::string> up(resolved.parts.begin(), resolved.parts.end() - 1);
-    auto found = HostFind(resolved.drive, up);
+    bool leaves = false;
+    auto found = HostFind(resolved.drive, up, &leaves);
+    if (leaves) {
+        return platform::DosAccessDenied;
+    }
     if (!found || !fs::is_directory(*found)) {
         return platform::DosPathNotFound;
     }
@@ -196,8 +213,9 @@ uint16_t Disks::LookUp(const char* path, const char* operation, Named* named) {
     if (uint16_t error = HostParent(named->path, &named->parent)) {
         return error;
     }
-    named->existing = HostFind(named->path.drive, named->path.parts);
-    return 0;
+    bool leaves = false;
+    named->existing = HostFind(named->path.drive, named->path.parts, &leaves);
+    return leaves ? platform::DosAccessDenied : 0;
 }
 
 std::optional<fs::path> Disks::HostPath(const std::string& dosPath) {

@@ -131,7 +131,9 @@ uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
     };
     if (auto host = programs.find(program); !program.empty() && host != programs.end()) {
         ChildProgram child(*this, tail);
-        return finish(host->second(child));
+        const uint8_t code = host->second(child);
+        disks.ForgetListings();
+        return finish(code);
     }
     uint16_t attributes = 0;
     uint16_t error = program.empty() ? platform::DosFileNotFound

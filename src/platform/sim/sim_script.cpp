@@ -71,12 +71,15 @@ std::vector<ScriptToken> ParseScript(const std::string& script) {
                 throw std::invalid_argument("unclosed quote in key script: " +
                                             script.substr(start));
             }
+            // Each character is a token of its own, written as one: its memory stays that of
+            // the text, however long.
             for (unsigned char ch : Utf8ToCp437(text)) {
                 ScriptToken token;
                 token.kind = ahead ? ScriptToken::Kind::KeyAhead : ScriptToken::Kind::Key;
                 token.word = CharacterKey(ch);
-                token.text = script.substr(start, i - start);
-                tokens.push_back(token);
+                const std::string written = Cp437ToUtf8(std::string(1, static_cast<char>(ch)));
+                token.text = std::string(ahead ? "~'" : "'") + (ch == '\'' ? "''" : written) + "'";
+                tokens.push_back(std::move(token));
             }
             continue;
         }

@@ -8,6 +8,7 @@
 #include "common/command_values.h"
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
+#include "layout/build_folder.h"
 #include "pack/archive_packer.h"
 #include "product/definition_file.h"
 
@@ -33,12 +34,19 @@ int Pack(const PackArguments& arguments) {
             return ListArchive(arguments.list.empty() ? arguments.test : arguments.list,
                                !arguments.test.empty());
         }
+        if (Inside(arguments.out, arguments.folder)) {
+            throw std::runtime_error(arguments.out + " lies inside " + arguments.folder +
+                                     ", which the next pack would pack");
+        }
         const std::vector<unsigned char> stub = ReadBinaryFile(DosProgramPath("SFX.EXE").string());
         uint64_t unpacked = 0;
         const std::vector<unsigned char> packed = PackFolder(arguments.folder, stub, &unpacked);
         WriteBinaryFile(arguments.out, packed.data(), packed.size());
         std::cout << unpacked << " bytes packed into " << packed.size() << " (" << stub.size()
                   << " of them the program)\n";
+    } catch (const DamagedArchive& error) {
+        std::cerr << "setup86 pack: " << error.what() << "\n";
+        return 1;
     } catch (const std::exception& error) {
         std::cerr << "setup86 pack: " << error.what() << "\n";
         return ExitUsage;

@@ -4,21 +4,25 @@
 #include <fstream>
 #include <iostream>
 
-#include "product/definition_file.h"
-#include "layout/diskette_layout.h"
-#include "product/dos_time.h"
-#include "product/dos_names.h"
 #include "common/exit_codes.h"
+#include "layout/diskette_layout.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_dos_names.h"
+#include "product/definition_file.h"
+#include "product/dos_names.h"
+#include "product/dos_time.h"
 
 namespace fs = std::filesystem;
 
 int SplitFile(const std::string& file, int64_t partBytes, const std::string& outDir,
-                 const std::string& name) {
+              const std::string& name) {
     try {
-        const std::string joined =
-            sim::UpperDos(sim::Utf8ToCp437(name.empty() ? fs::path(file).filename().string() : name));
+        // A device or a pipe would be read until memory runs out, or forever.
+        if (!fs::is_regular_file(file)) {
+            throw std::runtime_error(file + " is not a regular file");
+        }
+        const std::string joined = sim::UpperDos(
+            sim::Utf8ToCp437(name.empty() ? fs::path(file).filename().string() : name));
         size_t at = 0;
         const std::string problem = DosNameProblem(joined, at);
         if (!problem.empty()) {

@@ -6,13 +6,14 @@
 #include <fstream>
 #include <iostream>
 
-#include "layout/checked_product.h"
-#include "product/definition_file.h"
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
 #include "common/host_program.h"
+#include "layout/build_folder.h"
+#include "layout/checked_product.h"
 #include "pack/archive_packer.h"
 #include "platform/sim/cp437.h"
+#include "product/definition_file.h"
 
 namespace fs = std::filesystem;
 
@@ -36,41 +37,6 @@ std::string Content(const LaidFile& file, const std::vector<unsigned char>& prog
     return bytes;
 }
 
-bool Inside(const fs::path& path, const fs::path& folder) {
-    const fs::path full = fs::weakly_canonical(fs::absolute(path));
-    const fs::path root = fs::weakly_canonical(fs::absolute(folder));
-    const auto [end, ignored] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
-    return end == root.end();
-}
-
-// An empty folder, or one that an earlier build made (its results are removed).
-void PrepareOut(const fs::path& out, const Product& product) {
-    if (Inside(product.path, out)) {
-        throw std::runtime_error("--out " + out.string() + " holds the product file");
-    }
-    for (const ProductEntry& entry : product.files) {
-        const fs::path& source = entry.packedFrom.empty() ? entry.source : entry.packedFrom;
-        if (Inside(source, out)) {
-            throw std::runtime_error("--out " + out.string() + " holds the source " +
-                                     source.string());
-        }
-    }
-    if (fs::exists(out) && !fs::is_empty(out)) {
-        if (!fs::exists(out / "MANIFEST.TXT")) {
-            throw std::runtime_error("--out " + out.string() +
-                                     " is neither empty nor an earlier build's folder");
-        }
-        for (const auto& entry : fs::directory_iterator(out)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("disk", 0) == 0 || name.rfind("DISK", 0) == 0 ||
-                name == "MANIFEST.TXT") {
-                fs::remove_all(entry.path());
-            }
-        }
-    }
-    fs::create_directories(out);
-}
-
 }  // namespace
 
 int BuildProduct(const std::string& productPath, const std::string& outDir) {
@@ -91,10 +57,10 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
         std::memcpy(program.data() + FindDefinitionBlock(program, ProgramName), &definition,
                     sizeof definition);
         const fs::path out = outDir;
-        PrepareOut(out, product);
+        PrepareBuildFolder(out, product, layout.diskettes.size());
         std::ofstream manifest(out / "MANIFEST.TXT", std::ios::binary);
-        manifest << "Built by setup86 build from " << fs::path(productPath).filename().string()
-                 << ": " << CountOf(layout.diskettes.size(), "diskette", "diskettes") << " of "
+        manifest << ManifestMark << fs::path(productPath).filename().string() << ": "
+                 << CountOf(layout.diskettes.size(), "diskette", "diskettes") << " of "
                  << product.format->name << ", " << layout.spaceNeeded
                  << " bytes needed on the target.\r\nEach diskette's files with their size "
                     "in bytes and CRC-32.\r\n";

@@ -70,26 +70,35 @@ Archive ReadArchive(const std::string& path) {
     const std::vector<unsigned char> bytes = ReadBinaryFile(path);
     size_t at = bytes.size() >= 6 ? archive::PayloadOffset(bytes.data()) : 0;
     Archive result{};
-    auto take = [&](void* into, size_t count) {
-        if (at == 0 || at + count > bytes.size()) {
-            throw std::runtime_error(path + " is not an intact archive: it ends early");
+    // Every size is held against the file before anything is made of it.
+    auto fits = [&](size_t count) {
+        if (at == 0 || count > bytes.size() - std::min(at, bytes.size())) {
+            throw DamagedArchive(path + " is not an intact archive: it ends early");
         }
-        std::memcpy(into, bytes.data() + at, count);
+    };
+    auto take = [&](void* into, size_t count) {
+        fits(count);
+        if (count != 0) {
+            std::memcpy(into, bytes.data() + at, count);
+        }
         at += count;
     };
     take(&result.header, sizeof result.header);
     if (!archive::ValidArchiveHeader(result.header)) {
-        throw std::runtime_error(path + " is not an archive of this version");
+        throw DamagedArchive(path + " is not an archive of this version");
     }
     for (int i = 0; i < result.header.fileCount; ++i) {
         archive::FileHeader file;
         take(&file, sizeof file);
         if (!archive::ValidFileHeader(file)) {
-            throw std::runtime_error(path + ": the header of file " + std::to_string(i + 1) +
-                                     " is damaged");
+            throw DamagedArchive(path + ": the header of file " + std::to_string(i + 1) +
+                                 " is damaged");
         }
-        std::vector<unsigned char> packed(file.packedSize);
-        take(packed.data(), packed.size());
+        fits(file.packedSize);
+        std::vector<unsigned char> packed(
+            bytes.begin() + static_cast<std::ptrdiff_t>(at),
+            bytes.begin() + static_cast<std::ptrdiff_t>(at) + file.packedSize);
+        at += file.packedSize;
         result.files.push_back(file);
         result.packed.push_back(std::move(packed));
     }
@@ -114,7 +123,9 @@ DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaPro
                                          auto& c = *static_cast<Context*>(opaque);
                                          const auto n = static_cast<uint16_t>(std::min<size_t>(
                                              count, c.in->size() - c.memory->read));
-                                         std::memcpy(buffer, c.in->data() + c.memory->read, n);
+                                         if (n != 0) {
+                                             std::memcpy(buffer, c.in->data() + c.memory->read, n);
+                                         }
                                          c.memory->read += n;
                                          return n;
                                      },
@@ -218,7 +229,26 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
         throw std::runtime_error(folder.string() + " is not a folder");
     }
     std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const fs::path top = fs::canonical(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(
+             folder, fs::directory_options::follow_directory_symlink)) {
+        if (entry.is_symlink() && entry.is_directory()) {
+            // A linked folder is packed where it stays inside the source, and never in a circle.
+            const fs::path target = fs::canonical(entry.path());
+            const fs::path parent = fs::canonical(entry.path().parent_path());
+            const auto inside = [](const fs::path& path, const fs::path& root) {
+                return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first ==
+                       root.end();
+            };
+            if (!inside(target, top)) {
+                throw std::runtime_error(entry.path().string() +
+                                         " links to a folder outside the archive's folder");
+            }
+            if (inside(parent, target)) {
+                throw std::runtime_error(entry.path().string() +
+                                         " links back to a folder above it");
+            }
+        }
         if (entry.is_regular_file()) {
             files.push_back(entry.path());
         } else if (!entry.is_directory()) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,10 @@ std::vector<unsigned char> PackFolder(const std::filesystem::path& folder,
                                       const std::vector<unsigned char>& stub,
                                       uint64_t* unpackedSize);
 
+// What is no archive of ours, or one whose headers or sizes are damaged.
+struct DamagedArchive : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 // Lists the files of an archive, or with test unpacks each in memory and checks it, on standard
-// output; 1 when a file is damaged, else 0. Throws std::runtime_error for what is no archive.
+// output; 1 when a file is damaged, else 0. Throws DamagedArchive for what is no intact archive.
 int ListArchive(const std::string& path, bool test);

@@ -1,0 +1,138 @@
+#include "layout/build_folder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/sim/cp437.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What an earlier build's manifest says it made: each diskette's files by folder name.
+struct EarlierBuild {
+    std::map<std::string, std::set<std::string>> diskettes;  // "disk1" -> its files (host names)
+};
+
+bool ReadManifest(const fs::path& manifest, EarlierBuild* earlier) {
+    std::ifstream in(manifest, std::ios::binary);
+    std::string line;
+    if (!std::getline(in, line) || line.rfind(ManifestMark, 0) != 0) {
+        return false;
+    }
+    std::set<std::string>* files = nullptr;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind("DISK", 0) == 0 && line.size() > 4 &&
+            std::all_of(line.begin() + 4, line.end(),
+                        [](char c) { return c >= '0' && c <= '9'; })) {
+            files = &earlier->diskettes["disk" + line.substr(4)];
+        } else if (files != nullptr && line.rfind("  ", 0) == 0) {
+            const size_t start = line.find_first_not_of(' ');
+            const size_t end = line.find(' ', start);
+            files->insert(sim::Cp437ToUtf8(line.substr(start, end - start)));
+        }
+    }
+    return true;
+}
+
+std::string ImageOf(const std::string& folder) {
+    return "DISK" + folder.substr(4) + ".IMG";
+}
+
+}  // namespace
+
+bool Inside(const fs::path& path, const fs::path& folder) {
+    const fs::path full = fs::weakly_canonical(fs::absolute(path));
+    const fs::path root = fs::weakly_canonical(fs::absolute(folder));
+    const auto [end, ignored] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    return end == root.end();
+}
+
+void PrepareBuildFolder(const fs::path& out, const Product& product, size_t diskettes) {
+    const std::string named = "--out " + out.string();
+    if (Inside(product.path, out)) {
+        throw std::runtime_error(named + " holds the product file");
+    }
+    for (const ProductEntry& entry : product.files) {
+        const fs::path& source = entry.packedFrom.empty() ? entry.source : entry.packedFrom;
+        if (Inside(source, out)) {
+            throw std::runtime_error(named + " holds the source " + source.string());
+        }
+        if (!entry.packedFrom.empty() && Inside(out, entry.packedFrom)) {
+            throw std::runtime_error(named + " lies inside the archive folder " +
+                                     entry.packedFrom.string() +
+                                     ", which the next build would pack");
+        }
+    }
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(out, error))) {
+        fs::create_directories(out);
+        return;
+    }
+    if (!fs::is_directory(out)) {
+        throw std::runtime_error(named + " is not a folder");
+    }
+    if (fs::is_empty(out)) {
+        return;
+    }
+    EarlierBuild earlier;
+    if (!ReadManifest(out / "MANIFEST.TXT", &earlier)) {
+        throw std::runtime_error(named +
+                                 " is neither empty nor an earlier build's folder (its "
+                                 "MANIFEST.TXT would say \"" +
+                                 ManifestMark + "...\")");
+    }
+    // First everything is looked at; only then is anything removed.
+    std::vector<fs::path> remove = {out / "MANIFEST.TXT"};
+    for (const auto& [folder, files] : earlier.diskettes) {
+        const fs::path disk = out / folder;
+        const fs::file_status status = fs::symlink_status(disk, error);
+        if (fs::exists(status)) {
+            if (!fs::is_directory(status)) {
+                throw std::runtime_error(named + ": " + folder +
+                                         " is not the earlier build's folder");
+            }
+            for (const auto& entry : fs::directory_iterator(disk)) {
+                const std::string name = entry.path().filename().string();
+                if (files.count(name) == 0 || !fs::is_regular_file(entry.symlink_status())) {
+                    throw std::runtime_error(named + ": " + folder + "/" + name +
+                                             " is not a file the earlier build made; move it "
+                                             "away first");
+                }
+                remove.push_back(entry.path());
+            }
+            remove.push_back(disk);
+        }
+        const fs::path image = out / ImageOf(folder);
+        const fs::file_status imageStatus = fs::symlink_status(image, error);
+        if (fs::exists(imageStatus)) {
+            if (!fs::is_regular_file(imageStatus)) {
+                throw std::runtime_error(named + ": " + ImageOf(folder) +
+                                         " is not the earlier build's image");
+            }
+            remove.push_back(image);
+        }
+    }
+    // What this build writes must not land on something of the author's.
+    for (size_t n = 1; n <= diskettes; ++n) {
+        const std::string folder = "disk" + std::to_string(n);
+        for (const std::string& name : {folder, ImageOf(folder)}) {
+            if (fs::exists(fs::symlink_status(out / name, error)) &&
+                std::find(remove.begin(), remove.end(), out / name) == remove.end()) {
+                throw std::runtime_error(named + ": " + name +
+                                         " is not the earlier build's, and this build writes it");
+            }
+        }
+    }
+    for (const fs::path& path : remove) {
+        fs::remove(path);
+    }
+}
