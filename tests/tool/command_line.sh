@@ -11,6 +11,10 @@ cp "$(dirname "$setup86")/INSTALL.EXE" "$work/a/INSTALL.EXE"
 cp "$(dirname "$setup86")/INSTALL.EXE" "$work/def.exe"
 echo Esc > "$work/keys"
 echo Esc > "$work/s/001.txt"
+# A link that leads nowhere yet, into drive C; a pipe and a scenario folder.
+ln -s "$work/c/LOG.TXT" "$work/dangling"
+mkfifo "$work/fifo"
+mkdir -p "$work/scenario"
 failed=0; passed=0
 # expected exit | text that must be in the output | arguments
 cases=(
@@ -30,7 +34,16 @@ cases=(
   "202|--drive: $work/none: no such directory|run --drive C=$work/none"
   "202|--drive: takes X=DIR|run --drive $work/c"
   "202|--disks: \"$work/none\": no such directory or diskette image|run --disks A=$work/c,$work/none"
-  "202|setup86 run: --disks: mcopy failed: |run --disks A=$0 --drive C=$work/c --keys Esc"
+  "202|setup86 run: --disks: mcopy -s -m -n -i $0 ::/ |run --disks A=$0 --drive C=$work/c --keys Esc"
+  "202|failed with exit code 1: |run --disks A=$0 --drive C=$work/c --keys Esc"
+  "202|--program Q:\\INSTALL.EXE: drive Q (the program's drive) is not mapped|run --drive C=$work/c --program Q:\\INSTALL.EXE --keys Esc"
+  "202|drive C ($work/a) and a diskette of drive A ($work/a) share a folder|run --drive C=$work/a --disks A=$work/a --keys Esc"
+  "202|drive C ($work/a/../a/) and a diskette of drive A ($work/a) share a folder|dosbox --drive C=$work/a/../a/ --disks A=$work/a --keys Esc"
+  "202|--log and --report name one file|run --disks A=$work/a --keys Esc --log $work/r.html --report $work/r.html"
+  "202|--log $work/dangling: would write over drive C ($work/c)|run --drive C=$work/c --disks A=$work/a --keys Esc --log $work/dangling"
+  "202|/dev/zero is not a regular file|split /dev/zero --size 1000"
+  "202|$work/fifo is not a regular file|split $work/fifo --size 1000"
+  "202|--report $work/scenario/reports lies inside the scenario|test --report $work/scenario/reports $work/scenario"
   "202|--keys-file: File does not exist|run --keys-file $work/none"
   "202|--keys excludes --keys-file|run --keys Esc --keys-file $0"
   "202|--cwd: takes a DOS path from a drive's root|run --cwd PROD"
@@ -59,7 +72,7 @@ cases=(
 for case in "${cases[@]}"; do
   IFS='|' read -r code text arguments <<< "$case"
   # shellcheck disable=SC2086
-  output=$("$setup86" $arguments 2>&1); actual=$?
+  output=$(timeout 60 "$setup86" $arguments 2>&1); actual=$?
   lines=$(printf '%s\n' "$output" | wc -l)
   if [ "$actual" != "$code" ] || [[ "$output" != *"$text"* ]] ||
      { [ "$code" = 202 ] && [ -n "$arguments" ] && [ "$lines" -gt 1 ]; }; then
@@ -72,6 +85,7 @@ done
 if ! cmp -s "$(dirname "$setup86")/INSTALL.EXE" "$work/a/INSTALL.EXE" ||
    ! cmp -s "$(dirname "$setup86")/INSTALL.EXE" "$work/def.exe" ||
    [ "$(ls "$work/a" "$work/c")" != "$(printf '%s\n' "$work/a:" INSTALL.EXE "" "$work/c:")" ] ||
+   [ -e "$work/scenario/reports" ] ||
    [ "$(cat "$work/keys" "$work/s/001.txt")" != "$(printf 'Esc\nEsc')" ]; then
   echo "FAIL: a refused output changed an input"; ls -R "$work"; failed=$((failed+1))
 fi

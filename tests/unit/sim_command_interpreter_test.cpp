@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
 #include "sim_fixture.h"
@@ -93,6 +95,35 @@ TEST_F(InterpreterTest, UnknownCommandsAndFilesThatAreNoPrograms) {
     EXPECT_EQ(platform::DosExecute("A:\\NOWHERE.EXE", ""), 2);
     EXPECT_EQ(platform::DosExecute("", "/C copy A:\\FILES.EXE > Nul"), 2)
         << "COMSPEC not set: nothing starts";
+}
+
+// A real DOS program cannot start here, and the simulated PC says which it is: one DOS would
+// load, or one whose MZ header does not fit the file, which DOS cannot load either.
+TEST_F(InterpreterTest, RealAndDamagedDosProgramsAreToldApart) {
+    std::string intact(1024, '\0');
+    intact[0] = 'M';
+    intact[1] = 'Z';
+    intact[4] = 2;  // two pages of 512 bytes
+    intact[8] = 2;  // a header of 32 bytes
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {"GOOD.EXE", intact, false},
+        {"CUT.EXE", intact.substr(0, 700), true},
+        {"TINY.EXE", "MZ", true},
+        {"HEAD.EXE", std::string(intact).replace(8, 1, std::string(1, '\x7F')), true},
+        {"PLAIN.COM", "\xB4\x4C\xCD\x21", false},
+    };
+    for (const auto& c : cases) {
+        WriteFile(root / "a" / c.name, c.bytes);
+        std::optional<bool> told;
+        pc.onDosProgram = [&told](const std::string&, bool damaged) { told = damaged; };
+        EXPECT_EQ(platform::DosExecute((std::string("A:\\") + c.name).c_str(), ""), 11) << c.name;
+        ASSERT_TRUE(told.has_value()) << c.name;
+        EXPECT_EQ(*told, c.damaged) << c.name;
+    }
 }
 
 }  // namespace

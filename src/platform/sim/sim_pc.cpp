@@ -112,6 +112,30 @@ void SimPc::CheckBreak() {
     platform::ExitProgram(255);
 }
 
+namespace {
+
+// Whether an MZ header's image lies within the file and holds the header: what DOS needs to
+// load the program.
+bool IntactMzHeader(const std::string& file) {
+    if (file.size() < 28) {
+        return false;
+    }
+    const auto word = [&file](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(file[at]) |
+                                     static_cast<uint8_t>(file[at + 1]) << 8);
+    };
+    const uint32_t lastPage = word(2);
+    const uint32_t pages = word(4);
+    const uint32_t header = word(8) * 16;
+    if (pages == 0 || lastPage >= 512) {
+        return false;
+    }
+    const uint32_t image = pages * 512 - (lastPage == 0 ? 0 : 512 - lastPage);
+    return header <= image && image <= file.size();
+}
+
+}  // namespace
+
 uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
     const std::string program = path.empty() ? "" : disks.CanonicalPath(path);
     if (!program.empty() && program == disks.CanonicalPath(commandInterpreter)) {
@@ -158,10 +182,10 @@ uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
     if (text.rfind(ScriptedChildMark, 0) != 0) {
         // A file that is no program the simulated PC knows cannot be loaded, as on DOS.
         const std::string extension = program.size() > 4 ? program.substr(program.size() - 4) : "";
-        const bool dosProgram = text.rfind("MZ", 0) == 0 || text.rfind("ZM", 0) == 0 ||
-                                extension == ".EXE" || extension == ".COM";
+        const bool mz = text.rfind("MZ", 0) == 0 || text.rfind("ZM", 0) == 0;
+        const bool dosProgram = mz || extension == ".EXE" || extension == ".COM";
         if (dosProgram && onDosProgram) {
-            onDosProgram(program);
+            onDosProgram(program, mz && !IntactMzHeader(text));
         }
         return startError(11);
     }

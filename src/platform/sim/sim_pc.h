@@ -60,8 +60,9 @@ class SimPc {
     // Kinds of program file it runs besides scripted children.
     std::vector<ProgramKind> programKinds;
     // Called with the path of a real DOS program that a child would be: the simulated PC cannot
-    // run it, and its start fails as that of a file DOS cannot load.
-    std::function<void(const std::string& path)> onDosProgram;
+    // run it, and its start fails as that of a file DOS cannot load. damaged: its MZ header
+    // does not fit the file, so that DOS could not load it either.
+    std::function<void(const std::string& path, bool damaged)> onDosProgram;
     bool consoleVectorNoted = false;
     // The runner's handler while its console hook is in place.
     platform::ConsoleHandler consoleHook = nullptr;

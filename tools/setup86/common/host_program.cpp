@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -19,12 +20,13 @@ void RunHostProgram(const std::vector<std::string>& arguments, const std::string
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    char errorsPath[] = "/tmp/setup86-errors-XXXXXX";
-    const int errors = mkstemp(errorsPath);
+    std::string errorsPath =
+        (std::filesystem::temp_directory_path() / "setup86-errors-XXXXXX").string();
+    const int errors = mkstemp(errorsPath.data());
     if (errors < 0) {
         throw std::runtime_error("cannot make a temporary file");
     }
-    unlink(errorsPath);
+    unlink(errorsPath.c_str());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, errors, 2);
@@ -47,13 +49,23 @@ void RunHostProgram(const std::vector<std::string>& arguments, const std::string
     }
     close(errors);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        // One line: the program's lines joined.
+        // One line: what was run, how it ended, and the program's own lines joined.
         while (!message.empty() && message.back() == '\n') {
             message.pop_back();
         }
         for (size_t at; (at = message.find('\n')) != std::string::npos;) {
             message.replace(at, 1, "; ");
         }
-        throw std::runtime_error(arguments[0] + " failed: " + message);
+        std::string command;
+        for (const std::string& argument : arguments) {
+            command += (command.empty() ? "" : " ") + argument;
+        }
+        const std::string ending =
+            WIFSIGNALED(status)
+                ? std::string("was ended by signal ") + std::to_string(WTERMSIG(status)) + " (" +
+                      strsignal(WTERMSIG(status)) + ")"
+                : "failed with exit code " + std::to_string(WEXITSTATUS(status));
+        throw std::runtime_error(command + " " + ending +
+                                 (message.empty() ? " and said nothing" : ": " + message));
     }
 }

@@ -63,30 +63,33 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
                  << CountOf(layout.diskettes.size(), "diskette", "diskettes") << " of "
                  << product.format->name << ", " << layout.spaceNeeded
                  << " bytes needed on the target.\r\nEach diskette's files with their size "
-                    "in bytes and CRC-32.\r\n";
+                    "in bytes and CRC-32.\r\n"
+                 << std::flush;
         // Without a change line DOS tells diskettes apart by their serial numbers, so each of a
         // set gets its own, from the build's time as FORMAT takes it.
         const uint32_t firstSerial = static_cast<uint32_t>(std::time(nullptr));
         for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
             const Diskette& diskette = layout.diskettes[n - 1];
             const fs::path folder = out / ("disk" + std::to_string(n));
+            manifest << "\r\nDISK" << n << "\r\n" << std::flush;
             fs::create_directories(folder);
-            manifest << "\r\nDISK" << n << "\r\n";
             std::vector<std::string> images = {"mcopy", "-m", "-i",
                                                (out / ("DISK" + std::to_string(n) + ".IMG"))};
             for (const LaidFile& file : diskette.files) {
                 const std::string bytes = Content(file, program);
                 const fs::path target = folder / sim::Cp437ToUtf8(file.name);
-                WriteBinaryFile(target.string(), bytes.data(), bytes.size());
-                if (!file.source.empty()) {
-                    fs::last_write_time(target, fs::last_write_time(file.source));
-                }
+                // The manifest names each file before it is written: a build stopped half-way
+                // leaves a folder that the next build knows as its own.
                 char line[64];
                 std::snprintf(
                     line, sizeof line, "  %-12s %9zu  %08X\r\n", file.name.c_str(), bytes.size(),
                     static_cast<unsigned>(
                         Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())));
-                manifest << line;
+                manifest << line << std::flush;
+                WriteBinaryFile(target.string(), bytes.data(), bytes.size());
+                if (!file.source.empty()) {
+                    fs::last_write_time(target, fs::last_write_time(file.source));
+                }
                 images.push_back(target.string());
             }
             images.push_back("::/");

@@ -272,7 +272,7 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
                reinterpret_cast<unsigned char*>(&header) + sizeof header);
     *unpackedSize = 0;
     for (const fs::path& path : files) {
-        const fs::path relative = fs::relative(path, folder);
+        const fs::path relative = path.lexically_relative(folder);
         archive::FileHeader file{};
         std::string directory;
         for (auto part = relative.begin(); part != relative.end(); ++part) {

@@ -1,29 +1,15 @@
 #include "pack/folder_archives.h"
 
-#include <unistd.h>
-
 #include <string>
 
-#include "product/definition_file.h"
 #include "common/dos_programs.h"
 #include "pack/archive_packer.h"
 #include "platform/sim/cp437.h"
+#include "product/definition_file.h"
 
 namespace fs = std::filesystem;
 
-PackedArchives::PackedArchives() {
-    std::string pattern = (fs::temp_directory_path() / "setup86-archives-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder in " +
-                                 fs::temp_directory_path().string());
-    }
-    folder_ = pattern;
-}
-
-PackedArchives::~PackedArchives() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-}
+PackedArchives::PackedArchives() : folder_("archives") {}
 
 void PackFolderSources(Product& product, const PackedArchives& archives) {
     std::vector<unsigned char> stub;

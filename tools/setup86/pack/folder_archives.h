@@ -4,19 +4,17 @@
 
 #include <filesystem>
 
+#include "common/temporary_folder.h"
 #include "product/product_file.h"
 
 // A folder that holds the packed archives while a command runs, removed with it.
 class PackedArchives {
   public:
     PackedArchives();
-    ~PackedArchives();
-    PackedArchives(const PackedArchives&) = delete;
-    PackedArchives& operator=(const PackedArchives&) = delete;
-    const std::filesystem::path& Folder() const { return folder_; }
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
 
   private:
-    std::filesystem::path folder_;
+    TemporaryFolder folder_;
 };
 
 // Packs the folder of each archive entry whose source is one into archives' folder: the entry's

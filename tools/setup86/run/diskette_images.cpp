@@ -1,12 +1,12 @@
 #include "run/diskette_images.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "common/exit_codes.h"
 #include "common/host_program.h"
+#include "common/temporary_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -14,24 +14,15 @@ namespace {
 
 class Unpacked {
   public:
-    ~Unpacked() {
-        std::error_code ignored;
-        for (const fs::path& folder : folders_) {
-            fs::remove_all(folder, ignored);
-        }
-    }
     std::string Folder(const std::string& image) {
-        std::string pattern = (fs::temp_directory_path() / "setup86-diskette-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder for " + image);
-        }
-        folders_.emplace_back(pattern);
-        RunHostProgram({"mcopy", "-s", "-m", "-n", "-i", image, "::/", pattern + "/"}, "mtools");
-        return pattern;
+        folders_.push_back(std::make_unique<TemporaryFolder>("diskette"));
+        const std::string folder = folders_.back()->Path().string();
+        RunHostProgram({"mcopy", "-s", "-m", "-n", "-i", image, "::/", folder + "/"}, "mtools");
+        return folder;
     }
 
   private:
-    std::vector<fs::path> folders_;
+    std::vector<std::unique_ptr<TemporaryFolder>> folders_;
 };
 
 }  // namespace

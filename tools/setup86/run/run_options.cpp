@@ -51,9 +51,17 @@ CLI::Validator DosPathValidator() {
         "");
 }
 
-// The path with its links and dots resolved as far as it exists, without a trailing separator.
+// The path with its links and dots resolved as far as it exists, without a trailing separator;
+// a link that leads nowhere is followed to where it leads, which is where a write would land.
 fs::path Resolved(const std::string& path) {
-    fs::path resolved = fs::weakly_canonical(fs::absolute(path));
+    fs::path resolved = fs::absolute(path);
+    std::error_code error;
+    for (int links = 0; links < 40 && fs::is_symlink(fs::symlink_status(resolved, error));
+         ++links) {
+        const fs::path target = fs::read_symlink(resolved, error);
+        resolved = target.is_absolute() ? target : resolved.parent_path() / target;
+    }
+    resolved = fs::weakly_canonical(resolved);
     return resolved.has_filename() ? resolved : resolved.parent_path();
 }
 
@@ -66,6 +74,15 @@ bool Within(const fs::path& path, const fs::path& folder) {
 }  // namespace
 
 void CheckOutputs(const RunOptions& options) {
+    // A program given on a drive that nothing maps could not have started; without --program
+    // the built-in A:\INSTALL.EXE may run with no drive A, to try a definition's screens.
+    const char programDrive = static_cast<char>(std::toupper(options.program[0]));
+    if (options.program != RunOptions{}.program && options.drives.count(programDrive) == 0 &&
+        options.disks.count(programDrive) == 0) {
+        throw std::runtime_error("--program " + options.program + ": drive " +
+                                 std::string(1, programDrive) +
+                                 " (the program's drive) is not mapped: give --disks or --drive");
+    }
     // What a run reads: a folder's whole tree, or one file.
     std::vector<std::pair<std::string, std::string>> inputs;
     for (const auto& [drive, dir] : options.drives) {
@@ -82,8 +99,25 @@ void CheckOutputs(const RunOptions& options) {
     if (options.keysFile) {
         inputs.emplace_back("the key script", *options.keysFile);
     }
+    // A drive's folder that is, holds or lies in another drive's or a diskette's would be written
+    // into through the other.
+    const size_t folders = options.drives.size();  // the drives come first in inputs
+    for (size_t i = 0; i < folders; ++i) {
+        for (size_t j = i + 1; j < inputs.size() && inputs[j].first.rfind("the ", 0) != 0; ++j) {
+            const fs::path drive = Resolved(inputs[i].second);
+            const fs::path other = Resolved(inputs[j].second);
+            if (Within(drive, other) || Within(other, drive)) {
+                throw std::runtime_error(inputs[i].first + " (" + inputs[i].second + ") and " +
+                                         inputs[j].first + " (" + inputs[j].second +
+                                         ") share a folder");
+            }
+        }
+    }
     const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
         {"--screens", &options.screens}, {"--log", &options.log}, {"--report", &options.report}};
+    if (options.log && options.report && Resolved(*options.log) == Resolved(*options.report)) {
+        throw std::runtime_error("--log and --report name one file (" + *options.log + ")");
+    }
     for (const auto& [option, output] : outputs) {
         if (!*output) {
             continue;
@@ -122,7 +156,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
     command
         .add_option_function<std::string>(
             "--definition", [&options](const std::string& path) { options.definition = path; },
-            "the definition to run: a product file (.toml), an INSTALL.EXE or a raw block between its "
+            "the definition to run: a product file (.toml), an INSTALL.EXE or a raw block between "
+            "its "
             "markers (default: "
             "the INSTALL.EXE on the first diskette of --disks, else the built-in one)")
         ->type_name("FILE")

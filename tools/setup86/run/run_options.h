@@ -30,8 +30,9 @@ struct RunOptions {
 // Adds the options to a command; their values are checked while the command line is parsed
 // and land in options.
 void AddRunOptions(CLI::App& command, RunOptions& options);
-// Throws when an output (--screens, --log, --report) would write over an input: the definition,
-// the key script's file, or a file in a drive's or a diskette's folder.
+// Throws when --program names a drive that is not mapped, when drives share a folder, or when an output
+// (--screens, --log, --report) would write over an input (the definition, the key script's file,
+// or a file in a drive's or a diskette's folder) or two outputs are one file.
 void CheckOutputs(const RunOptions& options);
 // The key script of a file: lines starting with # are comments.
 std::string ReadKeysFile(const std::string& path);

@@ -9,15 +9,15 @@
 #include <iostream>
 #include <memory>
 
-#include "run/archive_program_kind.h"
-#include "core/install_definition.h"
-#include "product/definition_file.h"
 #include "common/exit_codes.h"
+#include "core/install_definition.h"
 #include "platform/dos_files.h"
 #include "platform/program_entry.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_pc.h"
+#include "product/definition_file.h"
 #include "report/report.h"
+#include "run/archive_program_kind.h"
 #include "run/run_options.h"
 #include "run/screen_files.h"
 #include "run/terminal.h"
@@ -82,7 +82,7 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     sim::SimPc pc;
     // A run of its own (not one beside DOSBox's) says which real DOS programs it could not run.
     const bool ownRun = record == nullptr;
-    std::vector<std::string> dosPrograms;
+    std::vector<std::pair<std::string, bool>> dosPrograms;  // and whether it is damaged
     RunRecord ownRecord;
     if (record == nullptr && options.report) {
         record = &ownRecord;
@@ -140,9 +140,11 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
             pc.onAction = [record](const std::string& action) { record->Action(action); };
         }
         if (ownRun) {
-            pc.onDosProgram = [&dosPrograms](const std::string& path) {
-                if (std::find(dosPrograms.begin(), dosPrograms.end(), path) == dosPrograms.end()) {
-                    dosPrograms.push_back(path);
+            pc.onDosProgram = [&dosPrograms](const std::string& path, bool damaged) {
+                const std::pair<std::string, bool> program{path, damaged};
+                if (std::find(dosPrograms.begin(), dosPrograms.end(), program) ==
+                    dosPrograms.end()) {
+                    dosPrograms.push_back(program);
                 }
             };
         }
@@ -167,10 +169,16 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
         code = ExitScriptUsedUp;
     }
     terminal.reset();
-    for (const std::string& path : dosPrograms) {
-        std::cerr << "setup86 run: " << sim::Cp437ToUtf8(path)
-                  << " is a real DOS program, which the simulated PC cannot run (its start "
-                     "failed as that of a file DOS cannot load); setup86 dosbox runs it\n";
+    for (const auto& [path, damaged] : dosPrograms) {
+        if (damaged) {
+            std::cerr << "setup86 run: " << sim::Cp437ToUtf8(path)
+                      << " is a damaged program: its MZ header does not fit the file, so DOS "
+                         "cannot load it either\n";
+        } else {
+            std::cerr << "setup86 run: " << sim::Cp437ToUtf8(path)
+                      << " is a real DOS program, which the simulated PC cannot run (its start "
+                         "failed as that of a file DOS cannot load); setup86 dosbox runs it\n";
+        }
     }
     if (options.screens) {
         WriteScreenFiles(*options.screens, "final", pc.screen);

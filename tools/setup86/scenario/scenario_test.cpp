@@ -15,10 +15,12 @@
 #include <iostream>
 #include <sstream>
 
-#include "product/definition_file.h"
 #include "common/dos_programs.h"
+#include "common/exit_codes.h"
 #include "common/held_signals.h"
+#include "common/temporary_folder.h"
 #include "pack/archive_packer.h"
+#include "product/definition_file.h"
 
 extern char** environ;
 
@@ -75,8 +77,8 @@ int Spawn(const std::vector<std::string>& arguments, HeldSignals& signals, const
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                      0644);
     if (!output.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
     }
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
@@ -88,8 +90,7 @@ int Spawn(const std::vector<std::string>& arguments, HeldSignals& signals, const
     posix_spawnattr_setsigmask(&attributes, &signals.Previous());
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    const int failed =
-        posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    const int failed = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
@@ -134,9 +135,8 @@ std::string Listing(const fs::path& drive, const std::string& simchild) {
         if (!simchild.empty() && bytes.compare(0, simchild.size(), simchild) == 0) {
             bytes.erase(0, simchild.size());
         }
-        listing +=
-            "f " + entry.generic_string() + " " + std::to_string(bytes.size()) + " " + Md5(bytes) +
-            "\n";
+        listing += "f " + entry.generic_string() + " " + std::to_string(bytes.size()) + " " +
+                   Md5(bytes) + "\n";
     }
     return listing;
 }
@@ -163,8 +163,8 @@ void PackFolders(const fs::path& disk) {
         uint64_t unpacked = 0;
         std::vector<unsigned char> packed;
         try {
-            packed = PackFolder(disk / folder,
-                                ReadBinaryFile(DosProgramPath("SFX.EXE").string()), &unpacked);
+            packed = PackFolder(disk / folder, ReadBinaryFile(DosProgramPath("SFX.EXE").string()),
+                                &unpacked);
         } catch (const std::exception& error) {
             throw std::runtime_error("pack " + disk.filename().string() + "/" + folder.string() +
                                      ": " + error.what());
@@ -193,21 +193,15 @@ void Damage(const fs::path& list, const fs::path& disks) {
 }
 
 class ScenarioRun {
-public:
+  public:
     ScenarioRun(const fs::path& scenario, const TestArguments& arguments, HeldSignals& signals)
-        : scenario_(scenario), arguments_(arguments), signals_(signals) {
-        std::string pattern = (fs::temp_directory_path() / "setup86-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        work_ = pattern;
-    }
+        : scenario_(scenario),
+          arguments_(arguments),
+          signals_(signals),
+          folder_("test"),
+          work_(folder_.Path()) {}
     ScenarioRun(const ScenarioRun&) = delete;
     ScenarioRun& operator=(const ScenarioRun&) = delete;
-    ~ScenarioRun() {
-        std::error_code ignored;
-        fs::remove_all(work_, ignored);
-    }
 
     // Runs the installation; the differences from what is expected, empty when there are none.
     std::string Run() {
@@ -264,9 +258,8 @@ public:
         if (signals_.Arrived(0)) {
             return "";
         }
-        files_ = Listing(work_ / "c", arguments_.dosbox
-                                          ? ReadText(DosProgramPath("SIMCHILD.EXE"))
-                                          : std::string());
+        files_ = Listing(work_ / "c", arguments_.dosbox ? ReadText(DosProgramPath("SIMCHILD.EXE"))
+                                                        : std::string());
         return arguments_.update ? Update() : Compare();
     }
 
@@ -281,7 +274,7 @@ public:
         return shown;
     }
 
-private:
+  private:
     // The diskettes' folders in the order of their numbers.
     std::vector<fs::path> DiskNames() const {
         std::vector<fs::path> names;
@@ -379,6 +372,7 @@ private:
     fs::path scenario_;
     const TestArguments& arguments_;
     HeldSignals& signals_;
+    TemporaryFolder folder_;
     fs::path work_;
     std::string exit_;
     std::string files_;
@@ -392,12 +386,24 @@ int TestScenarios(const TestArguments& arguments) {
     int failed = 0;
     int skipped = 0;
     if (arguments.reports) {
+        // The reports go beside the scenarios, never into one: that would change what it holds.
+        const fs::path reports = fs::weakly_canonical(fs::absolute(*arguments.reports));
+        for (const std::string& folder : arguments.scenarios) {
+            const fs::path scenario = fs::weakly_canonical(fs::absolute(folder));
+            if (std::mismatch(scenario.begin(), scenario.end(), reports.begin(), reports.end())
+                    .first == scenario.end()) {
+                std::cerr << "setup86 test: --report " << *arguments.reports
+                          << " lies inside the scenario " << folder << "\n";
+                return ExitUsage;
+            }
+        }
         fs::create_directories(*arguments.reports);
     }
     for (const std::string& folder : arguments.scenarios) {
         const fs::path scenario = fs::absolute(folder).lexically_normal();
-        const std::string name = scenario.has_filename() ? scenario.filename().string()
-                                                         : scenario.parent_path().filename().string();
+        const std::string name = scenario.has_filename()
+                                     ? scenario.filename().string()
+                                     : scenario.parent_path().filename().string();
         if (arguments.dosbox && fs::exists(scenario / "dos-skip")) {
             std::istringstream reason(ReadText(scenario / "dos-skip"));
             std::string line;
@@ -429,15 +435,15 @@ int TestScenarios(const TestArguments& arguments) {
         } else {
             std::cout << "FAIL " << name << ":" << problems << "\n";
             if (arguments.reports) {
-                std::cout << "report: " << (fs::path(*arguments.reports) / (name + ".html")).string()
-                          << "\n";
+                std::cout << "report: "
+                          << (fs::path(*arguments.reports) / (name + ".html")).string() << "\n";
             }
             std::cout << details;
             ++failed;
         }
         std::cout << std::flush;
     }
-    std::cout << passed << (arguments.update ? " updated, " : " passed, ") << failed
-              << " failed, " << skipped << " skipped\n";
+    std::cout << passed << (arguments.update ? " updated, " : " passed, ") << failed << " failed, "
+              << skipped << " skipped\n";
     return failed == 0 ? 0 : 1;
 }

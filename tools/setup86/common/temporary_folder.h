@@ -1,0 +1,20 @@
+// Temporary folders of setup86 (setup86-NAME-XXXXXX in TMPDIR): removed when their owner goes,
+// and also when Ctrl+C (SIGINT), SIGTERM or SIGHUP ends the process while a command runs
+// without holding those signals.
+#pragma once
+
+#include <filesystem>
+
+class TemporaryFolder {
+  public:
+    // Throws std::runtime_error when the folder cannot be made.
+    explicit TemporaryFolder(const char* name);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    int slot_;
+};
