@@ -42,6 +42,7 @@ cases=(
   "202|--log and --report name one file|run --disks A=$work/a --keys Esc --log $work/r.html --report $work/r.html"
   "202|--log $work/dangling: would write over drive C ($work/c)|run --drive C=$work/c --disks A=$work/a --keys Esc --log $work/dangling"
   "202|/dev/zero is not a regular file|split /dev/zero --size 1000"
+  "1|is not an intact archive: it ends early|pack --list $0"
   "202|$work/fifo is not a regular file|split $work/fifo --size 1000"
   "202|--report $work/scenario/reports lies inside the scenario|test --report $work/scenario/reports $work/scenario"
   "202|--keys-file: File does not exist|run --keys-file $work/none"
