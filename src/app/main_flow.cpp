@@ -21,6 +21,7 @@
 #include "toolkit/screen.h"
 #include "toolkit/startup.h"
 #include "toolkit/tones.h"
+#include "util/case_tables.h"
 #include "util/number_text.h"
 #include "util/path.h"
 #include "util/text.h"
@@ -111,6 +112,13 @@ void StartUp() {
         CoreState.ComSpecPath = Text(comspec);
     }
     CoreState.SourceDrive = SubText(ProgramState.ProgramDirectory, 0, 1);
+    CoreState.SourceRoot = ProgramState.ProgramDirectory;
+    // A drive that does not say (a CD-ROM, a network drive) counts as fixed: no diskette to ask
+    // for.
+    bool removable = false;
+    (void)platform::DosDriveRemovable(
+        static_cast<uint8_t>(UpperCaseTable[CoreState.SourceDrive.At(0)] - 'A' + 1), &removable);
+    CoreState.SourceRemovable = removable;
     CoreState.TargetDirectory = CurrentDirectoryOf(0);
     CoreState.StartDirectory = CoreState.TargetDirectory;
 }
@@ -125,8 +133,7 @@ void ShowContactBox() {
     for (int i = 1; i <= lines; ++i) {
         Text line = Definition.ContactLines.Line(i);
         ExpandMacros(line);
-        WriteAt(line, Definition.BoxColour, 11,
-                static_cast<uint8_t>(7 + i));
+        WriteAt(line, Definition.BoxColour, 11, static_cast<uint8_t>(7 + i));
     }
 }
 

@@ -14,6 +14,8 @@ struct CoreStateRecord {
     Text TitleLine;
     int32_t FreeBytes = 0;
     CountedString<1> SourceDrive;
+    Text SourceRoot;  // the program's own directory: A:\ for a diskette, C:\DOWNLOAD\ otherwise
+    bool SourceRemovable = false;  // diskettes are asked for only on a drive that changes them
     bool OverwriteWithoutAsking = false;
 };
 extern constinit CoreStateRecord CoreState;

@@ -6,6 +6,7 @@
 #include "platform/bios_keyboard.h"
 #include "platform/timer.h"
 #include "toolkit/boxes.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 #include "toolkit/tones.h"
@@ -52,14 +53,29 @@ uint8_t ShowDiskChange(const DiskChange& step, int disk, const CountedString<12>
     text.Append(step.drive);
     text.Append(CoreState.SourceDrive.At(0));
     WriteAt(text, Definition.HighlightColour, static_cast<uint8_t>(step.left + 1), 17);
-    text = CoreState.SourceDrive;
-    text.Append(":\\");
+    text = CoreState.SourceRoot;
     if (fileName != nullptr) {
         AppendWithoutBlanks(text, *fileName);
     }
     key = WatchUntil(text, step.present, key);
     ClearBlock(Definition.MainColour, step.left, 16, step.width, 3);
     return key;
+}
+
+// On a source that cannot change its medium nothing could answer a diskette prompt: a missing
+// file is an error that names it and the folder it was looked for in, and the installation
+// fails. True then.
+bool MissingOnFixedSource(const Text& name) {
+    if (CoreState.SourceRemovable) {
+        return false;
+    }
+    Text message = "Error - ";
+    AppendWithoutBlanks(message, name);
+    message.Append(" not found in ");
+    message.Append(CoreState.SourceRoot);
+    ErrorBox(SubText(message, 0, 76), "TARGET");
+    RunState.InstallFailed = true;
+    return true;
 }
 
 }  // namespace
@@ -76,6 +92,9 @@ void WaitSeconds(uint16_t seconds) {
 }
 
 void DiskSwapPrompt(int n) {
+    if (MissingOnFixedSource(Definition.File(n).FileName)) {
+        return;
+    }
     Beep(BeepAttention);
     ++RunState.DiskNumber;
     FlushKeys();
@@ -93,6 +112,9 @@ void DiskSwapPrompt(int n) {
 [[gnu::noinline]] bool InsertDiskPrompt(const Text& path, uint8_t& disk) {
     if (FileExists(path)) {
         return true;
+    }
+    if (MissingOnFixedSource(SubText(path, CoreState.SourceRoot.Length(), 12))) {
+        return false;
     }
     ++disk;
     DrawBox(Definition.BoxColour, 10, 16, 60, 3, true, true);

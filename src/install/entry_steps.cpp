@@ -46,8 +46,7 @@ void EraseArchive(int n) {
 void ExecuteEntry(int n) {
     ChangeToEntryDirectory(n);
     const FileEntry& entry = Definition.File(n);
-    Text path = CoreState.SourceDrive;
-    path.Append(":\\");
+    Text path = CoreState.SourceRoot;
     path.Append(entry.FileName);
     // A program that repeats the entry before it is the file that entry put in place.
     if (n > 1 && entry.FileName.Equals(Definition.File(n - 1).FileName)) {
@@ -64,8 +63,7 @@ void ExecuteEntry(int n) {
         RunCommand(command);
     } else {
         // A program that does not start is passed over, as one that fails is.
-        static_cast<void>(
-            platform::DosExecute(DosPath(path).text, DosCommandTail(arguments).text));
+        static_cast<void>(platform::DosExecute(DosPath(path).text, DosCommandTail(arguments).text));
     }
     ClearScreen(Definition.MainColour);
     DrawTitleBar();

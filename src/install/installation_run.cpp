@@ -40,10 +40,11 @@ void JoinWhenSplit(FileEntry& entry) {
         return;
     }
     StripBlanks(name);
-    Text root = CoreState.SourceDrive;
-    root.Append(":\\");
     CountedString<12> joined;
-    RunState.RunAborted = JoinSplitParts(name, root, RunState.DiskNumber, joined) != 0;
+    const bool failed =
+        JoinSplitParts(name, CoreState.SourceRoot, RunState.DiskNumber, joined) != 0;
+    // A part missing on a fixed source failed the installation; else the user ended it.
+    RunState.RunAborted = failed && !RunState.InstallFailed;
     entry.FileName = joined;
 }
 
@@ -65,7 +66,7 @@ void InstallationRun() {
             }
         }
         JoinWhenSplit(entry);
-        if (RunState.RunAborted) {
+        if (RunState.RunAborted || RunState.InstallFailed) {
             break;
         }
         if (entry.Kind == KindArchive) {

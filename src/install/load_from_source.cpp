@@ -47,11 +47,13 @@ void LoadFromSource(int n) {
     }
     platform::ConsoleGotoXY(1, 1);
     ChangeToEntryDirectory(n);
-    Text source = CoreState.SourceDrive;
-    source.Append(":\\");
+    Text source = CoreState.SourceRoot;
     source.Append(name);
     if (!FileExists(source)) {
         DiskSwapPrompt(n);
+        if (RunState.InstallFailed) {
+            return;
+        }
     }
     {
         Text command = "/C copy ";

@@ -152,8 +152,8 @@ uint16_t OpenPart(TextFile& descriptor, Text& part, uint32_t& left) {
 // and deleted.
 void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     TextFile& descriptor = work.descriptor;
-    WriteInWindow(ScreenState.StatusWindow, " Concatenating Files                   ", blinking,
-                  2, 1);
+    WriteInWindow(ScreenState.StatusWindow, " Concatenating Files                   ", blinking, 2,
+                  1);
     uint16_t joined = 0;
     CheckDos(platform::DosCreate(DosPath(header.name).text, 0, &joined));
     Text part;

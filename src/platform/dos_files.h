@@ -11,6 +11,7 @@ namespace platform {
 using DosError = uint16_t;
 
 constexpr DosError DosOk = 0;
+constexpr DosError DosInvalidFunction = 1;
 constexpr DosError DosFileNotFound = 2;
 constexpr DosError DosPathNotFound = 3;
 constexpr DosError DosTooManyOpenFiles = 4;
@@ -65,6 +66,9 @@ struct DosDiskSpace {
 [[nodiscard]] uint8_t DosCurrentDrive();  // 19h, A = 1
 void DosSelectDrive(uint8_t drive);       // 0Eh, A = 1; an unknown drive leaves the current one
 void DosGetDiskSpace(uint8_t drive, DosDiskSpace* space);  // 36h, 0 = the current drive
+// 4408h, A = 1: whether the drive's medium can be changed. Drives that do not answer the call
+// (CD-ROM and network drives: DosInvalidFunction) leave removable false.
+[[nodiscard]] DosError DosDriveRemovable(uint8_t drive, bool* removable);
 
 [[nodiscard]] DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle);  // 3Ch
 [[nodiscard]] DosError DosOpen(const char* path, uint8_t mode, uint16_t* handle);           // 3Dh

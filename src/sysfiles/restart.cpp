@@ -27,6 +27,10 @@ void OfferRestart() {
 }
 
 bool InstallDiskInDrive() {
+    // Only a diskette can be taken out; a program on a hard disk or CD-ROM stays where it is.
+    if (!CoreState.SourceRemovable) {
+        return false;
+    }
     Text path = CoreState.SourceDrive;
     path.Append(':');
     if (RunState.UsedEntryCount > 0) {

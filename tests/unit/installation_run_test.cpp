@@ -17,6 +17,8 @@ class RunTest : public InstallerFixture {
   protected:
     RunTest() {
         CoreState.SourceDrive = "A";
+        CoreState.SourceRoot = "A:\\";
+        CoreState.SourceRemovable = true;
         CoreState.TargetDirectory = "C:\\PROD";
         CoreState.ComSpecPath = "C:\\COMMAND.COM";
         std::filesystem::create_directories(C("PROD/DRIVERS"));

@@ -28,6 +28,8 @@ class SplitTest : public InstallerFixture {
   protected:
     SplitTest() {
         CoreState.SourceDrive = "A";
+        CoreState.SourceRoot = "A:\\";
+        CoreState.SourceRemovable = true;
         CoreState.ComSpecPath = "C:\\COMMAND.COM";
         Definition.StatusColour = 0x30;
         ScreenState.StatusWindow.attr = 0x30;

@@ -18,6 +18,8 @@ class SystemFilesTest : public InstallerFixture {
         CoreState.ComSpecPath = "C:\\COMMAND.COM";
         CoreState.TargetDirectory = "C:\\QX650250";
         CoreState.SourceDrive = "A";
+        CoreState.SourceRoot = "A:\\";
+        CoreState.SourceRemovable = true;
     }
     std::string Config(const std::string& old, const char* files, const char* buffers,
                        std::vector<const char*> lines = {}) {

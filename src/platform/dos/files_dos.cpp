@@ -119,6 +119,15 @@ void DosGetDiskSpace(uint8_t drive, DosDiskSpace* space) {
     *space = {r.ax, r.bx, r.cx, r.dx};
 }
 
+DosError DosDriveRemovable(uint8_t drive, bool* removable) {
+    dos::Registers r;
+    r.ax = 0x4408;
+    r.bx = drive;
+    const DosError error = Call(r);
+    *removable = error == DosOk && r.ax == 0;
+    return error;
+}
+
 DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle) {
     dos::Registers r;
     r.ax = 0x3C00;

@@ -246,6 +246,19 @@ void Disks::GetDiskSpace(uint8_t driveNumber, platform::DosDiskSpace* space) {
     *space = {sectors, static_cast<uint16_t>(clusters), 512, static_cast<uint16_t>(clusters)};
 }
 
+uint16_t Disks::DriveRemovable(uint8_t number, bool* removable) {
+    *removable = false;
+    Drive* drive = Find(number);
+    if (drive == nullptr) {
+        return platform::DosInvalidDrive;
+    }
+    if (!drive->answersIoctl) {
+        return platform::DosInvalidFunction;
+    }
+    *removable = drive->removable;
+    return 0;
+}
+
 uint16_t Disks::Create(const char* path, uint16_t /*attributes*/, uint16_t* handle) {
     Named named;
     if (uint16_t error = LookUp(path, "create", &named)) {

@@ -29,6 +29,7 @@ class Disks {
     struct Drive {
         std::filesystem::path root;  // the host directory of the medium in the drive
         bool removable = false;
+        bool answersIoctl = true;  // false: a CD-ROM, which does not answer "is it removable"
         std::vector<std::filesystem::path> diskettes;
         int inserted = 0;  // 1-based; 0 = no diskette
         bool writeProtected = false;
@@ -70,6 +71,7 @@ class Disks {
     uint16_t GetCurrentDirectory(uint8_t drive, char* path);
     void SelectDrive(uint8_t drive);
     void GetDiskSpace(uint8_t drive, platform::DosDiskSpace* space);
+    uint16_t DriveRemovable(uint8_t drive, bool* removable);
     uint16_t Create(const char* path, uint16_t attributes, uint16_t* handle);
     uint16_t Open(const char* path, uint8_t mode, uint16_t* handle);
     uint16_t Close(uint16_t handle);

@@ -199,6 +199,9 @@ void DosSelectDrive(uint8_t drive) {
 void DosGetDiskSpace(uint8_t drive, DosDiskSpace* space) {
     Pc().disks.GetDiskSpace(drive, space);
 }
+DosError DosDriveRemovable(uint8_t drive, bool* removable) {
+    return Pc().disks.DriveRemovable(drive, removable);
+}
 DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle) {
     return Pc().disks.Create(path, attributes, handle);
 }
