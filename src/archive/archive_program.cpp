@@ -5,6 +5,7 @@
 #include "archive/lzma_decoder.h"
 #include "platform/dos_files.h"
 #include "platform/standard_io.h"
+#include "util/dos_device_names.h"
 #include "util/number_text.h"
 
 namespace archive {
@@ -76,6 +77,21 @@ void SkipPacked(const FileHeader& file) {
     FileOutput nowhere{0, 0, false};
     (void)DecodeFile(state.decoder, {}, MethodStored, file.packedSize, file.packedSize,
                      {ReadArchive, nullptr}, {WriteOutput, &nowhere});
+}
+
+// A header that names a DOS device (CON.CFG, AUX\DATA.TXT) could never be unpacked: DOS would
+// write the file to the device. Such an archive is damaged.
+bool NamesDevice(const FileHeader& file) {
+    size_t directoryLength = 0;
+    while (directoryLength < sizeof file.directory && file.directory[directoryLength] != 0) {
+        ++directoryLength;
+    }
+    size_t nameLength = 0;
+    while (nameLength < sizeof file.name && file.name[nameLength] != 0) {
+        ++nameLength;
+    }
+    return dos_devices::HasDeviceName(file.directory, directoryLength) ||
+           dos_devices::IsDeviceName(file.name, nameLength);
 }
 
 // The entry's path below the current directory: DIR\NAME or NAME.
@@ -291,7 +307,7 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     uint32_t total = 0;
     for (uint16_t i = 0; code == ExitUnpacked && i < header.fileCount; ++i) {
         FileHeader file;
-        if (!ReadWhole(&file, sizeof file) || !ValidFileHeader(file)) {
+        if (!ReadWhole(&file, sizeof file) || !ValidFileHeader(file) || NamesDevice(file)) {
             code = state.readFailed ? ExitCannotRead : ExitDamaged;
             (void)Failure(code, "Damaged archive: ", path);
         } else if (mode == Mode::List) {

@@ -94,6 +94,20 @@ printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "MANUA
 "$setup86" check "$work/bad/p.toml" > "$work/check" 2>&1
 check "an archive folder that cannot be packed is an error at its source" \
   '[ $? -eq 202 ] && grep -q "p.toml:6:10: .*read me.txt" "$work/check"'
+# A file or folder named like a DOS device would be lost on DOS (CON.CFG never appears, AUX.DAT
+# waits on the serial port): check, build and pack refuse it, naming it.
+for case in con.cfg:con.cfg AUX/DATA.TXT:AUX Doc/lpt9:lpt9 'clock$:clock$'; do
+  named=${case%%:*}; part=${case#*:}
+  rm -rf "$work/dev"; mkdir -p "$work/dev/manual/$(dirname "$named")"
+  printf 'x' > "$work/dev/manual/$named"
+  printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "MANUAL.EXE"\nsource = "manual"\nkind = "archive"\n' > "$work/dev/p.toml"
+  "$setup86" check "$work/dev/p.toml" > "$work/dev/check" 2>&1; check_rc=$?
+  "$setup86" build "$work/dev/p.toml" --out "$work/dev/out" > "$work/dev/build" 2>&1; build_rc=$?
+  "$setup86" pack "$work/dev/manual" "$work/dev/M.EXE" > "$work/dev/pack" 2>&1; pack_rc=$?
+  check "check, build and pack refuse $named in an archive folder" \
+    '[ $check_rc -eq 202 ] && [ $build_rc -eq 202 ] && [ $pack_rc -ne 0 ] && [ ! -e "$work/dev/M.EXE" ] &&
+     ( for out in check build pack; do grep -qF "\"$part\" is the name of a DOS device" "$work/dev/$out" || exit 1; done )'
+done
 mkdir -p "$work/real/c"
 cp "$(dirname "$setup86")/SIMCHILD.EXE" "$work/real/HELLO.EXE"
 printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "HELLO.EXE"\nkind = "execute"\n' > "$work/real/p.toml"

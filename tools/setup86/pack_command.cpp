@@ -15,6 +15,7 @@
 #include "archive/crc32.h"
 #include "archive/lzma_decoder.h"
 #include "definition_file.h"
+#include "dos_names.h"
 #include "dos_programs.h"
 #include "exit_codes.h"
 #include "platform/dos_files.h"
@@ -49,6 +50,10 @@ std::string DosName(const std::string& name, const fs::path& where) {
         std::memcpy(probe.name, upper.c_str(), upper.size() + 1);
         probe.method = archive::MethodStored;
         if (archive::ValidFileHeader(probe)) {
+            const std::string device = DeviceNameProblem(name);
+            if (!device.empty()) {
+                throw std::runtime_error(where.string() + ": " + device);
+            }
             return upper;
         }
     }

@@ -91,6 +91,7 @@ class Disks {
     };
 
     Resolved Resolve(const char* path, bool wildcardLast);
+    uint16_t OpenDevice(const Named& named, uint16_t* handle);
     // The drive of a resolved path, ready for use; an error when it holds no diskette.
     uint16_t Ready(const Resolved& resolved);
     std::optional<std::filesystem::path> HostFind(uint8_t drive,
