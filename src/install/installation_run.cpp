@@ -34,7 +34,7 @@ bool EntryWanted(const FileEntry& entry) {
 
 // An entry whose name holds ".SI", exactly so, names a split file's descriptor: the parts are
 // joined, the entry takes the joined file's name, and the run is aborted when that failed.
-void JoinWhenSplit(FileEntry& entry) {
+void JoinWhenSplit(int n, FileEntry& entry) {
     Text name = entry.FileName;
     if (!Contains(name, ".SI")) {
         return;
@@ -43,7 +43,7 @@ void JoinWhenSplit(FileEntry& entry) {
     Text root = CoreState.SourceDrive;
     root.Append(":\\");
     CountedString<12> joined;
-    RunState.RunAborted = JoinSplitParts(name, root, RunState.DiskNumber, joined) != 0;
+    RunState.RunAborted = JoinSplitParts(name, root, RunState.DiskNumber, joined, n) != 0;
     entry.FileName = joined;
 }
 
@@ -64,7 +64,7 @@ void InstallationRun() {
                 break;  // the copy failed; its error box has been shown
             }
         }
-        JoinWhenSplit(entry);
+        JoinWhenSplit(n, entry);
         if (RunState.RunAborted) {
             break;
         }

@@ -11,6 +11,7 @@
 #include "dos_programs.h"
 #include "exit_codes.h"
 #include "host_program.h"
+#include "layout_block.h"
 #include "pack_command.h"
 #include "platform/sim/cp437.h"
 
@@ -90,6 +91,14 @@ int BuildCommand(const std::string& productPath, const std::string& outDir) {
         const InstallDefinition definition = LaidOutDefinition(product, layout);
         std::memcpy(program.data() + FindDefinitionBlock(program, ProgramName), &definition,
                     sizeof definition);
+        const size_t layoutAt = FindLayoutBlock(program, ProgramName);
+        if (layoutAt == std::string::npos) {
+            throw std::runtime_error(std::string(ProgramName) + " has no layout block to fill");
+        }
+        // INSTALL.EXE itself is in no record, so its bytes may be taken before they are final.
+        const InstallLayout block = MakeLayoutBlock(
+            layout, [&](const LaidFile& file) { return Content(file, program); });
+        std::memcpy(program.data() + layoutAt, &block, sizeof block);
         const fs::path out = outDir;
         PrepareOut(out, product);
         std::ofstream manifest(out / "MANIFEST.TXT", std::ios::binary);

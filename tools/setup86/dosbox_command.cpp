@@ -22,6 +22,7 @@
 #include "dosbox_output.h"
 #include "exit_codes.h"
 #include "held_signals.h"
+#include "layout_block.h"
 #include "platform/sim/child_program.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_script.h"
@@ -179,6 +180,11 @@ void PrepareWork(const RunOptions& options, DosboxWork& work) {
         const InstallDefinition definition = ReadDefinitionFile(*options.definition);
         std::memcpy(program.data() + FindDefinitionBlock(program, "INSTALL.EXE"), &definition,
                     sizeof definition);
+        const InstallLayout layout = ReadLayoutFile(*options.definition);
+        const size_t layoutAt = FindLayoutBlock(program, "INSTALL.EXE");
+        if (layoutAt != std::string::npos) {
+            std::memcpy(program.data() + layoutAt, &layout, sizeof layout);
+        }
     }
     for (const auto& [drive, list] : options.disks) {
         work.diskDrive = drive;

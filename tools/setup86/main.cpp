@@ -13,6 +13,7 @@
 #include "diskette_images.h"
 #include "dosbox_command.h"
 #include "exit_codes.h"
+#include "layout_block.h"
 #include "pack_command.h"
 #include "product_show.h"
 #include "run_command.h"
@@ -35,7 +36,7 @@ void AddInputFile(CLI::App& command, const char* name, std::string& path, const 
 
 int ShowCommand(const std::string& path) {
     try {
-        std::cout << ShowProduct(ReadDefinitionFile(path));
+        std::cout << ShowProduct(ReadDefinitionFile(path)) << ShowLayout(ReadLayoutFile(path));
     } catch (const std::exception& error) {
         std::cerr << "setup86 show: " << error.what() << "\n";
         return ExitUsage;

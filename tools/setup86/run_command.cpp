@@ -13,6 +13,7 @@
 #include "core/install_definition.h"
 #include "definition_file.h"
 #include "exit_codes.h"
+#include "layout_block.h"
 #include "platform/dos_files.h"
 #include "platform/program_entry.h"
 #include "platform/sim/cp437.h"
@@ -90,9 +91,11 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     std::unique_ptr<std::ofstream> log;
     std::unique_ptr<Terminal> terminal;
     try {
+        Layout = EmptyLayout();
         if (const auto from =
                 options.definition ? options.definition : ProgramOnFirstDiskette(options)) {
             Definition = ReadDefinitionFile(*from);
+            Layout = ReadLayoutFile(*from);
         }
         Prepare(pc, options);
         if (options.keys) {

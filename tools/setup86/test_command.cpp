@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +17,10 @@
 #include <sstream>
 
 #include "definition_file.h"
+#include "diskette_layout.h"
 #include "dos_programs.h"
 #include "held_signals.h"
+#include "layout_block.h"
 #include "pack_command.h"
 
 extern char** environ;
@@ -174,7 +177,7 @@ void PackFolders(const fs::path& disk) {
     }
 }
 
-// The damage file's "DISK/NAME.EXE N" lines: the byte N bytes before the archive's end flipped.
+// The damage file's "DISK/NAME N" lines: the byte N bytes before the file's end flipped.
 void Damage(const fs::path& list, const fs::path& disks) {
     std::istringstream lines(ReadText(list));
     std::string archive;
@@ -241,6 +244,29 @@ public:
             CopyTree(scenario_ / "disks" / disk, work_ / "disks" / disk);
             PackFolders(work_ / "disks" / disk);
             disks += (disks.empty() ? "" : ",") + (work_ / "disks" / disk).string();
+        }
+        // A product that build lays out: its diskettes, INSTALL.EXE with its definition and
+        // layout block on the first, are the scenario's.
+        if (fs::exists(scenario_ / "build.toml")) {
+            const fs::path built = work_ / "built";
+            if (Spawn({fs::read_symlink("/proc/self/exe").string(), "build",
+                       (scenario_ / "build.toml").string(), "--out", built.string()},
+                      signals_, work_ / "stderr", work_ / "build.txt") != 0) {
+                return " setup86 build build.toml failed";
+            }
+            // The same product as a program without the block (one from before it) installs.
+            if (fs::exists(scenario_ / "without-layout")) {
+                const fs::path program = built / "disk1" / ProgramName;
+                std::vector<unsigned char> bytes = ReadBinaryFile(program.string());
+                const InstallLayout empty = EmptyLayout();
+                std::memcpy(bytes.data() + FindLayoutBlock(bytes, ProgramName), &empty,
+                            sizeof empty);
+                WriteBinaryFile(program.string(), bytes.data(), bytes.size());
+            }
+            for (int n = 1; fs::is_directory(built / ("disk" + std::to_string(n))); ++n) {
+                CopyTree(built / ("disk" + std::to_string(n)), work_ / "disks" / std::to_string(n));
+                disks += (disks.empty() ? "" : ",") + (work_ / "disks" / std::to_string(n)).string();
+            }
         }
         if (fs::exists(scenario_ / "damage")) {
             Damage(scenario_ / "damage", work_ / "disks");
