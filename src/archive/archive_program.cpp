@@ -79,21 +79,6 @@ void SkipPacked(const FileHeader& file) {
                      {ReadArchive, nullptr}, {WriteOutput, &nowhere});
 }
 
-// A header that names a DOS device (CON.CFG, AUX\DATA.TXT) could never be unpacked: DOS would
-// write the file to the device. Such an archive is damaged.
-bool NamesDevice(const FileHeader& file) {
-    size_t directoryLength = 0;
-    while (directoryLength < sizeof file.directory && file.directory[directoryLength] != 0) {
-        ++directoryLength;
-    }
-    size_t nameLength = 0;
-    while (nameLength < sizeof file.name && file.name[nameLength] != 0) {
-        ++nameLength;
-    }
-    return dos_devices::HasDeviceName(file.directory, directoryLength) ||
-           dos_devices::IsDeviceName(file.name, nameLength);
-}
-
 // The entry's path below the current directory: DIR\NAME or NAME.
 void EntryPath(const FileHeader& file, char* path) {
     int length = 0;
@@ -107,6 +92,14 @@ void EntryPath(const FileHeader& file, char* path) {
         path[length++] = file.name[i];
     }
     path[length] = 0;
+}
+
+// A header that names a DOS device (CON.CFG, AUX\DATA.TXT) could never be unpacked: DOS would
+// write the file to the device. Such an archive is damaged.
+[[gnu::noinline]] bool NamesDevice(const FileHeader& file) {
+    char path[80];
+    EntryPath(file, path);
+    return dos_devices::HasDeviceName(path);
 }
 
 bool IsDirectory(const char* path) {

@@ -4,47 +4,50 @@
 // hold names to the one rule.
 #pragma once
 
-#include <cstddef>
-
 namespace dos_devices {
 
-// One path component of length characters (no terminating zero needed): the part before its
-// first dot against the device names, letters of either case.
-constexpr bool IsDeviceName(const char* name, size_t length) {
-    size_t base = 0;
-    while (base < length && name[base] != '.') {
-        ++base;
-    }
-    const auto is = [&](const char* device, size_t count) {
-        for (size_t i = 0; i < count; ++i) {
-            const char ch = name[i];
-            if ((ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch) != device[i]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (base == 3) {
-        return is("CON", 3) || is("PRN", 3) || is("AUX", 3) || is("NUL", 3);
-    }
-    if (base == 4) {
-        return (is("COM", 3) || is("LPT", 3)) && name[3] >= '1' && name[3] <= '9';
-    }
-    return base == 6 && is("CLOCK$", 6);
+// Each name ends in a zero; '#' stands for a digit 1 to 9.
+inline constexpr char Names[] = "CON\0PRN\0AUX\0NUL\0COM#\0LPT#\0CLOCK$";
+
+constexpr bool EndsComponent(char ch) {
+    return ch == 0 || ch == '.' || ch == '\\' || ch == '/';
 }
 
-// A path of components separated by backslashes (or slashes): true when any is a device name.
-constexpr bool HasDeviceName(const char* path, size_t length) {
-    size_t start = 0;
-    for (size_t i = 0; i <= length; ++i) {
-        if (i == length || path[i] == '\\' || path[i] == '/') {
-            if (IsDeviceName(path + start, i - start)) {
-                return true;
-            }
-            start = i + 1;
+// The path component at name (up to a zero or a backslash) by the part before its first dot,
+// letters of either case.
+constexpr bool IsDeviceName(const char* name) {
+    for (const char* device = Names; device < Names + sizeof Names; ++device) {
+        const char* at = name;
+        while (*device != 0 && (*device == '#' ? *at >= '1' && *at <= '9'
+                                               : *at == *device ||
+                                                     (*device >= 'A' && (*at ^ 0x20) == *device))) {
+            ++device;
+            ++at;
+        }
+        if (*device == 0 && EndsComponent(*at)) {
+            return true;
+        }
+        while (*device != 0) {
+            ++device;
         }
     }
     return false;
+}
+
+// A zero-terminated path of components separated by backslashes (or slashes): true when any
+// is a device name.
+constexpr bool HasDeviceName(const char* path) {
+    for (const char* component = path;; ++path) {
+        if (*path == 0 || *path == '\\' || *path == '/') {
+            if (IsDeviceName(component)) {
+                return true;
+            }
+            if (*path == 0) {
+                return false;
+            }
+            component = path + 1;
+        }
+    }
 }
 
 }  // namespace dos_devices

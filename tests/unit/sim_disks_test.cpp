@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <iterator>
 
@@ -188,12 +187,13 @@ TEST(DosDeviceNamesTest, TheDevicesWhateverTheCaseAndExtensionAndNothingElse) {
         {"AUXI.DAT", false}, {"", false},       {"CLOCK", false},   {"XCON", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dos_devices::IsDeviceName(c.name, std::strlen(c.name)), c.device) << c.name;
+        EXPECT_EQ(dos_devices::IsDeviceName(c.name), c.device) << c.name;
     }
-    EXPECT_TRUE(dos_devices::HasDeviceName("DOC\\AUX\\A.TXT", 13));
-    EXPECT_TRUE(dos_devices::HasDeviceName("DOC/nul", 7));
-    EXPECT_FALSE(dos_devices::HasDeviceName("DOC\\AUXI\\CONX", 13));
-    EXPECT_FALSE(dos_devices::HasDeviceName("", 0));
+    EXPECT_TRUE(dos_devices::HasDeviceName("DOC\\AUX\\A.TXT"));
+    EXPECT_TRUE(dos_devices::HasDeviceName("DOC/nul"));
+    EXPECT_TRUE(dos_devices::HasDeviceName("COM1.X\\A.TXT"));
+    EXPECT_FALSE(dos_devices::HasDeviceName("DOC\\AUXI\\CONX"));
+    EXPECT_FALSE(dos_devices::HasDeviceName(""));
 }
 
 // DOS opens the device and makes no file: written bytes go nowhere, a read finds the end.

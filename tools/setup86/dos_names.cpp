@@ -41,7 +41,7 @@ std::string DosNameProblem(const std::string& name, size_t& at) {
 }
 
 std::string DeviceNameProblem(const std::string& name) {
-    if (dos_devices::IsDeviceName(name.data(), name.size())) {
+    if (dos_devices::IsDeviceName(name.c_str())) {
         return "\"" + name + "\" is the name of a DOS device, which DOS opens instead of a file";
     }
     return "";

@@ -21,7 +21,7 @@ namespace {
 
 // A name DOS takes for one of its devices, whatever the directory and extension (CON.CFG).
 bool NamesDevice(const std::vector<std::string>& parts) {
-    return !parts.empty() && dos_devices::IsDeviceName(parts.back().data(), parts.back().size());
+    return !parts.empty() && dos_devices::IsDeviceName(parts.back().c_str());
 }
 
 // A DOS read-only file is a host file without the owner's write permission.
