@@ -16,7 +16,8 @@ const LayoutRecord* LayoutOf(int n, int k) {
     if (Layout.DisketteCount == 0) {
         return nullptr;
     }
-    const int count = Layout.RecordCount < LayoutRecordCount ? Layout.RecordCount : LayoutRecordCount;
+    const int count =
+        Layout.RecordCount < LayoutRecordCount ? Layout.RecordCount : LayoutRecordCount;
     for (int i = 0; i < count; ++i) {
         if (Layout.Records[i].entry == n && k-- == 0) {
             return &Layout.Records[i];

@@ -98,8 +98,7 @@ void DiskSwapPrompt(int n) {
     RunState.RunAborted = key == Key::Esc;
 }
 
-[[gnu::noinline]] bool InsertDiskPrompt(const Text& path, uint8_t& disk,
-                                        const LayoutRecord* laid) {
+[[gnu::noinline]] bool InsertDiskPrompt(const Text& path, uint8_t& disk, const LayoutRecord* laid) {
     if (FileExists(path)) {
         return true;
     }

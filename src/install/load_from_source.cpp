@@ -63,8 +63,7 @@ void LoadFromSource(int n) {
     }
     // An archive proves itself: it checks the CRC-32 of every file it unpacks, and a second
     // reading of it would cost as much as its unpacking saves.
-    const LayoutRecord* laid =
-        Definition.File(n).Kind == KindArchive ? nullptr : LayoutOf(n, 0);
+    const LayoutRecord* laid = Definition.File(n).Kind == KindArchive ? nullptr : LayoutOf(n, 0);
     if (!RunState.RunAborted &&
         (!CopiedWhole(source, name, "TARGET") ||
          !ProvedOnTarget(name, name, laid, 0, "TARGET",

@@ -18,9 +18,9 @@ constexpr bool EndsComponent(char ch) {
 constexpr bool IsDeviceName(const char* name) {
     for (const char* device = Names; device < Names + sizeof Names; ++device) {
         const char* at = name;
-        while (*device != 0 && (*device == '#' ? *at >= '1' && *at <= '9'
-                                               : *at == *device ||
-                                                     (*device >= 'A' && (*at ^ 0x20) == *device))) {
+        while (*device != 0 &&
+               (*device == '#' ? *at >= '1' && *at <= '9'
+                               : *at == *device || (*device >= 'A' && (*at ^ 0x20) == *device))) {
             ++device;
             ++at;
         }

@@ -180,11 +180,11 @@ TEST(DosDeviceNamesTest, TheDevicesWhateverTheCaseAndExtensionAndNothingElse) {
         const char* name;
         bool device;
     } cases[] = {
-        {"CON", true},      {"con.cfg", true},  {"Aux.Dat", true},  {"PRN", true},
-        {"NUL.", true},     {"COM1", true},     {"com9.x", true},   {"LPT5.TXT", true},
-        {"CLOCK$", true},   {"clock$.sys", true}, {"COM0", false},  {"COM10", false},
-        {"LPT", false},     {"CONX.TXT", false}, {"CO.N", false},   {"NULL", false},
-        {"AUXI.DAT", false}, {"", false},       {"CLOCK", false},   {"XCON", false},
+        {"CON", true},       {"con.cfg", true},    {"Aux.Dat", true}, {"PRN", true},
+        {"NUL.", true},      {"COM1", true},       {"com9.x", true},  {"LPT5.TXT", true},
+        {"CLOCK$", true},    {"clock$.sys", true}, {"COM0", false},   {"COM10", false},
+        {"LPT", false},      {"CONX.TXT", false},  {"CO.N", false},   {"NULL", false},
+        {"AUXI.DAT", false}, {"", false},          {"CLOCK", false},  {"XCON", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dos_devices::IsDeviceName(c.name), c.device) << c.name;

@@ -96,8 +96,8 @@ int BuildCommand(const std::string& productPath, const std::string& outDir) {
             throw std::runtime_error(std::string(ProgramName) + " has no layout block to fill");
         }
         // INSTALL.EXE itself is in no record, so its bytes may be taken before they are final.
-        const InstallLayout block = MakeLayoutBlock(
-            layout, [&](const LaidFile& file) { return Content(file, program); });
+        const InstallLayout block =
+            MakeLayoutBlock(layout, [&](const LaidFile& file) { return Content(file, program); });
         std::memcpy(program.data() + layoutAt, &block, sizeof block);
         const fs::path out = outDir;
         PrepareOut(out, product);

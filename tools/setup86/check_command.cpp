@@ -23,7 +23,8 @@ bool ReadCheckedProduct(const std::string& path, int64_t programBytes,
         // The installer learns from the layout block where each file lies and what it holds.
         if (LayoutRecordsNeeded(layout) > LayoutRecordCount) {
             product.diagnostics.push_back(
-                {{}, true,
+                {{},
+                 true,
                  "the layout needs " + std::to_string(LayoutRecordsNeeded(layout)) +
                      " records and INSTALL.EXE's layout block holds " +
                      std::to_string(LayoutRecordCount) +

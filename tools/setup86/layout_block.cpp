@@ -19,7 +19,8 @@ void PutLittle32(uint8_t* bytes, uint64_t value) {
 }
 
 // Each entry's laid files in diskette order, with the diskette (from 1) of each.
-std::vector<std::vector<std::pair<int, const LaidFile*>>> FilesByEntry(const DisketteLayout& layout) {
+std::vector<std::vector<std::pair<int, const LaidFile*>>> FilesByEntry(
+    const DisketteLayout& layout) {
     std::vector<std::vector<std::pair<int, const LaidFile*>>> byEntry(FileEntryCount + 1);
     for (size_t d = 0; d < layout.diskettes.size(); ++d) {
         for (const LaidFile& file : layout.diskettes[d].files) {
@@ -44,11 +45,11 @@ size_t LayoutRecordsNeeded(const DisketteLayout& layout) {
 InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
                               const std::function<std::string(const LaidFile&)>& content) {
     if (LayoutRecordsNeeded(layout) > LayoutRecordCount) {
-        throw std::runtime_error("the product needs " + std::to_string(LayoutRecordsNeeded(layout)) +
-                                 " records in the layout block, which holds " +
-                                 std::to_string(LayoutRecordCount) +
-                                 " (one for each file and split part, one more for each split "
-                                 "file)");
+        throw std::runtime_error(
+            "the product needs " + std::to_string(LayoutRecordsNeeded(layout)) +
+            " records in the layout block, which holds " + std::to_string(LayoutRecordCount) +
+            " (one for each file and split part, one more for each split "
+            "file)");
     }
     InstallLayout block = EmptyLayout();
     block.DisketteCount = static_cast<uint8_t>(layout.diskettes.size());
@@ -115,9 +116,9 @@ std::string ShowLayout(const InstallLayout& layout) {
     if (layout.DisketteCount == 0) {
         return "";
     }
-    std::string text = "\n# The layout block (written by build): " +
-                       std::to_string(layout.DisketteCount) +
-                       (layout.DisketteCount == 1 ? " diskette" : " diskettes") + "\n";
+    std::string text =
+        "\n# The layout block (written by build): " + std::to_string(layout.DisketteCount) +
+        (layout.DisketteCount == 1 ? " diskette" : " diskettes") + "\n";
     const int count = std::min<int>(layout.RecordCount, LayoutRecordCount);
     for (int i = 0; i < count; ++i) {
         const LayoutRecord& record = layout.Records[i];

@@ -265,7 +265,8 @@ public:
             }
             for (int n = 1; fs::is_directory(built / ("disk" + std::to_string(n))); ++n) {
                 CopyTree(built / ("disk" + std::to_string(n)), work_ / "disks" / std::to_string(n));
-                disks += (disks.empty() ? "" : ",") + (work_ / "disks" / std::to_string(n)).string();
+                disks +=
+                    (disks.empty() ? "" : ",") + (work_ / "disks" / std::to_string(n)).string();
             }
         }
         if (fs::exists(scenario_ / "damage")) {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "platform/dos_files.h"
-#include "platform/timer.h"
 #include "platform/sim/sim_pc.h"
+#include "platform/timer.h"
 
 namespace sim {
 

@@ -317,7 +317,8 @@ uint16_t Disks::OpenDevice(const Named& named, uint16_t* handle) {
     if (fd < 0) {
         return platform::DosAccessDenied;
     }
-    handles_.Put(number, OpenFile{fd, named.path.full, named.path.drive, platform::OpenReadWrite, true});
+    handles_.Put(number,
+                 OpenFile{fd, named.path.full, named.path.drive, platform::OpenReadWrite, true});
     *handle = number;
     return 0;
 }
