@@ -222,7 +222,8 @@ TEST_F(RunTest, TheLayoutAsksForTheDisketteThatHoldsTheFileAndProvesTheCopy) {
             put(2, 2, "drivers", c.damaged);
         }
         pc.disks.Insert('A', 0);
-        Run(std::string("disk=0 disk=1 disk=0 disk=2") + (c.error != nullptr ? " Enter Enter" : ""));
+        Run(std::string("disk=0 disk=1 disk=0 disk=2") +
+            (c.error != nullptr ? " Enter Enter" : ""));
         EXPECT_TRUE(ScreensContain(c.asked)) << c.asked;
         EXPECT_EQ(ReadFile(C("PROD/FILES.EXE")), "files");
         EXPECT_EQ(RunState.DiskNumber, c.disk);
