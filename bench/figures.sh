@@ -8,7 +8,8 @@
 #   gives the same commands, in DOSBox's emulated time at fixed cycles (TIMERUN.EXE reads the
 #   timer chip, so the figures do not depend on the host's load), with the installer's fixed
 #   waits (the diskette prompt's beep and loops, the end beep, the success pause) apart from its
-#   work.
+#   work; and the time the proof after each copy takes (two diskettes of copied files, with and
+#   without the layout block).
 # Needs the Debian package dosbox; runs headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -137,3 +138,40 @@ awk -v cycles=$Cycles '
     printf "  batch file of the same commands %s; installer work / batch file = %.3f\n", \
            s(batch), work / batch
   }' "$work/installer.txt" "$work/batch.txt"
+
+# The proof after each copy: the same two diskettes, each filled by one copied file instead of
+# an archive (archives are not read back), installed by the program with its layout block (each
+# file read back and its CRC-32 compared) and by the same program with the block emptied.
+rm -rf "$work/a" "$work/c" "$work/disk1" "$work/disk2"; mkdir -p "$work/a" "$work/c"
+head -c $((DisketteBytes - (exe + 511) / 512 * 512)) /dev/urandom > "$work/DATA1.DAT"
+head -c $DisketteBytes /dev/urandom > "$work/DATA2.DAT"
+printf '[product]\ntitle = "BENCH"\ndirectory = "C:\\\\BENCH"\n[[file]]\nname = "DATA1.DAT"\nsource = "DATA1.DAT"\n[[file]]\nname = "DATA2.DAT"\nsource = "DATA2.DAT"\n' > "$work/copied.toml"
+build/setup86 build "$work/copied.toml" --out "$work/copied" >/dev/null
+mv "$work/copied/disk1" "$work/copied/disk2" "$work/"
+[ "$(ls "$work/disk1" | tr '\n' ' ')$(ls "$work/disk2")" = "DATA1.DAT INSTALL.EXE DATA2.DAT" ] ||
+  { echo "figures: build did not put one whole file on each diskette" >&2; exit 1; }
+CopiedRun() {  # OUT: the installation of the copied files, timed into OUT
+  rm -rf "$work/a" "$work/c"; mkdir -p "$work/a" "$work/c"
+  cp "$work"/disk1/* "$work/a/"
+  RunDosbox "$work/y/TIME.TXT" "mount c $work/c" "mount a $work/a -t floppy" "mount y $work/y" \
+            "a:" "Y:\\TYPEKEYS.EXE !" "Y:\\TIMERUN.EXE /S A:\\INSTALL.EXE"
+  mv "$work/y/TIME.TXT" "$1"
+  cmp -s "$work/c/BENCH/DATA2.DAT" "$work/DATA2.DAT" ||
+    { echo "figures: the copied files did not arrive" >&2; exit 1; }
+}
+CopiedRun "$work/proved.txt"
+layout=$(grep -boa INSTLAY1 "$work/disk1/INSTALL.EXE" | cut -d: -f1)
+printf '\0' | dd of="$work/disk1/INSTALL.EXE" bs=1 seek=$((layout + 8)) conv=notrunc status=none
+CopiedRun "$work/unproved.txt"
+# Copies cost DOSBox no emulated time (its command interpreter copies in the host), so the
+# proof is measured against the same installation without it, not against a batch file.
+echo "the same two diskettes filled by one copied file each, which the installer reads back:"
+awk -v bytes=$(( $(stat -c %s "$work/DATA1.DAT") + $(stat -c %s "$work/DATA2.DAT") )) -v cycles=$Cycles '
+  FNR == 1 { file++ }
+  $1 == "end" { whole[file] = $2 }
+  $1 == "pause" { waited[file] += $3 }
+  END {
+    with = (whole[1] - waited[1]) / 1193182; without = (whole[2] - waited[2]) / 1193182
+    printf "  installer work %.3f s with the layout block, %.3f s without it: the proof of %d bytes takes %.3f s (%.0f KB/s, %.1f cycles a byte)\n", \
+           with, without, bytes, with - without, bytes / (with - without) / 1024, (with - without) * cycles * 1000 / bytes
+  }' "$work/proved.txt" "$work/unproved.txt"

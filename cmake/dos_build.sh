@@ -8,12 +8,17 @@
 #     links the portable code (with the program's entry) and src/platform/dos into INSTALL.EXE;
 #   dos_build.sh program OUT_DIR SRC_DIR MKEXE OUTPUT.EXE SOURCE...
 #     links a small DOS program of its own sources (defining ProgramMain) with our start-up and
-#     memory functions.
+#     memory functions;
+#   dos_build.sh check_start IMAGE.ELF NAME
+#     checks that IMAGE runs only 8086 instructions up to its processor check (every image that
+#     exe and program link is checked so).
 set -u
 mode="$1"; out="$2"; include="$3"; shift 3
 if [ "$mode" = exe ] || [ "$mode" = program ]; then mkexe="$1"; exe="$2"; shift 2; fi
-mkdir -p "$out"
-rm -f "$out"/*.o "$out"/*.ci
+if [ "$mode" != check_start ]; then
+  mkdir -p "$out"
+  rm -f "$out"/*.o "$out"/*.ci
+fi
 # Size flags: arguments in registers (the assembly entry points keep the stack convention
 # through ASM_LINKAGE), no frame pointer, a stack aligned to 4 bytes only (the 386 needs no
 # more), compare chains instead of jump tables in the data segment; in the programs also
@@ -23,6 +28,9 @@ flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti 
        -fno-tree-loop-distribute-patterns -fno-inline-functions-called-once -ffunction-sections
        -fdata-sections -mregparm=3 -fomit-frame-pointer -mpreferred-stack-boundary=2 -fno-jump-tables
        -Wall -Wextra -Werror -I"$include" -I"$include/..")
+# INSTALL.EXE is held to 48 KB, and its time goes to DOS and the diskettes: size before speed
+# there (-Oz). The programs keep -Os, for the archive decoder's speed.
+[ "$mode" = exe ] && flags=("${flags[@]/#-Os/-Oz}")
 
 # A 386 or 386SX without a maths coprocessor cannot run x87 instructions: the code of an object
 # or image may hold none. Lists the ones found, each under its function.
@@ -39,7 +47,36 @@ no_x87() {
   fi
 }
 
+# Every PC starts the program: from its entry point (_start) to MachineChecked, where the
+# processor and DOS check is passed, only instructions that an 8086 runs. Rejected are the
+# operand- and address-size prefixes (66h, 67h), the FS and GS prefixes (64h, 65h), the 0Fh
+# opcodes and the other 80186 opcodes (60h-63h, 68h-6Fh, C0h, C1h, C8h, C9h), after any segment,
+# lock or repeat prefix. Lists the instructions found.
+only_8086_to_check() {
+  local start stop found
+  start=$(nm "$1" | awk '$3 == "_start" { print $1 }')
+  stop=$(nm "$1" | awk '$3 == "MachineChecked" { print $1 }')
+  if [ -z "$start" ] || [ -z "$stop" ]; then
+    echo "$2: no _start or MachineChecked to prove the processor check by" >&2
+    return 1
+  fi
+  found=$(objdump -d -m i8086 --start-address=0x"$start" --stop-address=0x"$stop" "$1" |
+          awk -F'\t' 'NF >= 3 && $1 ~ /^ *[0-9a-f]+:$/ {
+                        n = split($2, byte, " "); i = 1
+                        while (i < n && byte[i] ~ /^(26|2e|36|3e|f0|f2|f3)$/) i++
+                        if (byte[i] ~ /^(0f|6[0-9a-f]|c[0189])$/) print $1 "  " $2 " " $3 }')
+  if [ -n "$found" ]; then
+    echo "$2: instructions that an 8086 cannot run before the processor check:" >&2
+    echo "$found" | head -20 | sed 's/^/  /' >&2
+    return 1
+  fi
+}
+
 status=0
+if [ "$mode" = check_start ]; then
+  only_8086_to_check "$out" "$include"
+  exit
+fi
 if [ "$mode" = guard ]; then
   # Only allocation-free standard headers; anything else (<string>, <vector>, <iostream>, an
   # OS header) may compile to nothing undefined yet still needs a hosted library.
@@ -107,6 +144,7 @@ if [ -n "$undefined" ]; then
   echo "INSTALL.EXE: undefined symbols:" >&2; echo "$undefined" >&2; exit 1
 fi
 no_x87 "$out/install.elf" "$(basename "$exe")" || exit 1
+only_8086_to_check "$out/install.elf" "$(basename "$exe")" || exit 1
 # The stack: the deepest call path from the program's start, and room for the interrupts, the
 # BIOS and DOS calls and the assembly routines that use it too.
 StackMargin=1024

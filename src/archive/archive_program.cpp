@@ -5,6 +5,7 @@
 #include "archive/lzma_decoder.h"
 #include "platform/dos_files.h"
 #include "platform/standard_io.h"
+#include "util/dos_device_names.h"
 
 namespace archive {
 
@@ -35,7 +36,8 @@ void Say(const char* text) {
 void SayNumber(uint32_t low, int16_t width, uint16_t high = 0) {
     uint16_t limbs[3] = {high, static_cast<uint16_t>(low >> 16), static_cast<uint16_t>(low)};
     char digits[24];
-    int16_t count = 0;
+    char* at = digits + sizeof digits - 1;
+    *at = 0;
     do {
         uint32_t rest = 0;
         for (uint16_t& limb : limbs) {
@@ -43,13 +45,13 @@ void SayNumber(uint32_t low, int16_t width, uint16_t high = 0) {
             limb = static_cast<uint16_t>(rest / 10);
             rest %= 10;
         }
-        digits[sizeof digits - 1 - ++count] = static_cast<char>('0' + rest);
+        *--at = static_cast<char>('0' + rest);
+        --width;
     } while ((limbs[0] | limbs[1] | limbs[2]) != 0);
-    for (; count < width && count < static_cast<int16_t>(sizeof digits - 1); ++count) {
-        digits[sizeof digits - 1 - (count + 1)] = ' ';
+    while (width-- > 0) {
+        *--at = ' ';
     }
-    digits[sizeof digits - 1] = 0;
-    Say(digits + sizeof digits - 1 - count);
+    Say(at);
 }
 
 uint16_t ReadArchive(void* /*context*/, uint8_t* buffer, uint16_t count) {
@@ -107,6 +109,14 @@ void EntryPath(const FileHeader& file, char* path) {
         path[length++] = file.name[i];
     }
     path[length] = 0;
+}
+
+// A header that names a DOS device (CON.CFG, AUX\DATA.TXT) could never be unpacked: DOS would
+// write the file to the device. Such an archive is damaged.
+[[gnu::noinline]] bool NamesDevice(const FileHeader& file) {
+    char path[80];
+    EntryPath(file, path);
+    return dos_devices::HasDeviceName(path);
 }
 
 bool IsDirectory(const char* path) {
@@ -308,7 +318,7 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     uint16_t totalHigh = 0;  // the total's multiples of 4 GB
     for (uint16_t i = 0; code == ExitUnpacked && i < header.fileCount; ++i) {
         FileHeader file;
-        if (!ReadWhole(&file, sizeof file) || !ValidFileHeader(file)) {
+        if (!ReadWhole(&file, sizeof file) || !ValidFileHeader(file) || NamesDevice(file)) {
             code = state.readFailed ? ExitCannotRead : ExitDamaged;
             (void)Failure(code, "Damaged archive: ", path);
         } else if (mode == Mode::List) {

@@ -1,6 +1,7 @@
 #include "install/disk_prompts.h"
 
 #include "core/install_definition.h"
+#include "core/install_layout.h"
 #include "core/installer_state.h"
 #include "install/run_state.h"
 #include "platform/bios_keyboard.h"
@@ -96,12 +97,19 @@ void DiskSwapPrompt(int n) {
         return;
     }
     Beep(BeepAttention);
-    ++RunState.DiskNumber;
+    // The layout names the diskette that holds the file; without it, the next one holds it.
+    const uint8_t inDrive = RunState.DiskNumber;
+    const LayoutRecord* laid = LayoutOf(n, 0);
+    RunState.DiskNumber = laid != nullptr ? laid->disk : static_cast<uint8_t>(inDrive + 1);
     FlushKeys();
-    const DiskChange remove = {"Remove Disk ", " from Drive ", 26, 28, false};
-    const CountedString<12>* previous = n > 1 ? &Definition.File(n - 1).FileName : nullptr;
-    uint8_t key = ShowDiskChange(remove, RunState.DiskNumber - 1, previous, Key::Space);
-    FlushKeys();
+    uint8_t key = Key::Space;
+    // The diskette in the drive holds it (it was taken out early): only put it back.
+    if (RunState.DiskNumber != inDrive) {
+        const DiskChange remove = {"Remove Disk ", " from Drive ", 26, 28, false};
+        const CountedString<12>* previous = n > 1 ? &Definition.File(n - 1).FileName : nullptr;
+        key = ShowDiskChange(remove, inDrive, previous, key);
+        FlushKeys();
+    }
     if (key != Key::Esc) {
         const DiskChange place = {"Place Disk ", " in Drive ", 27, 25, true};
         key = ShowDiskChange(place, RunState.DiskNumber, &Definition.File(n).FileName, key);
@@ -109,14 +117,14 @@ void DiskSwapPrompt(int n) {
     RunState.RunAborted = key == Key::Esc;
 }
 
-[[gnu::noinline]] bool InsertDiskPrompt(const Text& path, uint8_t& disk) {
+[[gnu::noinline]] bool InsertDiskPrompt(const Text& path, uint8_t& disk, const LayoutRecord* laid) {
     if (FileExists(path)) {
         return true;
     }
     if (MissingOnFixedSource(SubText(path, CoreState.SourceRoot.Length(), 12))) {
         return false;
     }
-    ++disk;
+    disk = laid != nullptr ? laid->disk : static_cast<uint8_t>(disk + 1);
     DrawBox(Definition.BoxColour, 10, 16, 60, 3, true, true);
     Text prompt = "Insert disk containing ";
     prompt.Append(path);

@@ -34,7 +34,7 @@ bool EntryWanted(const FileEntry& entry) {
 
 // An entry whose name holds ".SI", exactly so, names a split file's descriptor: the parts are
 // joined, the entry takes the joined file's name, and the run is aborted when that failed.
-void JoinWhenSplit(FileEntry& entry) {
+void JoinWhenSplit(int n, FileEntry& entry) {
     Text name = entry.FileName;
     if (!Contains(name, ".SI")) {
         return;
@@ -42,7 +42,7 @@ void JoinWhenSplit(FileEntry& entry) {
     StripBlanks(name);
     CountedString<12> joined;
     const bool failed =
-        JoinSplitParts(name, CoreState.SourceRoot, RunState.DiskNumber, joined) != 0;
+        JoinSplitParts(name, CoreState.SourceRoot, RunState.DiskNumber, joined, n) != 0;
     // A part missing on a fixed source failed the installation; else the user ended it.
     RunState.RunAborted = failed && !RunState.InstallFailed;
     entry.FileName = joined;
@@ -65,7 +65,7 @@ void InstallationRun() {
                 break;  // the copy failed; its error box has been shown
             }
         }
-        JoinWhenSplit(entry);
+        JoinWhenSplit(n, entry);
         if (RunState.RunAborted || RunState.InstallFailed) {
             break;
         }

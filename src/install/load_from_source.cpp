@@ -4,8 +4,10 @@
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "install/disk_prompts.h"
+#include "install/file_proof.h"
 #include "install/run_state.h"
 #include "platform/console.h"
+#include "platform/dos_process.h"
 #include "runner/command_interpreter.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen.h"
@@ -61,7 +63,13 @@ void LoadFromSource(int n) {
         command.Append(" > Nul");
         RunCommand(command);
     }
-    if (!RunState.RunAborted && !CopiedWhole(source, name, "TARGET")) {
+    // An archive proves itself: it checks the CRC-32 of every file it unpacks, and a second
+    // reading of it would cost as much as its unpacking saves.
+    const LayoutRecord* laid = Definition.File(n).Kind == KindArchive ? nullptr : LayoutOf(n, 0);
+    if (!RunState.RunAborted &&
+        (!CopiedWhole(source, name, "TARGET") ||
+         !ProvedOnTarget(name, name, laid, 0, "TARGET",
+                         *reinterpret_cast<ProofWork*>(platform::HookStackWhileUnhooked())))) {
         RunState.InstallFailed = true;
     }
 }

@@ -1,8 +1,10 @@
 #include "install/split_join.h"
 
 #include "core/install_definition.h"
+#include "core/install_layout.h"
 #include "core/installer_screens.h"
 #include "install/disk_prompts.h"
+#include "install/file_proof.h"
 #include "install/load_from_source.h"
 #include "install/run_state.h"
 #include "platform/dos_files.h"
@@ -22,10 +24,14 @@ constexpr int NameLength = 12;
 constexpr uint16_t BlockSize = 4096;
 
 // What a join works with. No child runs with the console hook during a join (the parts are
-// fetched by the command interpreter without it), so it lies in the hook's stack.
+// fetched by the command interpreter without it), so it lies in the hook's stack. The proofs
+// come before and after the join's copying, never during it.
 struct JoinWork {
-    uint8_t block[BlockSize];
     TextFile descriptor;
+    union {
+        uint8_t block[BlockSize];
+        ProofWork proof;
+    };
 };
 static_assert(sizeof(JoinWork) <= platform::HookStackSize);
 constexpr uint16_t InvalidNumericFormat = 106;
@@ -109,24 +115,28 @@ uint32_t SizeOf(const Text& name) {
 }
 
 // Copies each part that is not in the current directory yet from the source, asking for the
-// diskette that holds it; 0 or SplitPartMissing.
-// Each part's name is read into part.
-uint16_t GatherParts(TextFile& descriptor, const Text& root, uint8_t& diskNumber, Text& part) {
-    while (!AtEndOfText(descriptor)) {
-        ReadTextLine(descriptor, part);
-        if (FileExists(part)) {
-            continue;
+// diskette that holds it, and proves each against entry's layout (none for entry 0); 0 or
+// SplitPartMissing. Each part's name is read into part.
+uint16_t GatherParts(JoinWork& work, const SplitHeader& header, const Text& root,
+                     uint8_t& diskNumber, int entry, Text& part) {
+    for (int k = 2; !AtEndOfText(work.descriptor); ++k) {
+        ReadTextLine(work.descriptor, part);
+        const LayoutRecord* laid = LayoutOf(entry, k);
+        if (!FileExists(part)) {
+            Text source = root;
+            source.Append(part);
+            if (!InsertDiskPrompt(source, diskNumber, laid)) {
+                return SplitPartMissing;
+            }
+            Text command = "/C copy ";
+            command.Append(source);
+            command.Append(" . > Nul");
+            RunCommand(command);
+            if (!CopiedWhole(source, part, "")) {
+                return SplitPartMissing;
+            }
         }
-        Text source = root;
-        source.Append(part);
-        if (!InsertDiskPrompt(source, diskNumber)) {
-            return SplitPartMissing;
-        }
-        Text command = "/C copy ";
-        command.Append(source);
-        command.Append(" . > Nul");
-        RunCommand(command);
-        if (!CopiedWhole(source, part, "")) {
+        if (!ProvedOnTarget(part, header.name, laid, 0, "", work.proof)) {
             return SplitPartMissing;
         }
     }
@@ -195,10 +205,10 @@ void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     ClearBlock(Definition.MainColour, 2, 11, 78, 3);
 }
 
-}  // namespace
-
-uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descriptor,
-                             SplitHeader& header, uint8_t& diskNumber) {
+// On 0 the descriptor is open and positioned at its first part name.
+uint16_t ReadSplitDescriptor(const Text& name, const Text& root, JoinWork& work,
+                             SplitHeader& header, uint8_t& diskNumber, int entry) {
+    TextFile& descriptor = work.descriptor;
     if (!FileExists(name)) {
         ReportMissingDescriptor(name);
         return SplitDescriptorMissing;
@@ -217,7 +227,7 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descr
     header.name = line;
     header.timeStamp = ReadNumberLine(descriptor, line);
     header.second = ReadNumberLine(descriptor, line);
-    const uint16_t code = GatherParts(descriptor, root, diskNumber, line);
+    const uint16_t code = GatherParts(work, header, root, diskNumber, entry, line);
     if (code == 0) {
         RewindTextFile(descriptor);
         SkipHeaderLines(descriptor);
@@ -227,17 +237,24 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descr
     return code;
 }
 
+}  // namespace
+
 uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
-                        CountedString<12>& joinedName) {
+                        CountedString<12>& joinedName, int entry) {
     const uint8_t blinking = static_cast<uint8_t>(Definition.StatusColour | 0x80);
     ShowJoinStatus(name, blinking);
     JoinWork& work = *reinterpret_cast<JoinWork*>(platform::HookStackWhileUnhooked());
     SplitHeader header = {};
-    const uint16_t code = ReadSplitDescriptor(name, root, work.descriptor, header, diskNumber);
+    uint16_t code = ReadSplitDescriptor(name, root, work, header, diskNumber, entry);
     if (code == 0) {
         JoinParts(work, header, blinking);
         CloseTextFile(work.descriptor);
         CheckDos(platform::DosDelete(DosPath(name).text));
+        const LayoutRecord* descriptor = LayoutOf(entry, 0);
+        if (!ProvedOnTarget(header.name, header.name, LayoutOf(entry, 1),
+                            descriptor != nullptr ? descriptor->disk : 0, "", work.proof)) {
+            code = SplitJoinedDamaged;
+        }
     }
     joinedName = header.name;
     return code;

@@ -13,6 +13,7 @@ constexpr char SplitHeaderText[] = "Brisgow Software MULTIVOL Utility V1.00";
 constexpr uint16_t SplitDescriptorMissing = 1001;
 constexpr uint16_t SplitDescriptorInvalid = 1002;
 constexpr uint16_t SplitPartMissing = 1003;
+constexpr uint16_t SplitJoinedDamaged = 1004;
 
 struct SplitHeader {
     CountedString<12> name;
@@ -21,9 +22,8 @@ struct SplitHeader {
 };
 
 // Reads the descriptor, gathers the parts and joins them. joinedName receives the joined
-// file's name (empty when the descriptor was not read); the result is 0 or a code above.
+// file's name (empty when the descriptor was not read); the result is 0 or a code above. The
+// layout block's records of entry (1 to 50; 0 for none) name the parts' diskettes and prove
+// each part and the joined file.
 uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
-                        CountedString<12>& joinedName);
-// On 0 the descriptor is open and positioned at its first part name.
-uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descriptor,
-                             SplitHeader& header, uint8_t& diskNumber);
+                        CountedString<12>& joinedName, int entry = 0);

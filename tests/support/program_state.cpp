@@ -1,6 +1,7 @@
 #include "program_state.h"
 
 #include "core/install_definition.h"
+#include "core/install_layout.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "install/run_state.h"
@@ -20,6 +21,7 @@ const InstallDefinition StoredDefinition = Definition;
 
 void ResetModules() {
     Definition = StoredDefinition;
+    Layout = EmptyLayout();
     CoreState = {};
     ScreenState = {};
     RunState = {};

@@ -2,7 +2,8 @@
 # setup86 check, build, show and split on a product of 720K diskettes with a file larger than
 # a diskette: the diskettes are full, the manifest's CRC-32s are right, the images carry the
 # label, an archive entry's folder is packed, and the installer of the built folders installs
-# the sources byte for byte.
+# the sources byte for byte; show prints the layout block, and check refuses a product that
+# overflows it.
 # Usage: build.sh SETUP86
 set -u
 setup86="$1"
@@ -84,6 +85,26 @@ check "the space build gives as needed holds the installation, the join of the p
 "$setup86" show "$work/out/disk1/INSTALL.EXE" > "$work/shown.toml"
 check "show prints the built definition" \
   'grep -q "^title = \"ACME PINBALL 2.0\"" "$work/shown.toml" && grep -q "^name = \"TABLES.SI\"" "$work/shown.toml"'
+# The layout block as show prints it: a record for each file of an entry, in the manifest's
+# diskette, size and CRC-32, and the joined file's whole size between the descriptor and parts.
+record() {  # DISK NAME: the record line a file of that diskette must have
+  local file="$work/out/disk$1/$2"
+  printf '#   entry %2d  diskette %d  %9d bytes  CRC-32 %s' "$3" "$1" "$(stat -c %s "$file")" "$(crc "$file")"
+}
+check "show prints the layout block: each file's diskette, size and CRC-32, entry by entry" \
+  'grep -qx "# The layout block (written by build): 2 diskettes" "$work/shown.toml" &&
+   [ "$(grep "^#   entry" "$work/shown.toml")" = "$(record 1 PINBALL.EXE 1; echo; record 1 TABLES.SI 2; echo
+      printf "#   entry  2  joined      %9d bytes  CRC-32 %s" 1000000 "$(crc "$work/src/files/tables.dat")"; echo
+      record 1 TABLES.P01 2; echo; record 2 TABLES.P02 2; echo; record 2 README.TXT 3; echo
+      record 2 MANUAL.EXE 4)" ]'
+check "a raw definition has no layout block to show" \
+  '"$setup86" show "$work/shown.toml" | grep -qv "layout block"'
+{ printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[diskettes]\nformat = "720K"\n'
+  for n in $(seq 10 29); do printf '[[file]]\nname = "T%s.DAT"\nsource = "files/tables.dat"\n' "$n"; done
+} > "$work/src/many.toml"
+"$setup86" check "$work/src/many.toml" > "$work/many" 2>&1
+check "check refuses a product whose layout overflows the block" \
+  '[ $? -eq 202 ] && grep -q "many.toml: the layout needs [0-9]* records and INSTALL.EXE.s layout block holds 72" "$work/many"'
 "$setup86" build "$work/src/pinball.toml" --out "$work/src" > /dev/null 2>&1
 check "build never writes into the product's own folder" '[ $? -eq 202 ] && [ ! -e "$work/src/disk1" ]'
 "$setup86" build "$work/src/pinball.toml" --out "$work/out" > /dev/null 2>&1
@@ -94,6 +115,20 @@ printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "MANUA
 "$setup86" check "$work/bad/p.toml" > "$work/check" 2>&1
 check "an archive folder that cannot be packed is an error at its source" \
   '[ $? -eq 202 ] && grep -q "p.toml:6:10: .*read me.txt" "$work/check"'
+# A file or folder named like a DOS device would be lost on DOS (CON.CFG never appears, AUX.DAT
+# waits on the serial port): check, build and pack refuse it, naming it.
+for case in con.cfg:con.cfg AUX/DATA.TXT:AUX Doc/lpt9:lpt9 'clock$:clock$'; do
+  named=${case%%:*}; part=${case#*:}
+  rm -rf "$work/dev"; mkdir -p "$work/dev/manual/$(dirname "$named")"
+  printf 'x' > "$work/dev/manual/$named"
+  printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "MANUAL.EXE"\nsource = "manual"\nkind = "archive"\n' > "$work/dev/p.toml"
+  "$setup86" check "$work/dev/p.toml" > "$work/dev/check" 2>&1; check_rc=$?
+  "$setup86" build "$work/dev/p.toml" --out "$work/dev/out" > "$work/dev/build" 2>&1; build_rc=$?
+  "$setup86" pack "$work/dev/manual" "$work/dev/M.EXE" > "$work/dev/pack" 2>&1; pack_rc=$?
+  check "check, build and pack refuse $named in an archive folder" \
+    '[ $check_rc -eq 202 ] && [ $build_rc -eq 202 ] && [ $pack_rc -ne 0 ] && [ ! -e "$work/dev/M.EXE" ] &&
+     ( for out in check build pack; do grep -qF "\"$part\" is the name of a DOS device" "$work/dev/$out" || exit 1; done )'
+done
 mkdir -p "$work/real/c"
 cp "$(dirname "$setup86")/SIMCHILD.EXE" "$work/real/HELLO.EXE"
 printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "HELLO.EXE"\nkind = "execute"\n' > "$work/real/p.toml"

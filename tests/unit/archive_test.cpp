@@ -326,6 +326,42 @@ TEST_F(ArchiveProgramTest, DamageEndsWithItsCodeAndLeavesNoFileBehind) {
     EXPECT_FALSE(std::filesystem::exists(root / "c" / "OUT" / "README.TXT"));
 }
 
+// A header that names a DOS device is damage, in every mode, and nothing is made for it: DOS
+// would write the file to the device. The files come in the order DATA.BIN, DOC\API\CALLS.TXT,
+// README.TXT.
+TEST_F(ArchiveProgramTest, AnEntryNamedLikeADosDeviceIsDamage) {
+    const auto patched = [&](const std::string& from, const std::string& to) {
+        Bytes bytes = archiveBytes;
+        const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+        EXPECT_NE(at, bytes.end()) << from;
+        std::copy(to.begin(), to.end(), at);
+        return bytes;
+    };
+    struct Case {
+        std::string from, to;
+        const char* madeFirst;  // what the entries before it unpacked, "" for nothing
+    };
+    const Case cases[] = {
+        {std::string("DATA.BIN\0", 9), std::string("AUX.BIN\0\0", 9), ""},
+        {std::string("DATA.BIN\0", 9), std::string("con\0\0\0\0\0\0", 9), ""},
+        {"DOC\\API", "DOC\\NUL", "DATA.BIN"},
+        {"DOC\\API", "COM3\\AP", "DATA.BIN"},
+    };
+    for (const Case& c : cases) {
+        for (const char* tail : {"", "/L", "/T"}) {
+            WriteArchive(patched(c.from, c.to));
+            std::filesystem::remove_all(root / "c" / "OUT");
+            std::filesystem::create_directories(root / "c" / "OUT");
+            EXPECT_EQ(Run(tail), archive::ExitDamaged) << c.to << " " << tail;
+            std::string made;
+            for (const auto& entry : std::filesystem::directory_iterator(root / "c" / "OUT")) {
+                made += entry.path().filename().string();
+            }
+            EXPECT_EQ(made, *tail == 0 ? c.madeFirst : "") << c.to << " " << tail;
+        }
+    }
+}
+
 TEST_F(ArchiveProgramTest, AFullDiskEndsWithItsCodeAndLeavesNoPartialFile) {
     pc.disks.SetFreeBytes('C', 40000);
     EXPECT_EQ(Run(), archive::ExitDiskFull);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "archive/crc32.h"
 #include "core/install_definition.h"
+#include "core/install_layout.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "install/disk_prompts.h"
@@ -173,6 +177,63 @@ TEST_F(RunTest, WaitSecondsPausesInTenthsAndStopsForAKey) {
     WaitSeconds(3);
     EXPECT_EQ(pc.clock.now - second, 500u);
     EXPECT_FALSE(pc.keyboard.Empty());
+}
+
+// The layout block names the diskette that holds each file: with diskette 1 out of the drive
+// from the start, the installer asks to put diskette 1 back (no removal box), where without the
+// block it asks to remove it and to place diskette 2. A copied file that does not match its
+// record is named with its diskette, and the installation fails.
+TEST_F(RunTest, TheLayoutAsksForTheDisketteThatHoldsTheFileAndProvesTheCopy) {
+    const auto put = [](int entry, uint8_t disk, const std::string& bytes, bool wrong) {
+        archive::Crc32Table table;
+        archive::MakeCrc32Table(table);
+        LayoutRecord& record = Layout.Records[Layout.RecordCount++];
+        record.entry = static_cast<uint8_t>(entry);
+        record.disk = disk;
+        const uint32_t size = static_cast<uint32_t>(bytes.size());
+        const uint32_t crc =
+            archive::UpdateCrc32(table, 0, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                 static_cast<uint16_t>(bytes.size())) ^
+            (wrong ? 1 : 0);
+        std::memcpy(record.size, &size, 4);
+        std::memcpy(record.crc, &crc, 4);
+    };
+    // The user leaves the drive empty a while before putting diskette 1 in, and later
+    // changes to diskette 2 for DRIVERS.EXE.
+    const struct {
+        bool layout;
+        bool damaged;
+        const char* asked;
+        int disk;  // the diskette the installer believes in the drive at the end
+        const char* error;
+    } cases[] = {
+        {true, false, "Place Disk 1 in Drive A", 2, nullptr},
+        {true, true, "Place Disk 1 in Drive A", 2, "Error - DRIVERS.EXE is damaged (Disk 2)"},
+        {false, false, "Place Disk 2 in Drive A", 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(C("PROD"));
+        std::filesystem::create_directories(C("PROD/DRIVERS"));
+        screens.clear();
+        RunState.DiskNumber = 1;
+        RunState.InstallFailed = false;
+        Layout = EmptyLayout();
+        if (c.layout) {
+            Layout.DisketteCount = 2;
+            put(1, 1, "files", false);
+            put(2, 2, "drivers", c.damaged);
+        }
+        pc.disks.Insert('A', 0);
+        Run(std::string("disk=0 disk=1 disk=0 disk=2") +
+            (c.error != nullptr ? " Enter Enter" : ""));
+        EXPECT_TRUE(ScreensContain(c.asked)) << c.asked;
+        EXPECT_EQ(ReadFile(C("PROD/FILES.EXE")), "files");
+        EXPECT_EQ(RunState.DiskNumber, c.disk);
+        EXPECT_EQ(RunState.InstallFailed, c.error != nullptr);
+        if (c.error != nullptr) {
+            EXPECT_TRUE(ScreensContain(c.error));
+        }
+    }
 }
 
 TEST_F(RunTest, InsertDiskPromptWaitsForTheFile) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
 #include "sim_fixture.h"
+#include "util/dos_device_names.h"
 
 namespace {
 
@@ -224,3 +228,45 @@ TEST_F(SimDisksTest, EnvironmentAndProgramName) {
 }
 
 }  // namespace
+
+TEST(DosDeviceNamesTest, TheDevicesWhateverTheCaseAndExtensionAndNothingElse) {
+    const struct {
+        const char* name;
+        bool device;
+    } cases[] = {
+        {"CON", true},       {"con.cfg", true},    {"Aux.Dat", true}, {"PRN", true},
+        {"NUL.", true},      {"COM1", true},       {"com9.x", true},  {"LPT5.TXT", true},
+        {"CLOCK$", true},    {"clock$.sys", true}, {"COM0", false},   {"COM10", false},
+        {"LPT", false},      {"CONX.TXT", false},  {"CO.N", false},   {"NULL", false},
+        {"AUXI.DAT", false}, {"", false},          {"CLOCK", false},  {"XCON", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dos_devices::IsDeviceName(c.name), c.device) << c.name;
+    }
+    EXPECT_TRUE(dos_devices::HasDeviceName("DOC\\AUX\\A.TXT"));
+    EXPECT_TRUE(dos_devices::HasDeviceName("DOC/nul"));
+    EXPECT_TRUE(dos_devices::HasDeviceName("COM1.X\\A.TXT"));
+    EXPECT_FALSE(dos_devices::HasDeviceName("DOC\\AUXI\\CONX"));
+    EXPECT_FALSE(dos_devices::HasDeviceName(""));
+}
+
+// DOS opens the device and makes no file: written bytes go nowhere, a read finds the end.
+TEST_F(SimDisksTest, DeviceNamesOpenADeviceAndNeverAFile) {
+    ASSERT_EQ(platform::DosMakeDirectory("C:\\DIR"), 0);
+    for (const char* path : {"C:\\CON.CFG", "C:\\DIR\\aux.dat", "C:\\NUL", "C:\\LPT9.TXT"}) {
+        EXPECT_EQ(Create(path, "lost"), 0) << path;
+        uint16_t handle = 0;
+        ASSERT_EQ(platform::DosOpen(path, platform::OpenRead, &handle), 0) << path;
+        char buffer[8];
+        uint16_t done = 99;
+        EXPECT_EQ(platform::DosRead(handle, buffer, sizeof buffer, &done), 0);
+        EXPECT_EQ(done, 0) << path;
+        EXPECT_EQ(platform::DosClose(handle), 0);
+    }
+    EXPECT_EQ(platform::DosMakeDirectory("C:\\COM1"), platform::DosAccessDenied);
+    EXPECT_EQ(platform::DosMakeDirectory("C:\\DIR\\clock$"), platform::DosAccessDenied);
+    EXPECT_TRUE(std::filesystem::is_empty(root / "c" / "DIR"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "c"),
+                            std::filesystem::directory_iterator()),
+              1);
+}

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "archive/crc32.h"
 #include "core/install_definition.h"
+#include "core/install_layout.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "install/entry_steps.h"
@@ -72,6 +75,66 @@ TEST_F(SplitTest, JoinsPartsFromThreeDiskettesInOrder) {
     ASSERT_EQ(platform::DosFindFirst("C:\\T\\DATA.DAT", 0, &found), 0);
     EXPECT_EQ((uint32_t(found.date) << 16) | found.time, 483749285u) << "the descriptor's stamp";
 }
+
+// With the layout block: each part is asked for by the diskette that holds it, and proved after
+// its copy; the joined file is proved after the join. A record that does not match is named in
+// an error box with its diskette (for the joined file the descriptor's), and the join fails.
+struct LaidOutCase {
+    int wrong;  // the record that does not match: 0 none, 1 the joined file, 3 part 2
+    uint16_t code;
+    const char* error;
+};
+
+class LaidOutSplitTest : public SplitTest, public testing::WithParamInterface<LaidOutCase> {
+  protected:
+    void Put(int i, uint8_t disk, const std::string& bytes, bool wrong) {
+        archive::Crc32Table table;
+        archive::MakeCrc32Table(table);
+        LayoutRecord& record = Layout.Records[i];
+        record.entry = 1;
+        record.disk = disk;
+        const uint32_t size = static_cast<uint32_t>(bytes.size());
+        const uint32_t crc =
+            archive::UpdateCrc32(table, 0, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                 static_cast<uint16_t>(bytes.size())) ^
+            (wrong ? 1 : 0);
+        std::memcpy(record.size, &size, 4);
+        std::memcpy(record.crc, &crc, 4);
+    }
+};
+
+TEST_P(LaidOutSplitTest, TheLayoutNamesEachPartsDisketteAndProvesPartsAndTheJoinedFile) {
+    const LaidOutCase& c = GetParam();
+    const std::string descriptor = Descriptor("DATA.DAT", {"DATA.P01", "DATA.P02"});
+    WriteFile(C("T/DATA.SI"), descriptor);
+    WriteFile(Disk(1) / "DATA.P01", "one,");
+    pc.disks.MapDiskettes('A', {Disk(1), Disk(2), Dir("disk3")});
+    WriteFile(root / "disk3" / "DATA.P02", "two");
+    Layout.DisketteCount = 3;
+    Layout.RecordCount = 4;
+    Put(0, 1, descriptor, false);
+    Put(1, 0, "one,two", c.wrong == 1);
+    Put(2, 1, "one,", false);
+    Put(3, 3, "two", c.wrong == 3);
+    pc.Keys("disk=3 Enter");
+    uint16_t code = 0;
+    RunProgram([&] { code = JoinSplitParts("DATA.SI", "A:\\", disk, joined, 1); });
+    EXPECT_EQ(code, c.code);
+    // Without the layout the part would be asked for as diskette 2 of three.
+    EXPECT_TRUE(ScreensContain("Insert disk containing A:\\DATA.P02  (Disk:3)"));
+    EXPECT_EQ(disk, 3);
+    if (c.error != nullptr) {
+        EXPECT_TRUE(ScreensContain(c.error));
+    } else {
+        EXPECT_EQ(ReadFile(C("T/DATA.DAT")), "one,two");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, LaidOutSplitTest,
+    testing::Values(LaidOutCase{0, 0, nullptr},
+                    LaidOutCase{1, SplitJoinedDamaged, "Error - DATA.DAT is damaged (Disk 1)"},
+                    LaidOutCase{3, SplitPartMissing, "Error - DATA.DAT is damaged (Disk 3)"}));
 
 TEST_F(SplitTest, APartWhoseCopyFailsIsNamedAndNothingIsJoined) {
     // A part that cannot be created, a diskette that stops reading, a disk that fills up.

@@ -1,6 +1,6 @@
 /* INSTALL.EXE: the code in its own segment from offset 0, then the data segment (strings,
-   initialised data with the install definition, bss) from offset 0 of its own; mkexe puts the
-   stack behind the bss. */
+   initialised data with the install definition and, last, the layout block, bss) from offset 0
+   of its own; mkexe puts the stack behind the bss. */
 OUTPUT_FORMAT("elf32-i386")
 ENTRY(_start)
 SECTIONS
@@ -15,6 +15,7 @@ SECTIONS
     {
         *(.rodata .rodata.*)
         *(.data .data.*)
+        *(.layout)
         . = ALIGN(16);
     }
     __data_size = SIZEOF(.data);

@@ -5,6 +5,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/sim/sim_pc.h"
+#include "platform/timer.h"
 
 namespace sim {
 
@@ -121,6 +122,12 @@ uint8_t RunScriptedChild(ChildProgram& child, const std::string& script) {
                 throw std::invalid_argument("make takes NAME BYTES: \"" + line + "\"");
             }
             child.Make(name, bytes);
+        } else if (command == "pause") {
+            try {
+                platform::DelayMilliseconds(static_cast<uint16_t>(std::stoi(argument)));
+            } catch (const std::logic_error&) {
+                throw std::invalid_argument("pause takes milliseconds: \"" + line + "\"");
+            }
         } else if (command == "exit") {
             try {
                 return static_cast<uint8_t>(std::stoi(argument));

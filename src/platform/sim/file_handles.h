@@ -13,6 +13,7 @@ struct OpenFile {
     std::string dosPath;
     uint8_t drive = 0;
     uint8_t mode = 0;
+    bool device = false;  // a DOS device opened by its name: no file behind it
 };
 
 class HandleTable {

@@ -11,12 +11,18 @@
 
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_dos_names.h"
+#include "util/dos_device_names.h"
 
 namespace fs = std::filesystem;
 
 namespace sim {
 
 namespace {
+
+// A name DOS takes for one of its devices, whatever the directory and extension (CON.CFG).
+bool NamesDevice(const std::vector<std::string>& parts) {
+    return !parts.empty() && dos_devices::IsDeviceName(parts.back().c_str());
+}
 
 // A DOS read-only file is a host file without the owner's write permission.
 bool ReadOnly(const fs::path& file) {
@@ -167,7 +173,7 @@ uint16_t Disks::MakeDirectory(const char* path) {
     if (uint16_t error = LookUp(path, "mkdir", &named)) {
         return error;
     }
-    if (named.existing) {
+    if (named.existing || NamesDevice(named.path.parts)) {
         return platform::DosAccessDenied;
     }
     if (Find(named.path.drive)->writeProtected) {
@@ -264,6 +270,9 @@ uint16_t Disks::Create(const char* path, uint16_t /*attributes*/, uint16_t* hand
     if (uint16_t error = LookUp(path, "create", &named)) {
         return error;
     }
+    if (NamesDevice(named.path.parts)) {
+        return OpenDevice(named, handle);
+    }
     if (named.existing && (fs::is_directory(*named.existing) || ReadOnly(*named.existing))) {
         return platform::DosAccessDenied;
     }
@@ -300,6 +309,9 @@ uint16_t Disks::Open(const char* path, uint8_t mode, uint16_t* handle) {
     if ((mode & 7) > platform::OpenReadWrite) {
         return platform::DosInvalidAccessCode;
     }
+    if (NamesDevice(named.path.parts)) {
+        return OpenDevice(named, handle);
+    }
     if (!named.existing) {
         return platform::DosFileNotFound;
     }
@@ -322,6 +334,23 @@ uint16_t Disks::Open(const char* path, uint8_t mode, uint16_t* handle) {
     }
     handles_.Put(number,
                  OpenFile{fd, named.path.full, named.path.drive, static_cast<uint8_t>(mode & 7)});
+    *handle = number;
+    return 0;
+}
+
+// DOS gives a handle of the device and no file comes to be; every device acts as NUL here:
+// what is written goes nowhere, a read finds the end at once.
+uint16_t Disks::OpenDevice(const Named& named, uint16_t* handle) {
+    const uint16_t number = handles_.Free();
+    if (number >= HandleTable::Limit) {
+        return platform::DosTooManyOpenFiles;
+    }
+    const int fd = ::open("/dev/null", O_RDWR);
+    if (fd < 0) {
+        return platform::DosAccessDenied;
+    }
+    handles_.Put(number,
+                 OpenFile{fd, named.path.full, named.path.drive, platform::OpenReadWrite, true});
     *handle = number;
     return 0;
 }
@@ -368,6 +397,10 @@ uint16_t Disks::Write(uint16_t handle, const void* buffer, uint16_t count, uint1
     }
     if (file->mode == platform::OpenRead) {
         return platform::DosAccessDenied;
+    }
+    if (file->device) {
+        *done = count;
+        return 0;
     }
     Drive* drive = Find(file->drive);
     if (drive->writeProtected) {

@@ -100,6 +100,7 @@ class Disks {
     };
 
     Resolved Resolve(const char* path, bool wildcardLast);
+    uint16_t OpenDevice(const Named& named, uint16_t* handle);
     // The drive of a resolved path, ready for use; an error when it holds no diskette.
     uint16_t Ready(const Resolved& resolved);
     // The host file or directory of the components; empty when there is none, or when one of

@@ -6,6 +6,7 @@
 #include "commands/command_help.h"
 #include "commands/commands.h"
 #include "common/exit_codes.h"
+#include "layout/layout_block.h"
 #include "product/definition_file.h"
 #include "product/product_show.h"
 
@@ -17,7 +18,7 @@ Command AddShowCommand(CLI::App& setup86) {
     DescribedIn(*show, "authoring.md");
     return {show, [path] {
                 try {
-                    std::cout << ShowProduct(ReadDefinitionFile(*path));
+                    std::cout << ShowProduct(ReadDefinitionFile(*path)) << ShowLayout(ReadLayoutFile(*path));
                 } catch (const std::exception& error) {
                     std::cerr << "setup86 show: " << error.what() << "\n";
                     return ExitUsage;

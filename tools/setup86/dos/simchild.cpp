@@ -200,6 +200,36 @@ void Run(const char* command) {
             bytes = bytes * 10 + static_cast<uint32_t>(*digit - '0');
         }
         CreateFile(name, nullptr, bytes, true);
+    } else if (Is(command, "pause")) {
+        // The BIOS wait takes microseconds in CX:DX.
+        uint32_t microseconds = 0;
+        for (const char* digit = argument; *digit >= '0' && *digit <= '9'; ++digit) {
+            microseconds = microseconds * 10 + static_cast<uint32_t>(*digit - '0');
+        }
+        microseconds *= 1000;
+        // DOSBox 0.74 runs on into the block move of function 87h with the table at ES:SI: its
+        // source and destination both name the table itself, so the move changes nothing.
+        static uint8_t table[48];
+        const uint32_t linear = (static_cast<uint32_t>(dos::DataSegment()) << 4) + Offset(table);
+        for (int at = 0x10; at <= 0x18; at += 8) {
+            const uint8_t descriptor[8] = {0xFF,
+                                           0xFF,
+                                           static_cast<uint8_t>(linear),
+                                           static_cast<uint8_t>(linear >> 8),
+                                           static_cast<uint8_t>(linear >> 16),
+                                           0x93,
+                                           0,
+                                           0};
+            for (int i = 0; i < 8; ++i) {
+                table[at + i] = descriptor[i];
+            }
+        }
+        Registers r;
+        r.ax = 0x8600;
+        r.cx = static_cast<uint16_t>(microseconds >> 16);
+        r.dx = static_cast<uint16_t>(microseconds & 0xFFFF);
+        r.si = Offset(table);
+        Interrupt<0x15>(r);
     } else if (Is(command, "exit")) {
         uint8_t code = 0;
         for (const char* digit = argument; *digit >= '0' && *digit <= '9'; ++digit) {

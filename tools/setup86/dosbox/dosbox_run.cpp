@@ -18,10 +18,11 @@
 #include "product/definition_file.h"
 #include "dos/driver_protocol.h"
 #include "common/dos_programs.h"
-#include "dosbox/dosbox_drive_image.h"
-#include "dosbox/dosbox_output.h"
 #include "common/exit_codes.h"
 #include "common/held_signals.h"
+#include "dosbox/dosbox_drive_image.h"
+#include "dosbox/dosbox_output.h"
+#include "layout/layout_block.h"
 #include "platform/sim/child_program.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_script.h"
@@ -179,6 +180,11 @@ void PrepareWork(const RunOptions& options, DosboxWork& work) {
         const InstallDefinition definition = ReadDefinitionFile(*options.definition);
         std::memcpy(program.data() + FindDefinitionBlock(program, "INSTALL.EXE"), &definition,
                     sizeof definition);
+        const InstallLayout layout = ReadLayoutFile(*options.definition);
+        const size_t layoutAt = FindLayoutBlock(program, "INSTALL.EXE");
+        if (layoutAt != std::string::npos) {
+            std::memcpy(program.data() + layoutAt, &layout, sizeof layout);
+        }
     }
     for (const auto& [drive, list] : options.disks) {
         work.diskDrive = drive;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "layout/diskette_layout.h"
+#include "layout/layout_block.h"
 #include "product/product_check.h"
 
 std::string CountOf(size_t count, const char* one, const char* more) {
@@ -17,6 +18,16 @@ bool ReadCheckedProduct(const std::string& path, int64_t programBytes,
     CheckProduct(product);
     if (!HasErrors(product)) {
         layout = LayOutDiskettes(product, programBytes);
+        // The installer learns from the layout block where each file lies and what it holds.
+        if (LayoutRecordsNeeded(layout) > LayoutRecordCount) {
+            product.diagnostics.push_back(
+                {{},
+                 true,
+                 "the layout needs " + std::to_string(LayoutRecordsNeeded(layout)) +
+                     " records and INSTALL.EXE's layout block holds " +
+                     std::to_string(LayoutRecordCount) +
+                     ": one for each file and each split part, one more for each split file"});
+        }
     }
     std::stable_sort(product.diagnostics.begin(), product.diagnostics.end(),
                      [](const Diagnostic& a, const Diagnostic& b) {

@@ -24,12 +24,15 @@ class Layout {
     Layout(Product& product, DisketteLayout& result)
         : product_(product), format_(*product.format), result_(result) {}
 
-    void Add(const LaidFile& file) {
+    void Add(LaidFile file) {
         Diskette& diskette = result_.diskettes.back();
+        file.entry = entry_;
         diskette.files.push_back(file);
         diskette.usedBytes += ClusterBytes(format_, file.size);
     }
     void NewDiskette() { result_.diskettes.emplace_back(); }
+    // The entry (1 to 50) that the files added from now on belong to.
+    void ForEntry(int n) { entry_ = n; }
     int64_t Room() const { return format_.freeBytes - result_.diskettes.back().usedBytes; }
     int SlotsLeft() const {
         return format_.rootEntries - (product_.label.empty() ? 0 : 1) -
@@ -151,6 +154,7 @@ class Layout {
     Product& product_;
     const DisketteFormat& format_;
     DisketteLayout& result_;
+    int entry_ = 0;
 };
 
 }  // namespace
@@ -170,6 +174,7 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
     layout.Add({ProgramName, {}, 0, programBytes, ""});
     for (size_t i = 0; i < product.files.size(); ++i) {
         const ProductEntry& entry = product.files[i];
+        layout.ForEntry(static_cast<int>(i) + 1);
         std::string name = sim::UpperDos(entry.name);
         const bool runsItsCopy =
             entry.kind == KindExecute && i > 0 && product.files[i - 1].name == entry.name;

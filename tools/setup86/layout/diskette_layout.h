@@ -20,6 +20,7 @@ struct LaidFile {
     int64_t offset = 0;            // a part is size bytes of source from offset
     int64_t size = 0;
     std::string content;  // a descriptor's text
+    int entry = 0;  // the entry (1 to 50) whose file, descriptor or part it is; 0: INSTALL.EXE
 };
 
 struct Diskette {

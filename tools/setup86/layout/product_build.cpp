@@ -11,9 +11,10 @@
 #include "common/host_program.h"
 #include "layout/build_folder.h"
 #include "layout/checked_product.h"
+#include "layout/layout_block.h"
 #include "pack/archive_packer.h"
-#include "platform/sim/cp437.h"
 #include "product/definition_file.h"
+#include "platform/sim/cp437.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +57,14 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
         const InstallDefinition definition = LaidOutDefinition(product, layout);
         std::memcpy(program.data() + FindDefinitionBlock(program, ProgramName), &definition,
                     sizeof definition);
+        const size_t layoutAt = FindLayoutBlock(program, ProgramName);
+        if (layoutAt == std::string::npos) {
+            throw std::runtime_error(std::string(ProgramName) + " has no layout block to fill");
+        }
+        // INSTALL.EXE itself is in no record, so its bytes may be taken before they are final.
+        const InstallLayout block =
+            MakeLayoutBlock(layout, [&](const LaidFile& file) { return Content(file, program); });
+        std::memcpy(program.data() + layoutAt, &block, sizeof block);
         const fs::path out = outDir;
         PrepareBuildFolder(out, product, layout.diskettes.size());
         std::ofstream manifest(out / "MANIFEST.TXT", std::ios::binary);

@@ -47,17 +47,16 @@ const archive::Crc32Table& CrcTable() {
 std::string DosName(const std::string& name, const fs::path& where) {
     std::string problem;
     try {
-        const std::string upper = sim::UpperDos(sim::Utf8ToCp437(name));
+        const std::string text = sim::Utf8ToCp437(name);
         size_t at = 0;
-        problem = DosNameProblem(upper, at);
+        problem = DosNameProblem(text, at);
         if (problem.empty()) {
-            return upper;
+            return sim::UpperDos(text);
         }
     } catch (const std::invalid_argument& error) {
-        problem = error.what();
+        problem = "\"" + name + "\" is not a DOS 8.3 name (" + error.what() + ")";
     }
-    throw std::runtime_error(where.string() + ": \"" + name + "\" is not a DOS 8.3 name (" +
-                             problem + ")");
+    throw std::runtime_error(where.string() + ": " + problem);
 }
 
 struct Archive {

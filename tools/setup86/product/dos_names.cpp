@@ -1,28 +1,14 @@
 #include "product/dos_names.h"
 
-#include <algorithm>
 #include <cstring>
+
+#include "util/dos_device_names.h"
 
 namespace {
 
 bool LegalCharacter(unsigned char ch) {
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
            ch >= 128 || (ch != 0 && std::strchr("!#$%&'()-@^_`{}~", ch) != nullptr);
-}
-
-// DOS opens these devices whatever the extension, so a file of such a name is never reached.
-bool DeviceName(const std::string& base) {
-    static const char* const devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
-                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
-    for (const char* device : devices) {
-        if (base.size() == std::strlen(device) &&
-            std::equal(base.begin(), base.end(), device, [](char a, char b) {
-                return (a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a) == b;
-            })) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -51,7 +37,11 @@ std::string DosNameProblem(const std::string& name, size_t& at) {
         at = dot;
         return "\"" + name + "\" is no 8.3 name: 1 to 3 characters after the dot";
     }
-    if (DeviceName(name.substr(0, baseLength))) {
+    return DeviceNameProblem(name);
+}
+
+std::string DeviceNameProblem(const std::string& name) {
+    if (dos_devices::IsDeviceName(name.c_str())) {
         return "\"" + name + "\" is the name of a DOS device, which DOS opens instead of a file";
     }
     return "";

@@ -7,5 +7,7 @@
 // What is wrong with an 8.3 name (code page 437), "" when nothing; at is the index of the
 // character it is about.
 std::string DosNameProblem(const std::string& name, size_t& at);
+// The part of that about DOS devices alone: "" unless the name is one (CON.CFG, aux).
+std::string DeviceNameProblem(const std::string& name);
 // The same for a path of such names separated by backslashes (no drive, no leading one).
 std::string DosPathProblem(const std::string& path, size_t& at);

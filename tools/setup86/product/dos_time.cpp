@@ -2,13 +2,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 namespace fs = std::filesystem;
 
 std::pair<uint16_t, uint16_t> DosTimeOf(const fs::path& file) {
-    const std::time_t when = std::chrono::system_clock::to_time_t(
+    std::time_t when = std::chrono::system_clock::to_time_t(
         std::chrono::file_clock::to_sys(fs::last_write_time(file)));
+    // Reproducible builds: no time later than SOURCE_DATE_EPOCH, when it is set.
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != 0) {
+        char* end = nullptr;
+        const long long latest = std::strtoll(epoch, &end, 10);
+        if (*end == 0 && latest >= 0) {
+            when = std::min<std::time_t>(when, static_cast<std::time_t>(latest));
+        }
+    }
     std::tm local{};
     localtime_r(&when, &local);
     const int year = std::clamp(local.tm_year + 1900, 1980, 2107);

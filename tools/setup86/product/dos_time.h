@@ -1,4 +1,6 @@
-// Host files' times of last change as DOS stores them, in local time, within DOS's years.
+// Host files' times of last change as DOS stores them, in local time, within DOS's years, and
+// no later than SOURCE_DATE_EPOCH (seconds since 1970) when that is set, for builds that give
+// the same bytes whenever they run.
 #pragma once
 
 #include <cstdint>

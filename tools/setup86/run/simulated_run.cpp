@@ -11,11 +11,12 @@
 
 #include "common/exit_codes.h"
 #include "core/install_definition.h"
+#include "layout/layout_block.h"
+#include "product/definition_file.h"
 #include "platform/dos_files.h"
 #include "platform/program_entry.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_pc.h"
-#include "product/definition_file.h"
 #include "report/report.h"
 #include "run/archive_program_kind.h"
 #include "run/run_options.h"
@@ -90,9 +91,11 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     std::unique_ptr<std::ofstream> log;
     std::unique_ptr<Terminal> terminal;
     try {
+        Layout = EmptyLayout();
         if (const auto from =
                 options.definition ? options.definition : ProgramOnFirstDiskette(options)) {
             Definition = ReadDefinitionFile(*from);
+            Layout = ReadLayoutFile(*from);
         }
         Prepare(pc, options);
         if (options.keys) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "common/exit_codes.h"
 #include "common/held_signals.h"
 #include "common/temporary_folder.h"
+#include "layout/diskette_layout.h"
+#include "layout/layout_block.h"
 #include "pack/archive_packer.h"
 #include "product/definition_file.h"
 
@@ -141,16 +144,21 @@ std::string Listing(const fs::path& drive, const std::string& simchild) {
     return listing;
 }
 
-// Each folder NAME.EXE of a diskette becomes the archive NAME.EXE of its files, dated as the
-// scenario's archives are.
-void PackFolders(const fs::path& disk) {
+// The time of the scenario's own files: 1994-06-01 12:00, local time.
+std::time_t ScenarioTime() {
     std::tm date{};
     date.tm_year = 94;
     date.tm_mon = 5;
     date.tm_mday = 1;
     date.tm_hour = 12;
     date.tm_isdst = -1;
-    const timespec times[2] = {{std::mktime(&date), 0}, {std::mktime(&date), 0}};
+    return std::mktime(&date);
+}
+
+// Each folder NAME.EXE of a diskette becomes the archive NAME.EXE of its files, dated as the
+// scenario's archives are.
+void PackFolders(const fs::path& disk) {
+    const timespec times[2] = {{ScenarioTime(), 0}, {ScenarioTime(), 0}};
     for (const fs::path& folder : Tree(disk)) {
         if (folder.has_parent_path() || folder.extension() != ".EXE" ||
             !fs::is_directory(disk / folder)) {
@@ -174,7 +182,7 @@ void PackFolders(const fs::path& disk) {
     }
 }
 
-// The damage file's "DISK/NAME.EXE N" lines: the byte N bytes before the archive's end flipped.
+// The damage file's "DISK/NAME N" lines: the byte N bytes before the file's end flipped.
 void Damage(const fs::path& list, const fs::path& disks) {
     std::istringstream lines(ReadText(list));
     std::string archive;
@@ -235,6 +243,34 @@ class ScenarioRun {
             CopyTree(scenario_ / "disks" / disk, work_ / "disks" / disk);
             PackFolders(work_ / "disks" / disk);
             disks += (disks.empty() ? "" : ",") + (work_ / "disks" / disk).string();
+        }
+        // A product that build lays out: its diskettes, INSTALL.EXE with its definition and
+        // layout block on the first, are the scenario's.
+        if (fs::exists(scenario_ / "build.toml")) {
+            const fs::path built = work_ / "built";
+            // Its files dated as the scenario's archives are, whenever they were checked out.
+            setenv("SOURCE_DATE_EPOCH", std::to_string(ScenarioTime()).c_str(), 1);
+            const int built_ = Spawn({fs::read_symlink("/proc/self/exe").string(), "build",
+                                      (scenario_ / "build.toml").string(), "--out", built.string()},
+                                     signals_, work_ / "stderr", work_ / "build.txt");
+            unsetenv("SOURCE_DATE_EPOCH");
+            if (built_ != 0) {
+                return " setup86 build build.toml failed";
+            }
+            // The same product as a program without the block (one from before it) installs.
+            if (fs::exists(scenario_ / "without-layout")) {
+                const fs::path program = built / "disk1" / ProgramName;
+                std::vector<unsigned char> bytes = ReadBinaryFile(program.string());
+                const InstallLayout empty = EmptyLayout();
+                std::memcpy(bytes.data() + FindLayoutBlock(bytes, ProgramName), &empty,
+                            sizeof empty);
+                WriteBinaryFile(program.string(), bytes.data(), bytes.size());
+            }
+            for (int n = 1; fs::is_directory(built / ("disk" + std::to_string(n))); ++n) {
+                CopyTree(built / ("disk" + std::to_string(n)), work_ / "disks" / std::to_string(n));
+                disks +=
+                    (disks.empty() ? "" : ",") + (work_ / "disks" / std::to_string(n)).string();
+            }
         }
         if (fs::exists(scenario_ / "damage")) {
             Damage(scenario_ / "damage", work_ / "disks");

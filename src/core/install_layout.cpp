@@ -1,0 +1,35 @@
+#include "core/install_layout.h"
+
+// Last in the program's data (the linker script), behind the definition.
+[[gnu::section(".layout")]] constinit InstallLayout Layout = EmptyLayout();
+
+namespace {
+
+uint32_t Little32(const uint8_t* bytes) {
+    return bytes[0] | static_cast<uint32_t>(bytes[1]) << 8 | static_cast<uint32_t>(bytes[2]) << 16 |
+           static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+}  // namespace
+
+const LayoutRecord* LayoutOf(int n, int k) {
+    if (Layout.DisketteCount == 0) {
+        return nullptr;
+    }
+    const int count =
+        Layout.RecordCount < LayoutRecordCount ? Layout.RecordCount : LayoutRecordCount;
+    for (int i = 0; i < count; ++i) {
+        if (Layout.Records[i].entry == n && k-- == 0) {
+            return &Layout.Records[i];
+        }
+    }
+    return nullptr;
+}
+
+uint32_t LayoutSize(const LayoutRecord& record) {
+    return Little32(record.size);
+}
+
+uint32_t LayoutCrc(const LayoutRecord& record) {
+    return Little32(record.crc);
+}

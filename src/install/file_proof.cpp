@@ -1,0 +1,50 @@
+#include "install/file_proof.h"
+
+#include "platform/dos_files.h"
+#include "toolkit/dialogs.h"
+#include "util/dos_call.h"
+#include "util/number_text.h"
+#include "util/text.h"
+
+namespace {
+
+// The file's size and CRC-32 as the target holds them; false when it cannot be read.
+bool ReadBack(const Text& name, ProofWork& work, uint32_t& size, uint32_t& crc) {
+    uint16_t handle = 0;
+    if (platform::DosOpen(DosPath(name).text, platform::OpenRead, &handle) != platform::DosOk) {
+        return false;
+    }
+    archive::MakeCrc32Table(work.table);
+    size = 0;
+    crc = 0;
+    uint16_t got = 0;
+    platform::DosError error;
+    do {
+        error = platform::DosRead(handle, work.block, sizeof work.block, &got);
+        crc = archive::UpdateCrc32(work.table, crc, work.block, got);
+        size += got;
+    } while (error == platform::DosOk && got == sizeof work.block);
+    return platform::DosClose(handle) == platform::DosOk && error == platform::DosOk;
+}
+
+}  // namespace
+
+bool ProvedOnTarget(const Text& name, const Text& shown, const LayoutRecord* record,
+                    uint8_t fromDisk, const char* area, ProofWork& work) {
+    if (record == nullptr) {
+        return true;
+    }
+    uint32_t size = 0;
+    uint32_t crc = 0;
+    if (ReadBack(name, work, size, crc) && size == LayoutSize(*record) &&
+        crc == LayoutCrc(*record)) {
+        return true;
+    }
+    Text message = "Error - ";
+    message.Append(shown);
+    message.Append(" is damaged (Disk ");
+    message.Append(IntToText(record->disk != 0 ? record->disk : fromDisk, 1));
+    message.Append(')');
+    ErrorBox(message, area);
+    return false;
+}

@@ -1,0 +1,136 @@
+#include "layout/layout_block.h"
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "product/definition_file.h"
+#include "pack/archive_packer.h"
+
+namespace {
+
+const std::string StartMarker = std::string("\x08") + "INSTLAY1";
+const std::string EndMarker = std::string("\x08") + "INSTLAY2";
+
+void PutLittle32(uint8_t* bytes, uint64_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+// Each entry's laid files in diskette order, with the diskette (from 1) of each.
+std::vector<std::vector<std::pair<int, const LaidFile*>>> FilesByEntry(
+    const DisketteLayout& layout) {
+    std::vector<std::vector<std::pair<int, const LaidFile*>>> byEntry(FileEntryCount + 1);
+    for (size_t d = 0; d < layout.diskettes.size(); ++d) {
+        for (const LaidFile& file : layout.diskettes[d].files) {
+            if (file.entry >= 1 && file.entry <= FileEntryCount) {
+                byEntry[file.entry].push_back({static_cast<int>(d) + 1, &file});
+            }
+        }
+    }
+    return byEntry;
+}
+
+}  // namespace
+
+size_t LayoutRecordsNeeded(const DisketteLayout& layout) {
+    size_t records = 0;
+    for (const auto& files : FilesByEntry(layout)) {
+        records += files.size() + (files.size() > 1 ? 1 : 0);
+    }
+    return records;
+}
+
+InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
+                              const std::function<std::string(const LaidFile&)>& content) {
+    if (LayoutRecordsNeeded(layout) > LayoutRecordCount) {
+        throw std::runtime_error(
+            "the product needs " + std::to_string(LayoutRecordsNeeded(layout)) +
+            " records in the layout block, which holds " + std::to_string(LayoutRecordCount) +
+            " (one for each file and split part, one more for each split "
+            "file)");
+    }
+    InstallLayout block = EmptyLayout();
+    block.DisketteCount = static_cast<uint8_t>(layout.diskettes.size());
+    const auto put = [&](int entry, int disk, const std::string& bytes) {
+        LayoutRecord& record = block.Records[block.RecordCount++];
+        record.entry = static_cast<uint8_t>(entry);
+        record.disk = static_cast<uint8_t>(disk);
+        PutLittle32(record.size, bytes.size());
+        PutLittle32(record.crc,
+                    Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    };
+    const auto byEntry = FilesByEntry(layout);
+    for (int n = 1; n <= FileEntryCount; ++n) {
+        const auto& files = byEntry[n];
+        if (files.empty()) {
+            continue;
+        }
+        put(n, files[0].first, content(*files[0].second));
+        if (files.size() > 1) {
+            // A split file: what the parts join to, then each part.
+            std::string joined;
+            for (size_t k = 1; k < files.size(); ++k) {
+                joined += content(*files[k].second);
+            }
+            put(n, 0, joined);
+            for (size_t k = 1; k < files.size(); ++k) {
+                put(n, files[k].first, content(*files[k].second));
+            }
+        }
+    }
+    return block;
+}
+
+size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string& name) {
+    const std::string bytes(data.begin(), data.end());
+    const size_t start = bytes.find(StartMarker);
+    if (start == std::string::npos) {
+        return std::string::npos;
+    }
+    const size_t end = start + offsetof(InstallLayout, EndMarker);
+    if (bytes.find(StartMarker, start + 1) != std::string::npos ||
+        end + EndMarker.size() > bytes.size() || bytes.compare(end, EndMarker.size(), EndMarker)) {
+        throw std::runtime_error(name + " holds a damaged layout block: \"INSTLAY2\" is not " +
+                                 std::to_string(offsetof(InstallLayout, EndMarker)) +
+                                 " bytes after the one \"INSTLAY1\"");
+    }
+    return start;
+}
+
+InstallLayout ReadLayoutFile(const std::string& path) {
+    InstallLayout layout = EmptyLayout();
+    if (path.size() > 5 && path.compare(path.size() - 5, 5, ".toml") == 0) {
+        return layout;
+    }
+    const std::vector<unsigned char> data = ReadBinaryFile(path);
+    const size_t at = FindLayoutBlock(data, path);
+    if (at != std::string::npos) {
+        std::memcpy(&layout, data.data() + at, sizeof layout);
+    }
+    return layout;
+}
+
+std::string ShowLayout(const InstallLayout& layout) {
+    if (layout.DisketteCount == 0) {
+        return "";
+    }
+    std::string text =
+        "\n# The layout block (written by build): " + std::to_string(layout.DisketteCount) +
+        (layout.DisketteCount == 1 ? " diskette" : " diskettes") + "\n";
+    const int count = std::min<int>(layout.RecordCount, LayoutRecordCount);
+    for (int i = 0; i < count; ++i) {
+        const LayoutRecord& record = layout.Records[i];
+        char line[96];
+        if (record.disk == 0) {
+            std::snprintf(line, sizeof line, "#   entry %2d  joined      %9u bytes  CRC-32 %08X\n",
+                          record.entry, LayoutSize(record), LayoutCrc(record));
+        } else {
+            std::snprintf(line, sizeof line, "#   entry %2d  diskette %d  %9u bytes  CRC-32 %08X\n",
+                          record.entry, record.disk, LayoutSize(record), LayoutCrc(record));
+        }
+        text += line;
+    }
+    return text;
+}
