@@ -146,28 +146,29 @@ uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mod
     char path[80];
     EntryPath(file, path);
     FileOutput output{0, 0, false};
+    const char* doing = "Testing ";
     if (mode == Mode::Unpack) {
         if (!MakeEntryDirectories(path) || IsDirectory(path)) {
             SkipPacked(file);
             return Failure(ExitCannotCreate, "Cannot create ", path);
         }
+        doing = "Extracting ";
         if (!MayReplace(path)) {
-            Say("Skipping ");
-            Say(path);
-            Say("\r\n");
-            SkipPacked(file);
-            return state.readFailed ? Failure(ExitCannotRead, "Cannot read ", path)
-                                    : static_cast<uint8_t>(ExitUnpacked);
-        }
-        if (platform::DosCreate(path, 0, &output.handle) != platform::DosOk) {
+            // A solid file is decoded to nowhere all the same: the files after it go on from its
+            // window and model.
+            doing = "Skipping ";
+        } else if (platform::DosCreate(path, 0, &output.handle) != platform::DosOk) {
             return Failure(ExitCannotCreate, "Cannot create ", path);
         }
-        Say("Extracting ");
-    } else {
-        Say("Testing ");
     }
+    Say(doing);
     Say(path);
     Say("\r\n");
+    if (mode == Mode::Unpack && output.handle == 0 && file.method != MethodSolid) {
+        SkipPacked(file);
+        return state.readFailed ? Failure(ExitCannotRead, "Cannot read ", path)
+                                : static_cast<uint8_t>(ExitUnpacked);
+    }
     const DecodeResult result =
         DecodeFile(state.decoder, properties, file.method, file.packedSize, file.size,
                    {ReadArchive, nullptr}, {WriteOutput, &output});
@@ -277,6 +278,7 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     }
     MakeCrc32Table(state.crcTable);
     state.readFailed = false;
+    state.decoder.solid = {};
     if (platform::DosOpen(path, platform::OpenRead, &state.archiveHandle) != platform::DosOk) {
         return Failure(ExitCannotRead, "Cannot open ", path);
     }
@@ -291,7 +293,7 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     uint32_t total = 0;
     for (uint16_t i = 0; code == ExitUnpacked && i < header.fileCount; ++i) {
         FileHeader file;
-        if (!ReadWhole(&file, sizeof file) || !ValidFileHeader(file)) {
+        if (!ReadWhole(&file, sizeof file) || !ValidFileHeader(file, header.version)) {
             code = state.readFailed ? ExitCannotRead : ExitDamaged;
             (void)Failure(code, "Damaged archive: ", path);
         } else if (mode == Mode::List) {
