@@ -1,4 +1,5 @@
-// The decoder alone on arbitrary packed bytes: a method byte, a properties byte, three bytes of
+// The decoder alone on arbitrary packed bytes: a method byte (stored, LZMA, a solid stream's
+// first piece, or one no decoder knows), a properties byte, three bytes of
 // unpacked size, a byte that sets how many bytes each read of the source gives, then the packed
 // stream. It always ends, gives the sink no more than the size, reads exactly the packed bytes
 // (so that the next file's header follows), and gives the whole size whenever it says it is done.
@@ -20,7 +21,7 @@ struct Source {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
-    const uint8_t method = input.Byte() % 3;  // stored, LZMA, or one no decoder knows
+    const uint8_t method = input.Byte() % 4;
     const uint8_t bits = input.Byte();
     archive::LzmaProperties properties{static_cast<uint8_t>(bits % 4), 0,
                                        static_cast<uint8_t>((bits >> 2) % 5),
