@@ -1,5 +1,16 @@
 #include "archive/lzma_decoder.h"
 
+// The DOS program's build (and the host's, on x86) decodes the literals that follow a literal in
+// hand-written 386 code; the portable code is the reference that the decoder's fuzz target
+// holds it to.
+#if !defined(ARCHIVE_ASM_LITERALS)
+#if defined(__i386__) || defined(__x86_64__)
+#define ARCHIVE_ASM_LITERALS 1
+#else
+#define ARCHIVE_ASM_LITERALS 0
+#endif
+#endif
+
 namespace archive {
 
 namespace {
@@ -196,6 +207,58 @@ struct RangeDecoder {
     Normalize(rc);
 }
 
+// The eight bits of a literal that follows a literal, the highest first: a byte with 0x100 set.
+[[gnu::always_inline]] inline uint32_t LiteralByte(RangeDecoder& rc, uint16_t* probabilities) {
+#if ARCHIVE_ASM_LITERALS
+    // GCC's code for a bit takes 16 instructions on the branch of a 0 and 19 on that of a 1, as
+    // it keeps the range coder's code in memory for want of registers; this takes 12 and 13,
+    // with the range, the code, the node and the input in registers through all eight.
+    uintptr_t symbol = 1;
+    asm(".rept 8\n\t"
+        "movl %[range], %%eax\n\t"
+        "shrl $11, %%eax\n\t"
+        "movzwl (%[base],%[symbol],2), %%edx\n\t"
+        "imull %%edx, %%eax\n\t"
+        "cmpl %%eax, %[code]\n\t"
+        "jae 1f\n\t"
+        "movl %%eax, %[range]\n\t"  // a 0: the range shrinks to the bound
+        "movl $2048, %%eax\n\t"
+        "subl %%edx, %%eax\n\t"
+        "shrl $5, %%eax\n\t"
+        "addw %%ax, (%[base],%[symbol],2)\n\t"
+        "add %[symbol], %[symbol]\n\t"
+        "jmp 2f\n"
+        "1:\n\t"
+        "subl %%eax, %[range]\n\t"  // a 1: both lose the bound
+        "subl %%eax, %[code]\n\t"
+        "shrl $5, %%edx\n\t"
+        "subw %%dx, (%[base],%[symbol],2)\n\t"
+        "lea 1(%[symbol],%[symbol]), %[symbol]\n"
+        "2:\n\t"
+        "cmpl $0x1000000, %[range]\n\t"
+        "jae 3f\n\t"
+        "shll $8, %[range]\n\t"
+        "shll $8, %[code]\n\t"
+        "movb (%[next]), %b[code]\n\t"
+        "add $1, %[next]\n"
+        "3:\n\t"
+        ".endr"
+        : [range] "+r"(rc.range), [code] "+q"(rc.code), [symbol] "+r"(symbol),
+          [next] "+r"(rc.next)
+        : [base] "r"(probabilities)
+        : "eax", "edx", "cc", "memory");
+    return static_cast<uint32_t>(symbol);
+#else
+    uint32_t symbol = 1;
+    uint16_t* node = probabilities + 1;
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        NodeBit(rc, node, symbol);
+    }
+    return symbol;
+#endif
+}
+
 // A symbol of count bits through a tree of probabilities indexed from 1.
 [[gnu::always_inline]] inline uint32_t Tree(RangeDecoder& rc, uint16_t* probabilities, int count) {
     uint32_t m = 1;
@@ -342,12 +405,7 @@ DecodeResult DecodeSymbols(Decoder& decoder, const LzmaProperties& properties, I
             uint16_t* probabilities = model.literal[(context >> literalShift) & literalMask];
             uint32_t symbol = 1;
             if (state < 7) {
-                // After a literal: the eight bits in straight code.
-                uint16_t* node = probabilities + 1;
-#pragma GCC unroll 8
-                for (int i = 0; i < 8; ++i) {
-                    NodeBit(rc, node, symbol);
-                }
+                symbol = LiteralByte(rc, probabilities);
             } else {
                 uint32_t matchByte = window[(at - rep0 - 1) & WindowMask];
                 do {
