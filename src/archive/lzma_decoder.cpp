@@ -187,6 +187,7 @@ struct RangeDecoder {
     Normalize(rc);
 }
 
+#if !ARCHIVE_ASM_LITERALS
 // The same, with the node's probability walking along: the children of node m are m and m + 1
 // places on, which saves adding the tree's start to each.
 [[gnu::always_inline]] inline void NodeBit(RangeDecoder& rc, uint16_t*& node, uint32_t& m) {
@@ -206,6 +207,7 @@ struct RangeDecoder {
     }
     Normalize(rc);
 }
+#endif
 
 // The eight bits of a literal that follows a literal, the highest first: a byte with 0x100 set.
 [[gnu::always_inline]] inline uint32_t LiteralByte(RangeDecoder& rc, uint16_t* probabilities) {
