@@ -138,6 +138,43 @@ struct RangeDecoder {
     }
 }
 
+#if ARCHIVE_ASM_LITERALS
+// One bit of a tree in 386 code: the probability at base + node * 2 decides it, the node
+// becomes node * 2 + the bit, and the range coder is normalised. Its operands: range, code (a
+// register with a low byte), node, next (the input), base; it uses eax, edx and the flags.
+// GCC's code for a bit takes 16 instructions on the branch of a 0 and 19 on that of a 1, as it
+// keeps the range coder's code in memory for want of registers; this takes 12 and 13 (on a 0,
+// the range shrinks to the bound; on a 1, range and code both lose it).
+#define ARCHIVE_ASM_TREE_BIT \
+    "movl %[range], %%eax\n\t" \
+    "shrl $11, %%eax\n\t" \
+    "movzwl (%[base],%[node],2), %%edx\n\t" \
+    "imull %%edx, %%eax\n\t" \
+    "cmpl %%eax, %[code]\n\t" \
+    "jae 1f\n\t" \
+    "movl %%eax, %[range]\n\t" \
+    "movl $2048, %%eax\n\t" \
+    "subl %%edx, %%eax\n\t" \
+    "shrl $5, %%eax\n\t" \
+    "addw %%ax, (%[base],%[node],2)\n\t" \
+    "add %[node], %[node]\n\t" \
+    "jmp 2f\n" \
+    "1:\n\t" \
+    "subl %%eax, %[range]\n\t" \
+    "subl %%eax, %[code]\n\t" \
+    "shrl $5, %%edx\n\t" \
+    "subw %%dx, (%[base],%[node],2)\n\t" \
+    "lea 1(%[node],%[node]), %[node]\n" \
+    "2:\n\t" \
+    "cmpl $0x1000000, %[range]\n\t" \
+    "jae 3f\n\t" \
+    "shll $8, %[range]\n\t" \
+    "shll $8, %[code]\n\t" \
+    "movb (%[next]), %b[code]\n\t" \
+    "add $1, %[next]\n" \
+    "3:\n\t"
+#endif
+
 [[gnu::always_inline]] inline uint32_t Bit(RangeDecoder& rc, uint16_t& probability) {
     const uint16_t p = probability;
     const uint32_t bound = (rc.range >> 11) * p;
@@ -209,44 +246,14 @@ struct RangeDecoder {
 }
 #endif
 
+
 // The eight bits of a literal that follows a literal, the highest first: a byte with 0x100 set.
 [[gnu::always_inline]] inline uint32_t LiteralByte(RangeDecoder& rc, uint16_t* probabilities) {
 #if ARCHIVE_ASM_LITERALS
-    // GCC's code for a bit takes 16 instructions on the branch of a 0 and 19 on that of a 1, as
-    // it keeps the range coder's code in memory for want of registers; this takes 12 and 13,
-    // with the range, the code, the node and the input in registers through all eight.
+    // The range, the code, the node and the input stay in registers through all eight.
     uintptr_t symbol = 1;
-    asm(".rept 8\n\t"
-        "movl %[range], %%eax\n\t"
-        "shrl $11, %%eax\n\t"
-        "movzwl (%[base],%[symbol],2), %%edx\n\t"
-        "imull %%edx, %%eax\n\t"
-        "cmpl %%eax, %[code]\n\t"
-        "jae 1f\n\t"
-        "movl %%eax, %[range]\n\t"  // a 0: the range shrinks to the bound
-        "movl $2048, %%eax\n\t"
-        "subl %%edx, %%eax\n\t"
-        "shrl $5, %%eax\n\t"
-        "addw %%ax, (%[base],%[symbol],2)\n\t"
-        "add %[symbol], %[symbol]\n\t"
-        "jmp 2f\n"
-        "1:\n\t"
-        "subl %%eax, %[range]\n\t"  // a 1: both lose the bound
-        "subl %%eax, %[code]\n\t"
-        "shrl $5, %%edx\n\t"
-        "subw %%dx, (%[base],%[symbol],2)\n\t"
-        "lea 1(%[symbol],%[symbol]), %[symbol]\n"
-        "2:\n\t"
-        "cmpl $0x1000000, %[range]\n\t"
-        "jae 3f\n\t"
-        "shll $8, %[range]\n\t"
-        "shll $8, %[code]\n\t"
-        "movb (%[next]), %b[code]\n\t"
-        "add $1, %[next]\n"
-        "3:\n\t"
-        ".endr"
-        : [range] "+r"(rc.range), [code] "+q"(rc.code), [symbol] "+r"(symbol),
-          [next] "+r"(rc.next)
+    asm(".rept 8\n\t" ARCHIVE_ASM_TREE_BIT ".endr"
+        : [range] "+r"(rc.range), [code] "+q"(rc.code), [node] "+r"(symbol), [next] "+r"(rc.next)
         : [base] "r"(probabilities)
         : "eax", "edx", "cc", "memory");
     return static_cast<uint32_t>(symbol);
@@ -261,12 +268,32 @@ struct RangeDecoder {
 #endif
 }
 
+// Bits of a tree of probabilities indexed from 1 until the node m reaches stop.
+[[gnu::always_inline]] inline void TreeUntil(RangeDecoder& rc, uint16_t* probabilities,
+                                             uint32_t& m, uint32_t stop) {
+#if ARCHIVE_ASM_LITERALS
+    uintptr_t node = m;
+    asm("cmp %[stop], %k[node]\n\t"
+        "jae 4f\n"
+        "5:\n\t" ARCHIVE_ASM_TREE_BIT "\n\t"
+        "cmp %[stop], %k[node]\n\t"
+        "jb 5b\n"
+        "4:"
+        : [range] "+r"(rc.range), [code] "+q"(rc.code), [node] "+r"(node), [next] "+r"(rc.next)
+        : [base] "r"(probabilities), [stop] "g"(stop)
+        : "eax", "edx", "cc", "memory");
+    m = static_cast<uint32_t>(node);
+#else
+    while (m < stop) {
+        TreeBit(rc, probabilities, m);
+    }
+#endif
+}
+
 // A symbol of count bits through a tree of probabilities indexed from 1.
 [[gnu::always_inline]] inline uint32_t Tree(RangeDecoder& rc, uint16_t* probabilities, int count) {
     uint32_t m = 1;
-    for (int i = 0; i < count; ++i) {
-        TreeBit(rc, probabilities, m);
-    }
+    TreeUntil(rc, probabilities, m, 1u << count);
     return m - (1u << count);
 }
 
@@ -420,9 +447,7 @@ DecodeResult DecodeSymbols(Decoder& decoder, const LzmaProperties& properties, I
                     }
                 } while (symbol < 0x100);
             }
-            while (symbol < 0x100) {
-                TreeBit(rc, probabilities, symbol);
-            }
+            TreeUntil(rc, probabilities, symbol, 0x100);
             window[at] = static_cast<uint8_t>(symbol);
             at = (at + 1) & WindowMask;
             --left;
