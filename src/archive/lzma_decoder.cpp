@@ -247,24 +247,27 @@ struct RangeDecoder {
 #endif
 
 
-// The eight bits of a literal that follows a literal, the highest first: a byte with 0x100 set.
-[[gnu::always_inline]] inline uint32_t LiteralByte(RangeDecoder& rc, uint16_t* probabilities) {
+// Count bits of a tree of probabilities indexed from 1 in straight code, the highest first:
+// the node, with bit Count set: the eight of a literal that follows a literal (the distance
+// slot's six would gain 1% for 450 bytes, which SFX.EXE does not have).
+template <int Count>
+[[gnu::always_inline]] inline uint32_t StraightTree(RangeDecoder& rc, uint16_t* probabilities) {
 #if ARCHIVE_ASM_LITERALS
-    // The range, the code, the node and the input stay in registers through all eight.
-    uintptr_t symbol = 1;
-    asm(".rept 8\n\t" ARCHIVE_ASM_TREE_BIT ".endr"
-        : [range] "+r"(rc.range), [code] "+q"(rc.code), [node] "+r"(symbol), [next] "+r"(rc.next)
-        : [base] "r"(probabilities)
+    // The range, the code, the node and the input stay in registers through all the bits.
+    uintptr_t node = 1;
+    asm(".rept %c[count]\n\t" ARCHIVE_ASM_TREE_BIT ".endr"
+        : [range] "+r"(rc.range), [code] "+q"(rc.code), [node] "+r"(node), [next] "+r"(rc.next)
+        : [base] "r"(probabilities), [count] "i"(Count)
         : "eax", "edx", "cc", "memory");
-    return static_cast<uint32_t>(symbol);
+    return static_cast<uint32_t>(node);
 #else
-    uint32_t symbol = 1;
+    uint32_t m = 1;
     uint16_t* node = probabilities + 1;
 #pragma GCC unroll 8
-    for (int i = 0; i < 8; ++i) {
-        NodeBit(rc, node, symbol);
+    for (int i = 0; i < Count; ++i) {
+        NodeBit(rc, node, m);
     }
-    return symbol;
+    return m;
 #endif
 }
 
@@ -434,7 +437,7 @@ DecodeResult DecodeSymbols(Decoder& decoder, const LzmaProperties& properties, I
             uint16_t* probabilities = model.literal[(context >> literalShift) & literalMask];
             uint32_t symbol = 1;
             if (state < 7) {
-                symbol = LiteralByte(rc, probabilities);
+                symbol = StraightTree<8>(rc, probabilities);
             } else {
                 uint32_t matchByte = window[(at - rep0 - 1) & WindowMask];
                 do {
