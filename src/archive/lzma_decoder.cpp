@@ -144,7 +144,10 @@ struct RangeDecoder {
 // register with a low byte), node, next (the input), base; it uses eax, edx and the flags.
 // GCC's code for a bit takes 16 instructions on the branch of a 0 and 19 on that of a 1, as it
 // keeps the range coder's code in memory for want of registers; this takes 12 and 13 (on a 0,
-// the range shrinks to the bound; on a 1, range and code both lose it).
+// the range shrinks to the bound; on a 1, range and code both lose it). Measured on the bench
+// corpus in DOSBox at a fixed 8000 cycles: 76.0 KB/s without it, 80.2 with it in the trees and
+// literals; in the single decisions (Bit) it made the match path slower (74.9), as GCC moves
+// the range coder in and out of registers around each.
 #define ARCHIVE_ASM_TREE_BIT \
     "movl %[range], %%eax\n\t" \
     "shrl $11, %%eax\n\t" \
