@@ -356,10 +356,17 @@ template <int Count>
 // Copies count bytes (at least one) a byte at a time from the first on, so that a source nearer
 // than count repeats as a match should.
 [[gnu::always_inline]] inline void CopyForward(uint8_t* to, const uint8_t* source, uint32_t count) {
+#if ARCHIVE_ASM_LITERALS
+    // rep movsb moves a byte at a time from the first on, which is just that: one instruction
+    // a byte in DOSBox against the loop's four.
+    uintptr_t left = count;
+    asm volatile("rep movsb" : "+D"(to), "+S"(source), "+c"(left) : : "memory");
+#else
     uint8_t* const end = to + count;
     do {
         *to++ = *source++;
     } while (to != end);
+#endif
 }
 
 // The state that follows a literal in each state.
