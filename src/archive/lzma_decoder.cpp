@@ -146,8 +146,9 @@ struct RangeDecoder {
 // keeps the range coder's code in memory for want of registers; this takes 12 and 13 (on a 0,
 // the range shrinks to the bound; on a 1, range and code both lose it). Measured on the bench
 // corpus in DOSBox at a fixed 8000 cycles: 76.0 KB/s without it, 80.2 with it in the trees and
-// literals; in the single decisions (Bit) it made the match path slower (74.9), as GCC moves
-// the range coder in and out of registers around each.
+// literals (83.0 with the copy and the CRC-32 in 386 code too); in the single decisions (Bit)
+// it made the match path slower (78.0 against 83.0), as GCC moves the range coder in and out
+// of registers around each.
 #define ARCHIVE_ASM_TREE_BIT \
     "movl %[range], %%eax\n\t" \
     "shrl $11, %%eax\n\t" \
