@@ -149,33 +149,33 @@ struct RangeDecoder {
 // literals (83.0 with the copy and the CRC-32 in 386 code too); in the single decisions (Bit)
 // it made the match path slower (78.0 against 83.0), as GCC moves the range coder in and out
 // of registers around each.
-#define ARCHIVE_ASM_TREE_BIT \
-    "movl %[range], %%eax\n\t" \
-    "shrl $11, %%eax\n\t" \
+#define ARCHIVE_ASM_TREE_BIT                \
+    "movl %[range], %%eax\n\t"              \
+    "shrl $11, %%eax\n\t"                   \
     "movzwl (%[base],%[node],2), %%edx\n\t" \
-    "imull %%edx, %%eax\n\t" \
-    "cmpl %%eax, %[code]\n\t" \
-    "jae 1f\n\t" \
-    "movl %%eax, %[range]\n\t" \
-    "movl $2048, %%eax\n\t" \
-    "subl %%edx, %%eax\n\t" \
-    "shrl $5, %%eax\n\t" \
-    "addw %%ax, (%[base],%[node],2)\n\t" \
-    "add %[node], %[node]\n\t" \
-    "jmp 2f\n" \
-    "1:\n\t" \
-    "subl %%eax, %[range]\n\t" \
-    "subl %%eax, %[code]\n\t" \
-    "shrl $5, %%edx\n\t" \
-    "subw %%dx, (%[base],%[node],2)\n\t" \
-    "lea 1(%[node],%[node]), %[node]\n" \
-    "2:\n\t" \
-    "cmpl $0x1000000, %[range]\n\t" \
-    "jae 3f\n\t" \
-    "shll $8, %[range]\n\t" \
-    "shll $8, %[code]\n\t" \
-    "movb (%[next]), %b[code]\n\t" \
-    "add $1, %[next]\n" \
+    "imull %%edx, %%eax\n\t"                \
+    "cmpl %%eax, %[code]\n\t"               \
+    "jae 1f\n\t"                            \
+    "movl %%eax, %[range]\n\t"              \
+    "movl $2048, %%eax\n\t"                 \
+    "subl %%edx, %%eax\n\t"                 \
+    "shrl $5, %%eax\n\t"                    \
+    "addw %%ax, (%[base],%[node],2)\n\t"    \
+    "add %[node], %[node]\n\t"              \
+    "jmp 2f\n"                              \
+    "1:\n\t"                                \
+    "subl %%eax, %[range]\n\t"              \
+    "subl %%eax, %[code]\n\t"               \
+    "shrl $5, %%edx\n\t"                    \
+    "subw %%dx, (%[base],%[node],2)\n\t"    \
+    "lea 1(%[node],%[node]), %[node]\n"     \
+    "2:\n\t"                                \
+    "cmpl $0x1000000, %[range]\n\t"         \
+    "jae 3f\n\t"                            \
+    "shll $8, %[range]\n\t"                 \
+    "shll $8, %[code]\n\t"                  \
+    "movb (%[next]), %b[code]\n\t"          \
+    "add $1, %[next]\n"                     \
     "3:\n\t"
 #endif
 
@@ -250,7 +250,6 @@ struct RangeDecoder {
 }
 #endif
 
-
 // Count bits of a tree of probabilities indexed from 1 in straight code, the highest first:
 // the node, with bit Count set: the eight of a literal that follows a literal (the distance
 // slot's six would gain 1% for 450 bytes, which SFX.EXE does not have).
@@ -276,13 +275,14 @@ template <int Count>
 }
 
 // Bits of a tree of probabilities indexed from 1 until the node m reaches stop.
-[[gnu::always_inline]] inline void TreeUntil(RangeDecoder& rc, uint16_t* probabilities,
-                                             uint32_t& m, uint32_t stop) {
+[[gnu::always_inline]] inline void TreeUntil(RangeDecoder& rc, uint16_t* probabilities, uint32_t& m,
+                                             uint32_t stop) {
 #if ARCHIVE_ASM_LITERALS
     uintptr_t node = m;
     asm("cmp %[stop], %k[node]\n\t"
         "jae 4f\n"
-        "5:\n\t" ARCHIVE_ASM_TREE_BIT "\n\t"
+        "5:\n\t" ARCHIVE_ASM_TREE_BIT
+        "\n\t"
         "cmp %[stop], %k[node]\n\t"
         "jb 5b\n"
         "4:"
@@ -303,7 +303,6 @@ template <int Count>
     TreeUntil(rc, probabilities, m, 1u << count);
     return m - (1u << count);
 }
-
 
 // The same with the lowest bit first.
 [[gnu::always_inline]] inline uint32_t ReverseTree(RangeDecoder& rc, uint16_t* probabilities,
@@ -632,7 +631,8 @@ DecodeResult DecodeSolid(Decoder& decoder, Input& in, Output& out, uint32_t size
         const uint8_t control = header[0];
         const bool copy = control < 0x80;
         const uint32_t count = ((copy ? 0 : (control & 0x1Fu) << 16) |
-                                static_cast<uint16_t>(header[1] << 8 | header[2])) + 1;
+                                static_cast<uint16_t>(header[1] << 8 | header[2])) +
+                               1;
         // What the chunk resets: 1 the state, 2 also the properties, 3 also the dictionary.
         const uint8_t reset = copy ? (control == 1 ? 3 : 0) : (control >> 5) & 3;
         in.next += copy ? 3 : 5;
@@ -703,8 +703,7 @@ DecodeResult DecodeFile(Decoder& decoder, const LzmaProperties& properties, uint
     } else {
         result = DecodeResult::Damaged;
     }
-    if (result == DecodeResult::Done && method != MethodStored &&
-        out.from != decoder.solid.at) {
+    if (result == DecodeResult::Done && method != MethodStored && out.from != decoder.solid.at) {
         out.WriteWindow(decoder.window, decoder.solid.at);
     }
     in.SkipRest();

@@ -1,8 +1,8 @@
 // Our decoder of the packed files: a raw LZMA stream (range coder, literal, match and repeated
 // match states) of known unpacked size, the pieces of an archive's solid stream, and stored
-// files, through one window that is also the LZMA dictionary. It reads and writes through two small interfaces, so the DOS program feeds it
-// from its own file, the simulated PC from the simulated DOS, and tests and the fuzzer from
-// memory.
+// files, through one window that is also the LZMA dictionary. It reads and writes through two
+// small interfaces, so the DOS program feeds it from its own file, the simulated PC from the
+// simulated DOS, and tests and the fuzzer from memory.
 #pragma once
 
 #include <cstdint>

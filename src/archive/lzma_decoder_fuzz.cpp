@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        &out};
         auto decoder = std::make_unique<archive::Decoder>();
         const archive::DecodeResult result =
-            decodeFile(*decoder, properties, method, static_cast<uint32_t>(packed.size()),
-                       unpacked, reader, writer);
+            decodeFile(*decoder, properties, method, static_cast<uint32_t>(packed.size()), unpacked,
+                       reader, writer);
         return Run{result, std::move(out), source.at};
     };
     const Run built = decode(archive::DecodeFile);

@@ -150,14 +150,14 @@ int ListOrTest(bool test, const std::string& path) {
         packed += file.packedSize;
         if (!test) {
             char line[160];
-            std::snprintf(
-                line, sizeof line, "%10u %10u  %04u-%02u-%02u %02u:%02u:%02u  %s  %s\n", file.size,
-                file.packedSize, (file.date >> 9) + 1980, (file.date >> 5) & 15, file.date & 31,
-                file.time >> 11, (file.time >> 5) & 63, (file.time & 31) * 2,
-                file.method == archive::MethodLzma    ? "lzma  "
-                : file.method == archive::MethodSolid ? "solid "
-                                                      : "stored",
-                EntryName(file).c_str());
+            std::snprintf(line, sizeof line, "%10u %10u  %04u-%02u-%02u %02u:%02u:%02u  %s  %s\n",
+                          file.size, file.packedSize, (file.date >> 9) + 1980,
+                          (file.date >> 5) & 15, file.date & 31, file.time >> 11,
+                          (file.time >> 5) & 63, (file.time & 31) * 2,
+                          file.method == archive::MethodLzma    ? "lzma  "
+                          : file.method == archive::MethodSolid ? "solid "
+                                                                : "stored",
+                          EntryName(file).c_str());
             std::cout << line;
         } else if (TestFile(*decoder, found.header, file, found.packed[i])) {
             std::cout << "ok       " << EntryName(file) << "\n";
@@ -291,8 +291,8 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
     if (files.size() > 0xFFFF) {
         throw std::runtime_error(folder.string() + " holds more files than an archive takes");
     }
-    const archive::LzmaProperties properties{LiteralContextBits, LiteralPositionBits,
-                                             PositionBits, archive::MaxDictionarySize};
+    const archive::LzmaProperties properties{LiteralContextBits, LiteralPositionBits, PositionBits,
+                                             archive::MaxDictionarySize};
     std::vector<archive::FileHeader> headers;
     std::vector<std::vector<unsigned char>> contents;
     std::vector<std::vector<unsigned char>> alone;  // each file packed by itself
@@ -348,8 +348,8 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
         size_t solidSize = 0;
         for (size_t i = 0, member = 0; i < headers.size(); ++i) {
             separateSize += alone[i].size();
-            solidSize += headers[i].method == archive::MethodLzma ? solid[member++].size()
-                                                                  : alone[i].size();
+            solidSize +=
+                headers[i].method == archive::MethodLzma ? solid[member++].size() : alone[i].size();
         }
         if (layout == ArchiveLayout::Smaller && solidSize >= separateSize) {
             solid.clear();
