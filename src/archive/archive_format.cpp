@@ -60,12 +60,12 @@ bool ValidArchiveHeader(const ArchiveHeader& header) {
             return false;
         }
     }
-    return header.version == FormatVersion && header.positionBits <= 4 &&
+    return (header.version == 1 || header.version == FormatVersion) && header.positionBits <= 4 &&
            header.literalContextBits + header.literalPositionBits <= MaxLiteralBits &&
            header.dictionarySize != 0 && header.dictionarySize <= MaxDictionarySize;
 }
 
-bool ValidFileHeader(const FileHeader& header) {
+bool ValidFileHeader(const FileHeader& header, uint8_t version) {
     const int nameLength = Length(header.name, sizeof header.name);
     if (nameLength <= 0 || Component(header.name, 0, nameLength) != nameLength) {
         return false;
@@ -85,7 +85,7 @@ bool ValidFileHeader(const FileHeader& header) {
     if (header.method == MethodStored) {
         return header.packedSize == header.size;
     }
-    return header.method == MethodLzma;
+    return header.method == MethodLzma || (header.method == MethodSolid && version >= 2);
 }
 
 uint32_t PayloadOffset(const uint8_t* mzHeader) {

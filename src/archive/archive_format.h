@@ -8,7 +8,8 @@
 namespace archive {
 
 constexpr uint8_t Signature[4] = {'S', '8', '6', 'A'};
-constexpr uint8_t FormatVersion = 1;
+// Version 2 may hold solid files; version 1 archives are read as before.
+constexpr uint8_t FormatVersion = 2;
 
 // The decoder's limits, which the DOS program's one data segment sets: the dictionary is its
 // window, and the literal model grows with lc + lp.
@@ -18,6 +19,10 @@ constexpr uint8_t MaxLiteralBits = 3;  // lc + lp
 enum Method : uint8_t {
     MethodStored = 0,
     MethodLzma = 1,
+    // The file's piece of the archive's one solid stream: LZMA2 chunks (each with its own range
+    // coder; the window, and the model and state unless a chunk resets them, carry on from the
+    // solid files before it). The stream begins with its dictionary and properties.
+    MethodSolid = 2,
 };
 
 struct __attribute__((packed)) ArchiveHeader {
@@ -51,9 +56,9 @@ constexpr uint8_t KeptAttributes = 0x27;  // read-only, hidden, system, archive
 bool ValidArchiveHeader(const ArchiveHeader& header);
 // The entry names a file below the current directory: an 8.3 name, and a directory of 8.3
 // components separated by single backslashes, with no drive, no "." or "..", no leading or
-// trailing backslash, and no character DOS refuses in a name; a known method, and a stored
-// file's packed size equal to its size.
-bool ValidFileHeader(const FileHeader& header);
+// trailing backslash, and no character DOS refuses in a name; a known method (solid files only
+// in an archive of version 2), and a stored file's packed size equal to its size.
+bool ValidFileHeader(const FileHeader& header, uint8_t version = FormatVersion);
 
 // Where the payload starts in an archive file: the size of the program image that the first six
 // bytes of its MZ header give; 0 when they are no MZ header.

@@ -5,6 +5,7 @@
 #include "archive/lzma_decoder.h"
 #include "platform/dos_files.h"
 #include "platform/standard_io.h"
+#include "util/dos_call.h"
 #include "util/dos_device_names.h"
 
 namespace archive {
@@ -114,9 +115,8 @@ void EntryPath(const FileHeader& file, char* path) {
 // A header that names a DOS device (CON.CFG, AUX\DATA.TXT) could never be unpacked: DOS would
 // write the file to the device. Such an archive is damaged.
 [[gnu::noinline]] bool NamesDevice(const FileHeader& file) {
-    char path[80];
-    EntryPath(file, path);
-    return dos_devices::HasDeviceName(path);
+    return dos_devices::IsDeviceName(file.name) ||
+           (file.directory[0] != 0 && dos_devices::HasDeviceName(file.directory));
 }
 
 bool IsDirectory(const char* path) {
@@ -169,31 +169,33 @@ uint8_t Failure(uint8_t code, const char* what, const char* path) {
 
 // Unpacks or tests one file whose header has been read; its packed bytes follow.
 uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mode mode) {
-    char path[80];
-    EntryPath(file, path);
+    DosPath entry;
+    EntryPath(file, entry.text);
+    char* path = entry.text;
     FileOutput output{0, 0, false};
+    const char* doing = "Testing ";
     if (mode == Mode::Unpack) {
         if (!MakeEntryDirectories(path) || IsDirectory(path)) {
             (void)SkipPacked(file);
             return Failure(ExitCannotCreate, "Cannot create ", path);
         }
+        doing = "Extracting ";
         if (!MayReplace(path)) {
-            Say("Skipping ");
-            Say(path);
-            Say("\r\n");
-            (void)SkipPacked(file);
-            return state.readFailed ? Failure(ExitCannotRead, "Cannot read ", path)
-                                    : static_cast<uint8_t>(ExitUnpacked);
-        }
-        if (platform::DosCreate(path, 0, &output.handle) != platform::DosOk) {
+            // A solid file is decoded to nowhere all the same: the files after it go on from its
+            // window and model.
+            doing = "Skipping ";
+        } else if (platform::DosCreate(path, 0, &output.handle) != platform::DosOk) {
             return Failure(ExitCannotCreate, "Cannot create ", path);
         }
-        Say("Extracting ");
-    } else {
-        Say("Testing ");
     }
+    Say(doing);
     Say(path);
     Say("\r\n");
+    if (mode == Mode::Unpack && output.handle == 0 && file.method != MethodSolid) {
+        (void)SkipPacked(file);
+        return state.readFailed ? Failure(ExitCannotRead, "Cannot read ", path)
+                                : static_cast<uint8_t>(ExitUnpacked);
+    }
     const DecodeResult result =
         DecodeFile(state.decoder, properties, file.method, file.packedSize, file.size,
                    {ReadArchive, nullptr}, {WriteOutput, &output});
@@ -233,8 +235,9 @@ uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mod
 }
 
 void ListFile(const FileHeader& file) {
-    char path[80];
-    EntryPath(file, path);
+    DosPath entry;
+    EntryPath(file, entry.text);
+    char* path = entry.text;
     SayNumber(file.size, 10);
     SayNumber(file.packedSize, 11);
     Say("  ");
@@ -303,6 +306,7 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     }
     MakeCrc32Table(state.crcTable);
     state.readFailed = false;
+    state.decoder.solid = {};
     if (platform::DosOpen(path, platform::OpenRead, &state.archiveHandle) != platform::DosOk) {
         return Failure(ExitCannotRead, "Cannot open ", path);
     }
@@ -310,7 +314,7 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     uint8_t code = ExitUnpacked;
     if (!SkipProgramImage() || !ReadWhole(&header, sizeof header) || !ValidArchiveHeader(header)) {
         code = state.readFailed ? ExitCannotRead : ExitDamaged;
-        (void)Failure(code, "Not an intact archive: ", path);
+        (void)Failure(code, "Damaged archive: ", path);
     }
     const LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
                                     header.positionBits, header.dictionarySize};
@@ -318,7 +322,8 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     uint16_t totalHigh = 0;  // the total's multiples of 4 GB
     for (uint16_t i = 0; code == ExitUnpacked && i < header.fileCount; ++i) {
         FileHeader file;
-        if (!ReadWhole(&file, sizeof file) || !ValidFileHeader(file) || NamesDevice(file)) {
+        if (!ReadWhole(&file, sizeof file) || !ValidFileHeader(file, header.version) ||
+            NamesDevice(file)) {
             code = state.readFailed ? ExitCannotRead : ExitDamaged;
             (void)Failure(code, "Damaged archive: ", path);
         } else if (mode == Mode::List) {

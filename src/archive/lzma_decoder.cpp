@@ -1,5 +1,16 @@
 #include "archive/lzma_decoder.h"
 
+// The DOS program's build (and the host's, on x86) decodes the literals that follow a literal in
+// hand-written 386 code; the portable code is the reference that the decoder's fuzz target
+// holds it to.
+#if !defined(ARCHIVE_ASM_LITERALS)
+#if defined(__i386__) || defined(__x86_64__)
+#define ARCHIVE_ASM_LITERALS 1
+#else
+#define ARCHIVE_ASM_LITERALS 0
+#endif
+#endif
+
 namespace archive {
 
 namespace {
@@ -24,14 +35,17 @@ struct Input {
     const uint8_t* end;    // after the last byte fetched
     const uint8_t* limit;  // the decoder refills before it reads past this
     uint32_t left;         // packed bytes not yet fetched
+    uint32_t start;        // the place in the file's packed bytes of buffer[0]
+    const uint8_t* next;   // the next byte to read, between the decoder's loops
 
     // Moves the bytes from next on to the start of the buffer and fetches more behind them;
     // returns where next is now.
-    [[gnu::noinline]] const uint8_t* Refill(const uint8_t* next) {
+    [[gnu::noinline]] const uint8_t* Refill(const uint8_t* from) {
         uint16_t filled = 0;
-        if (next < end) {
-            filled = static_cast<uint16_t>(end - next);
-            __builtin_memmove(buffer, next, filled);
+        start += static_cast<uint32_t>(from - buffer);
+        if (from < end) {
+            filled = static_cast<uint16_t>(end - from);
+            __builtin_memmove(buffer, from, filled);
         }
         while (left != 0 && filled < InputBufferSize) {
             const uint16_t room = static_cast<uint16_t>(InputBufferSize - filled);
@@ -56,6 +70,31 @@ struct Input {
         return buffer;
     }
 
+    // The place of a byte of the buffer in the file's packed bytes.
+    uint32_t Place(const uint8_t* at) const { return start + static_cast<uint32_t>(at - buffer); }
+
+    // Makes next the first of InputMargin bytes that may be read; false when next is past the
+    // file's last byte.
+    bool Ready() {
+        if (next >= limit && left != 0) {
+            next = Refill(next);
+        }
+        return next <= end;
+    }
+
+    // Moves next on by count bytes; false when the file ends before.
+    bool Pass(uint32_t count) {
+        while (count > static_cast<uint32_t>(end - next) && left != 0) {
+            count -= static_cast<uint32_t>(end - next);
+            next = Refill(end);
+        }
+        if (count > static_cast<uint32_t>(end - next)) {
+            return false;
+        }
+        next += count;
+        return true;
+    }
+
     // Reads and drops what is left of the file's packed bytes.
     void SkipRest() {
         while (left != 0) {
@@ -65,15 +104,22 @@ struct Input {
 };
 
 // Unpacked bytes collect in the window, which goes to the sink each time it fills and at the
-// end; a match reaches back into it as the dictionary.
+// end of each file; a match reaches back into it as the dictionary.
 struct Output {
     const ByteSink* sink;
     bool failed;
+    uint16_t from;  // the first byte of the window not yet written
 
     [[gnu::noinline]] void Write(const uint8_t* bytes, uint16_t count) {
         if (count != 0 && !failed && !sink->write(sink->context, bytes, count)) {
             failed = true;
         }
+    }
+
+    // Writes the window from `from` up to `to` (0 for its end).
+    [[gnu::noinline]] void WriteWindow(const uint8_t* window, uint16_t to) {
+        Write(window + from, static_cast<uint16_t>((to == 0 ? WindowSize : to) - from));
+        from = to;
     }
 };
 
@@ -91,6 +137,47 @@ struct RangeDecoder {
         rc.code = rc.code << 8 | *rc.next++;
     }
 }
+
+#if ARCHIVE_ASM_LITERALS
+// One bit of a tree in 386 code: the probability at base + node * 2 decides it, the node
+// becomes node * 2 + the bit, and the range coder is normalised. Its operands: range, code (a
+// register with a low byte), node, next (the input), base; it uses eax, edx and the flags.
+// GCC's code for a bit takes 16 instructions on the branch of a 0 and 19 on that of a 1, as it
+// keeps the range coder's code in memory for want of registers; this takes 12 and 13 (on a 0,
+// the range shrinks to the bound; on a 1, range and code both lose it). Measured on the bench
+// corpus in DOSBox at a fixed 8000 cycles: 76.0 KB/s without it, 80.2 with it in the trees and
+// literals (83.0 with the copy and the CRC-32 in 386 code too); in the single decisions (Bit)
+// it made the match path slower (78.0 against 83.0), as GCC moves the range coder in and out
+// of registers around each.
+#define ARCHIVE_ASM_TREE_BIT                \
+    "movl %[range], %%eax\n\t"              \
+    "shrl $11, %%eax\n\t"                   \
+    "movzwl (%[base],%[node],2), %%edx\n\t" \
+    "imull %%edx, %%eax\n\t"                \
+    "cmpl %%eax, %[code]\n\t"               \
+    "jae 1f\n\t"                            \
+    "movl %%eax, %[range]\n\t"              \
+    "movl $2048, %%eax\n\t"                 \
+    "subl %%edx, %%eax\n\t"                 \
+    "shrl $5, %%eax\n\t"                    \
+    "addw %%ax, (%[base],%[node],2)\n\t"    \
+    "add %[node], %[node]\n\t"              \
+    "jmp 2f\n"                              \
+    "1:\n\t"                                \
+    "subl %%eax, %[range]\n\t"              \
+    "subl %%eax, %[code]\n\t"               \
+    "shrl $5, %%edx\n\t"                    \
+    "subw %%dx, (%[base],%[node],2)\n\t"    \
+    "lea 1(%[node],%[node]), %[node]\n"     \
+    "2:\n\t"                                \
+    "cmpl $0x1000000, %[range]\n\t"         \
+    "jae 3f\n\t"                            \
+    "shll $8, %[range]\n\t"                 \
+    "shll $8, %[code]\n\t"                  \
+    "movb (%[next]), %b[code]\n\t"          \
+    "add $1, %[next]\n"                     \
+    "3:\n\t"
+#endif
 
 [[gnu::always_inline]] inline uint32_t Bit(RangeDecoder& rc, uint16_t& probability) {
     const uint16_t p = probability;
@@ -141,6 +228,7 @@ struct RangeDecoder {
     Normalize(rc);
 }
 
+#if !ARCHIVE_ASM_LITERALS
 // The same, with the node's probability walking along: the children of node m are m and m + 1
 // places on, which saves adding the tree's start to each.
 [[gnu::always_inline]] inline void NodeBit(RangeDecoder& rc, uint16_t*& node, uint32_t& m) {
@@ -160,25 +248,60 @@ struct RangeDecoder {
     }
     Normalize(rc);
 }
+#endif
+
+// Count bits of a tree of probabilities indexed from 1 in straight code, the highest first:
+// the node, with bit Count set: the eight of a literal that follows a literal (the distance
+// slot's six would gain 1% for 450 bytes, which SFX.EXE does not have).
+template <int Count>
+[[gnu::always_inline]] inline uint32_t StraightTree(RangeDecoder& rc, uint16_t* probabilities) {
+#if ARCHIVE_ASM_LITERALS
+    // The range, the code, the node and the input stay in registers through all the bits.
+    uintptr_t node = 1;
+    asm(".rept %c[count]\n\t" ARCHIVE_ASM_TREE_BIT ".endr"
+        : [range] "+r"(rc.range), [code] "+q"(rc.code), [node] "+r"(node), [next] "+r"(rc.next)
+        : [base] "r"(probabilities), [count] "i"(Count)
+        : "eax", "edx", "cc", "memory");
+    return static_cast<uint32_t>(node);
+#else
+    uint32_t m = 1;
+    uint16_t* node = probabilities + 1;
+#pragma GCC unroll 8
+    for (int i = 0; i < Count; ++i) {
+        NodeBit(rc, node, m);
+    }
+    return m;
+#endif
+}
+
+// Bits of a tree of probabilities indexed from 1 until the node m reaches stop.
+[[gnu::always_inline]] inline void TreeUntil(RangeDecoder& rc, uint16_t* probabilities, uint32_t& m,
+                                             uint32_t stop) {
+#if ARCHIVE_ASM_LITERALS
+    uintptr_t node = m;
+    asm("cmp %[stop], %k[node]\n\t"
+        "jae 4f\n"
+        "5:\n\t" ARCHIVE_ASM_TREE_BIT
+        "\n\t"
+        "cmp %[stop], %k[node]\n\t"
+        "jb 5b\n"
+        "4:"
+        : [range] "+r"(rc.range), [code] "+q"(rc.code), [node] "+r"(node), [next] "+r"(rc.next)
+        : [base] "r"(probabilities), [stop] "g"(stop)
+        : "eax", "edx", "cc", "memory");
+    m = static_cast<uint32_t>(node);
+#else
+    while (m < stop) {
+        TreeBit(rc, probabilities, m);
+    }
+#endif
+}
 
 // A symbol of count bits through a tree of probabilities indexed from 1.
 [[gnu::always_inline]] inline uint32_t Tree(RangeDecoder& rc, uint16_t* probabilities, int count) {
     uint32_t m = 1;
-    for (int i = 0; i < count; ++i) {
-        TreeBit(rc, probabilities, m);
-    }
+    TreeUntil(rc, probabilities, m, 1u << count);
     return m - (1u << count);
-}
-
-// The same for the trees of almost every symbol, in straight code without the loop's steps.
-template <int Count>
-[[gnu::always_inline]] inline uint32_t ShortTree(RangeDecoder& rc, uint16_t* probabilities) {
-    uint32_t m = 1;
-#pragma GCC unroll 8
-    for (int i = 0; i < Count; ++i) {
-        TreeBit(rc, probabilities, m);
-    }
-    return m - (1u << Count);
 }
 
 // The same with the lowest bit first.
@@ -197,20 +320,27 @@ template <int Count>
 // A match length less 2.
 [[gnu::always_inline]] inline uint32_t Length(RangeDecoder& rc, LzmaLengthModel& model,
                                               uint32_t posState) {
-    if (Bit(rc, model.choice) == 0) {
-        return ShortTree<3>(rc, model.low[posState]);
+    // One tree of three: the low and middle ones of eight lengths, the high one of 256.
+    uint16_t* probabilities = model.low[posState];
+    uint32_t base = 0;
+    int count = 3;
+    if (Bit(rc, model.choice) != 0) {
+        probabilities = model.mid[posState];
+        base = 8;
+        if (Bit(rc, model.choice2) != 0) {
+            probabilities = model.high;
+            base = 16;
+            count = 8;
+        }
     }
-    if (Bit(rc, model.choice2) == 0) {
-        return 8 + Tree(rc, model.mid[posState], 3);
-    }
-    return 16 + Tree(rc, model.high, 8);
+    return base + Tree(rc, probabilities, count);
 }
 
 // A match distance less 1, for a length less 2; EndMarker for the end mark.
 [[gnu::always_inline]] inline uint32_t Distance(RangeDecoder& rc, LzmaModel& model,
                                                 uint32_t length) {
     const uint32_t lengthState = length < 3 ? length : 3;
-    const uint32_t slot = ShortTree<6>(rc, model.posSlot[lengthState]);
+    const uint32_t slot = Tree(rc, model.posSlot[lengthState], 6);
     if (slot < 4) {
         return slot;
     }
@@ -226,10 +356,17 @@ template <int Count>
 // Copies count bytes (at least one) a byte at a time from the first on, so that a source nearer
 // than count repeats as a match should.
 [[gnu::always_inline]] inline void CopyForward(uint8_t* to, const uint8_t* source, uint32_t count) {
+#if ARCHIVE_ASM_LITERALS
+    // rep movsb moves a byte at a time from the first on, which is just that: one instruction
+    // a byte in DOSBox against the loop's four.
+    uintptr_t left = count;
+    asm volatile("rep movsb" : "+D"(to), "+S"(source), "+c"(left) : : "memory");
+#else
     uint8_t* const end = to + count;
     do {
         *to++ = *source++;
     } while (to != end);
+#endif
 }
 
 // The state that follows a literal in each state.
@@ -243,12 +380,37 @@ void ResetModel(LzmaModel& model) {
     }
 }
 
-DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Input& in, Output& out,
-                        uint32_t size) {
+// A fresh model and state; the window stays.
+[[gnu::noinline]] void ResetState(Decoder& decoder) {
+    ResetModel(decoder.model);
+    SolidStream& stream = decoder.solid;
+    stream.reps[0] = stream.reps[1] = stream.reps[2] = stream.reps[3] = 0;
+    stream.state = 0;
+}
+
+// An empty dictionary: what came out so far goes to the sink first, and the byte before the
+// first reads as 0, for the first literal's context.
+[[gnu::noinline]] void ResetDictionary(Decoder& decoder, Output& out) {
+    SolidStream& stream = decoder.solid;
+    if (out.from != stream.at) {
+        out.WriteWindow(decoder.window, stream.at);
+    }
+    stream.at = 0;
+    out.from = 0;
+    stream.filled = 0;
+    decoder.window[WindowMask] = 0;
+}
+
+// Decodes size bytes of one range-coded run from in.next on, going on from the stream's state.
+DecodeResult DecodeSymbols(Decoder& decoder, const LzmaProperties& properties, Input& in,
+                           Output& out, uint32_t size) {
     LzmaModel& model = decoder.model;
-    ResetModel(model);
+    SolidStream& stream = decoder.solid;
     uint8_t* const window = decoder.window;
-    RangeDecoder rc{0xFFFFFFFFu, 0, in.Refill(in.end)};
+    if (!in.Ready()) {
+        return DecodeResult::Damaged;
+    }
+    RangeDecoder rc{0xFFFFFFFFu, 0, in.next};
     const bool badFirstByte = *rc.next++ != 0;
     for (int i = 0; i < 4; ++i) {
         rc.code = rc.code << 8 | *rc.next++;
@@ -256,17 +418,20 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
     if (badFirstByte || rc.code == rc.range || rc.next > in.end) {
         return DecodeResult::Damaged;
     }
-    window[WindowMask] = 0;  // the byte before the first, for the first literal's context
     const uint32_t posMask = (1u << properties.positionBits) - 1;
     // A literal's probabilities: the lp low bits of its position above the lc high bits of the
     // byte before it, which are the bits of (position << 8 | byte before) >> (8 - lc).
     const int literalShift = 8 - properties.literalContextBits;
     const uint32_t literalMask =
         (1u << (properties.literalContextBits + properties.literalPositionBits)) - 1;
-    uint32_t rep0 = 0, rep1 = 0, rep2 = 0, rep3 = 0;
-    uint32_t state = 0;
+    uint32_t rep0 = stream.reps[0], rep1 = stream.reps[1], rep2 = stream.reps[2],
+             rep3 = stream.reps[3];
+    uint32_t state = stream.state;
     uint32_t left = size;  // bytes still to come
-    uint32_t at = 0;       // where the next byte goes in the window
+    uint32_t at = stream.at;  // where the next byte goes in the window
+    // Bytes in the window before this run: a match may reach back as far as that and this
+    // run's own.
+    const uint32_t before = stream.filled;
     while (left != 0) {
         if (rc.next >= in.limit) {
             if (in.left != 0) {
@@ -282,12 +447,7 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
             uint16_t* probabilities = model.literal[(context >> literalShift) & literalMask];
             uint32_t symbol = 1;
             if (state < 7) {
-                // After a literal: the eight bits in straight code.
-                uint16_t* node = probabilities + 1;
-#pragma GCC unroll 8
-                for (int i = 0; i < 8; ++i) {
-                    NodeBit(rc, node, symbol);
-                }
+                symbol = StraightTree<8>(rc, probabilities);
             } else {
                 uint32_t matchByte = window[(at - rep0 - 1) & WindowMask];
                 do {
@@ -300,15 +460,13 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
                     }
                 } while (symbol < 0x100);
             }
-            while (symbol < 0x100) {
-                TreeBit(rc, probabilities, symbol);
-            }
+            TreeUntil(rc, probabilities, symbol, 0x100);
             window[at] = static_cast<uint8_t>(symbol);
             at = (at + 1) & WindowMask;
             --left;
             state = StateAfterLiteral[state];
             if (at == 0) {
-                out.Write(window, WindowSize);
+                out.WriteWindow(window, 0);
                 if (out.failed) {
                     return DecodeResult::SinkFailed;
                 }
@@ -318,7 +476,7 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
             LzmaLengthModel* lengths = &model.length;
             const bool repeated = Bit(rc, model.isRep[state]) != 0;
             if (repeated) {
-                if (left == size) {
+                if (left == size && before == 0) {
                     return DecodeResult::Damaged;
                 }
                 lengths = &model.repLength;
@@ -354,7 +512,8 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
                 rep0 = Distance(rc, model, length - 2);
                 // The end mark, a distance beyond the dictionary or beyond what came out so
                 // far: none is possible before the file's last byte in an intact stream.
-                if (rep0 == EndMarker || rep0 >= properties.dictionarySize || rep0 >= size - left) {
+                if (rep0 == EndMarker || rep0 >= properties.dictionarySize ||
+                    rep0 >= before + (size - left)) {
                     return DecodeResult::Damaged;
                 }
             }
@@ -380,7 +539,7 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
                 at = (at + piece) & WindowMask;
                 from = (from + piece) & WindowMask;
                 if (at == 0) {
-                    out.Write(window, WindowSize);
+                    out.WriteWindow(window, 0);
                     if (out.failed) {
                         return DecodeResult::SinkFailed;
                     }
@@ -391,8 +550,130 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
     if (rc.next > in.end) {
         return DecodeResult::Damaged;
     }
-    out.Write(window, static_cast<uint16_t>(at));
+    // Only a run that ended whole goes on; after any other the archive ends.
+    stream.reps[0] = rep0;
+    stream.reps[1] = rep1;
+    stream.reps[2] = rep2;
+    stream.reps[3] = rep3;
+    stream.state = static_cast<uint8_t>(state);
+    stream.at = static_cast<uint16_t>(at);
+    const uint32_t total = before + (size - left);
+    stream.filled = total < properties.dictionarySize ? total : properties.dictionarySize;
+    in.next = rc.next;
     return DecodeResult::Done;
+}
+
+// A file of one raw LZMA stream: model, state and window start afresh.
+DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Input& in, Output& out,
+                        uint32_t size) {
+    ResetDictionary(decoder, out);
+    ResetState(decoder);
+    in.next = in.Refill(in.end);
+    return DecodeSymbols(decoder, properties, in, out, size);
+}
+
+// Copies count bytes of the packed file into the window, as an uncompressed chunk does.
+DecodeResult CopyChunk(Decoder& decoder, Input& in, Output& out, uint32_t count) {
+    SolidStream& stream = decoder.solid;
+    uint32_t at = stream.at;
+    const uint32_t total = stream.filled + count;
+    while (count != 0) {
+        if (!in.Ready() || in.next == in.end) {
+            return DecodeResult::Damaged;
+        }
+        uint32_t piece = static_cast<uint32_t>(in.end - in.next);
+        if (piece > count) {
+            piece = count;
+        }
+        if (piece > WindowSize - at) {
+            piece = WindowSize - at;
+        }
+        CopyForward(decoder.window + at, in.next, piece);
+        in.next += piece;
+        count -= piece;
+        at = (at + piece) & WindowMask;
+        if (at == 0) {
+            out.WriteWindow(decoder.window, 0);
+            if (out.failed) {
+                return DecodeResult::SinkFailed;
+            }
+        }
+    }
+    stream.at = static_cast<uint16_t>(at);
+    stream.filled = total < WindowSize ? total : WindowSize;
+    return DecodeResult::Done;
+}
+
+// Properties from their LZMA2 byte, (pb * 5 + lp) * 9 + lc; false when this decoder cannot take
+// them.
+bool SetProperties(LzmaProperties& properties, uint8_t bits) {
+    properties.literalContextBits = static_cast<uint8_t>(bits % 9);
+    bits = static_cast<uint8_t>(bits / 9);
+    properties.literalPositionBits = static_cast<uint8_t>(bits % 5);
+    properties.positionBits = static_cast<uint8_t>(bits / 5);
+    return properties.literalContextBits + properties.literalPositionBits <= MaxLiteralBits &&
+           properties.positionBits <= 4;
+}
+
+// A file's piece of the solid stream: LZMA2 chunks, each a control byte and its sizes, then
+// either bytes to copy (control 1 or 2) or a range-coded run (0x80 and above). The chunks must
+// give exactly size bytes and end with the packed bytes.
+DecodeResult DecodeSolid(Decoder& decoder, Input& in, Output& out, uint32_t size) {
+    SolidStream& stream = decoder.solid;
+    in.next = in.Refill(in.end);
+    while (size != 0) {
+        // Behind the file's last byte the buffer reads zeros, so the header is read first and
+        // checked after.
+        if (!in.Ready()) {
+            return DecodeResult::Damaged;
+        }
+        const uint8_t* header = in.next;
+        const uint8_t control = header[0];
+        const bool copy = control < 0x80;
+        const uint32_t count = ((copy ? 0 : (control & 0x1Fu) << 16) |
+                                static_cast<uint16_t>(header[1] << 8 | header[2])) +
+                               1;
+        // What the chunk resets: 1 the state, 2 also the properties, 3 also the dictionary.
+        const uint8_t reset = copy ? (control == 1 ? 3 : 0) : (control >> 5) & 3;
+        in.next += copy ? 3 : 5;
+        if (reset == 3) {
+            ResetDictionary(decoder, out);
+            stream.started = true;
+        }
+        if (!copy && reset >= 2) {
+            if (!SetProperties(stream.properties, *in.next++)) {
+                return DecodeResult::Damaged;
+            }
+            stream.modelReady = true;
+        }
+        if ((copy && control - 1u > 1) || in.next > in.end || !stream.started || count > size ||
+            (!copy && !stream.modelReady)) {
+            return DecodeResult::Damaged;
+        }
+        size -= count;
+        if (copy) {
+            const DecodeResult copied = CopyChunk(decoder, in, out, count);
+            if (copied != DecodeResult::Done) {
+                return copied;
+            }
+            continue;
+        }
+        const uint32_t packed = static_cast<uint16_t>(header[3] << 8 | header[4]) + 1u;
+        if (reset >= 1) {
+            ResetState(decoder);
+        }
+        const uint32_t begin = in.Place(in.next);
+        const DecodeResult decoded = DecodeSymbols(decoder, stream.properties, in, out, count);
+        if (decoded != DecodeResult::Done) {
+            return decoded;
+        }
+        const uint32_t used = in.Place(in.next) - begin;
+        if (used > packed || !in.Pass(packed - used)) {
+            return DecodeResult::Damaged;
+        }
+    }
+    // The piece ends with its last chunk.
+    return in.next == in.end && in.left == 0 ? DecodeResult::Done : DecodeResult::Damaged;
 }
 
 }  // namespace
@@ -400,11 +681,14 @@ DecodeResult DecodeLzma(Decoder& decoder, const LzmaProperties& properties, Inpu
 DecodeResult DecodeFile(Decoder& decoder, const LzmaProperties& properties, uint8_t method,
                         uint32_t packedSize, uint32_t size, const ByteSource& source,
                         const ByteSink& sink) {
-    Input in{&source, decoder.input, decoder.input, decoder.input, packedSize};
-    Output out{&sink, false};
+    Input in{&source, decoder.input, decoder.input, decoder.input, packedSize, 0, decoder.input};
+    Output out{&sink, false, decoder.solid.at};
     DecodeResult result = DecodeResult::Done;
     if (method == MethodLzma) {
         result = DecodeLzma(decoder, properties, in, out, size);
+    } else if (method == MethodSolid) {
+        decoder.solid.properties.dictionarySize = properties.dictionarySize;
+        result = DecodeSolid(decoder, in, out, size);
     } else if (method == MethodStored && packedSize == size) {
         for (uint32_t copied = 0; copied < size && !out.failed;) {
             (void)in.Refill(in.end);
@@ -418,6 +702,9 @@ DecodeResult DecodeFile(Decoder& decoder, const LzmaProperties& properties, uint
         }
     } else {
         result = DecodeResult::Damaged;
+    }
+    if (result == DecodeResult::Done && method != MethodStored && out.from != decoder.solid.at) {
+        out.WriteWindow(decoder.window, decoder.solid.at);
     }
     in.SkipRest();
     if (out.failed) {

@@ -1,8 +1,8 @@
 // Our decoder of the packed files: a raw LZMA stream (range coder, literal, match and repeated
-// match states) of known unpacked size, and stored files, through one window that is also the
-// LZMA dictionary. It reads and writes through two small interfaces, so the DOS program feeds it
-// from its own file, the simulated PC from the simulated DOS, and tests and the fuzzer from
-// memory.
+// match states) of known unpacked size, the pieces of an archive's solid stream, and stored
+// files, through one window that is also the LZMA dictionary. It reads and writes through two
+// small interfaces, so the DOS program feeds it from its own file, the simulated PC from the
+// simulated DOS, and tests and the fuzzer from memory.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +60,22 @@ constexpr uint16_t InputBufferSize = 2048;
 // longest length and distance has 48 bits), and the range coder's first five.
 constexpr uint16_t InputMargin = 64;
 
-// The decoder's memory: about 50 KB, one per program.
+// What carries from one file of an archive's solid stream to the next: the window's place, the
+// last distances and the state (the model is the decoder's).
+struct SolidStream {
+    uint32_t reps[4];
+    uint32_t filled;  // bytes that came out since the dictionary began, at most the window
+    uint16_t at;      // where the next byte goes in the window
+    uint8_t state;
+    bool started;     // the stream began with its dictionary
+    bool modelReady;  // its properties came, and the model was reset with them
+    LzmaProperties properties;
+};
+
+// The decoder's memory: about 50 KB, one per program. A value-initialised one (or one whose
+// solid is reset to {}) starts an archive.
 struct Decoder {
+    SolidStream solid;
     LzmaModel model;
     uint8_t window[MaxDictionarySize];
     uint8_t input[InputBufferSize + InputMargin];
@@ -75,7 +89,8 @@ enum class DecodeResult : uint8_t {
 
 // Decodes one file of packedSize bytes from the source into size bytes to the sink. It reads
 // exactly packedSize bytes from the source unless the source ends early, so the next file's
-// header follows.
+// header follows. A file of MethodSolid continues the stream of the archive's earlier solid
+// files (their window, model and state), so those must have been decoded before it in order.
 [[nodiscard]] DecodeResult DecodeFile(Decoder& decoder, const LzmaProperties& properties,
                                       uint8_t method, uint32_t packedSize, uint32_t size,
                                       const ByteSource& source, const ByteSink& sink);

@@ -2,7 +2,8 @@
 # The real SFX.EXE in DOSBox, headless, on archives packed by setup86: the files come out byte
 # for byte with their sub-directories; /L lists and /T tests without writing; an existing file
 # is kept when the answer is not Y; a damaged archive ends with exit code 1 and a full diskette
-# (a FAT image, which DOSBox fills up) with 2, neither leaving its file behind. DOSBox keeps no
+# (a FAT image, which DOSBox fills up) with 2, neither leaving its file behind. The archive is
+# solid, so a kept file is decoded all the same for the file after it. DOSBox keeps no
 # file time or attribute that a program sets, on host folders or images alike: the unit tests
 # check those on the simulated PC.
 # Usage: archive.sh BUILD_DIR
@@ -22,7 +23,9 @@ find "$work/in" "$work/big" -type f -exec touch -d "1995-03-04 05:06:08" {} +
 "$build/setup86" pack "$work/big" "$work/c/BIG.EXE" >/dev/null || exit 1
 cp "$work/c/P.EXE" "$work/c/BAD.EXE"
 at=$(( $(stat -c %s "$work/c/BAD.EXE") - 300 ))
-printf '\x5A' | dd of="$work/c/BAD.EXE" bs=1 seek="$at" conv=notrunc status=none
+# The byte's bits flipped, so that it changes whatever it was.
+byte=$(od -An -tu1 -j "$at" -N1 "$work/c/BAD.EXE" | tr -d ' ')
+printf "\\$(printf '%03o' $((255 - byte)))" | dd of="$work/c/BAD.EXE" bs=1 seek="$at" conv=notrunc status=none
 printf 'mine\r\n' > "$work/c/KEEP/NUMBERS.TXT"
 mformat -C -f 360 -i "$work/b.img" :: || exit 1
 cp "$build/TYPEKEYS.EXE" "$work/y/"
@@ -65,7 +68,9 @@ check "every file came out byte for byte" 'diff -r "$work/in" "$work/c/OUT" >/de
 check "one line per file" '[ "$(grep -c "^Extracting " "$work/c/UNPACK.TXT")" = 4 ]'
 check "/L lists the files" 'grep -q "  DOC\\\\API\\\\CALLS.TXT" "$work/c/LIST.TXT" && grep -q "bytes in 4 files" "$work/c/LIST.TXT"'
 check "/T tests the archive whole" '[ "$(code TEST.RC)" = 0 ] && grep -q "No errors" "$work/c/TEST.TXT"'
+check "the archive is solid" '"$build/setup86" pack --list "$work/c/P.EXE" | grep -q "solid   PROGRAM.EXE"'
 check "an answer other than Y keeps the file" '[ "$(cat "$work/c/KEEP/NUMBERS.TXT")" = "$(printf "mine\r")" ] && grep -q "Replace it (Y/N)? n" "$work/c/KEEP.TXT"'
+check "the file after a kept one comes out whole" 'cmp -s "$work/in/PROGRAM.EXE" "$work/c/KEEP/PROGRAM.EXE"'
 check "a damaged archive ends with 1" '[ "$(code BAD.RC)" = 1 ] && grep -q "Damaged archive" "$work/c/BAD.TXT"'
 check "the damaged file is not left behind" '[ ! -e "$work/c/BAD/PROGRAM.EXE" ]'
 check "a full diskette ends with 2" '[ "$(code BIG.RC)" = 2 ] && grep -q "Disk full: BIG.TXT" "$work/c/BIG.TXT"'

@@ -113,6 +113,63 @@ TEST(LzmaDecoderTest, DamagedStreamsEndAsDamagedOrDifferentNeverBeyondTheirSize)
     EXPECT_EQ(Decode(packed, 3000, Usual, 7).result, archive::DecodeResult::Damaged);
 }
 
+// The pieces of one solid stream, decoded in order by one decoder as the archive program does.
+std::vector<DecodedInMemory> DecodeSolid(const std::vector<Bytes>& pieces,
+                                         const std::vector<uint32_t>& sizes) {
+    auto decoder = std::make_unique<archive::Decoder>();
+    std::vector<DecodedInMemory> decoded;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        decoded.push_back(
+            DecodeInMemory(*decoder, Usual, archive::MethodSolid, pieces[i], sizes[i]));
+        EXPECT_EQ(decoded.back().read, pieces[i].size()) << "piece " << i;
+    }
+    return decoded;
+}
+
+TEST(LzmaDecoderTest, SolidPiecesGoOnFromTheFilesBeforeThem) {
+    // The second file repeats the first, the third is random (liblzma copies it in a chunk of
+    // its own, after which the model starts afresh), the fourth repeats across the window.
+    const Bytes first = TextBytes(20000);
+    const Bytes random = RandomBytes(3000, 9);
+    Bytes last = TextBytes(50000);
+    last.insert(last.end(), random.begin(), random.end());
+    const std::vector<Bytes> files = {first, first, random, last, {'x'}};
+    std::vector<const Bytes*> members;
+    std::vector<uint32_t> sizes;
+    for (const Bytes& file : files) {
+        members.push_back(&file);
+        sizes.push_back(static_cast<uint32_t>(file.size()));
+    }
+    const std::vector<Bytes> pieces = CompressSolid(members, Usual);
+    ASSERT_EQ(pieces.size(), files.size());
+    EXPECT_LT(pieces[1].size(), 100u) << "the repeat is a few matches into the window";
+    const std::vector<DecodedInMemory> decoded = DecodeSolid(pieces, sizes);
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(decoded[i].result, archive::DecodeResult::Done) << "file " << i;
+        EXPECT_TRUE(decoded[i].bytes == files[i]) << "file " << i;
+    }
+    // Without the pieces before it a piece does not decode: it has no dictionary to begin.
+    EXPECT_EQ(DecodeSolid({pieces[1]}, {sizes[1]})[0].result, archive::DecodeResult::Damaged);
+    // A flip in the first piece: it or the one after it is found damaged or different, never
+    // longer than its size.
+    int caught = 0;
+    for (size_t at = 0; at < pieces[0].size(); at += 7) {
+        std::vector<Bytes> damaged(pieces.begin(), pieces.begin() + 2);
+        damaged[0][at] ^= 0x04;
+        const std::vector<DecodedInMemory> both = DecodeSolid(damaged, {sizes[0], sizes[1]});
+        ASSERT_LE(both[0].bytes.size(), sizes[0]);
+        ASSERT_LE(both[1].bytes.size(), sizes[1]);
+        caught += both[0].result != archive::DecodeResult::Done || both[0].bytes != first ||
+                  both[1].result != archive::DecodeResult::Done || both[1].bytes != first;
+    }
+    EXPECT_GE(caught, static_cast<int>(pieces[0].size() / 7) - 1);
+    // A piece cut short, or one whose size is wrong.
+    const Bytes cut(pieces[0].begin(), pieces[0].end() - 3);
+    EXPECT_EQ(DecodeSolid({cut}, {sizes[0]})[0].result, archive::DecodeResult::Damaged);
+    EXPECT_EQ(DecodeSolid({pieces[0]}, {sizes[0] + 1})[0].result, archive::DecodeResult::Damaged);
+    EXPECT_EQ(DecodeSolid({pieces[0]}, {sizes[0] - 1})[0].result, archive::DecodeResult::Damaged);
+}
+
 TEST(Crc32Test, MatchesTheKnownCheckValue) {
     archive::Crc32Table table;
     archive::MakeCrc32Table(table);
@@ -164,6 +221,11 @@ TEST(ArchiveFormatTest, FileHeadersNameOnlyFilesBelowTheCurrentDirectory) {
     stored.size = 5;
     stored.packedSize = 4;
     EXPECT_FALSE(archive::ValidFileHeader(stored));
+    archive::FileHeader solid{};
+    std::strcpy(solid.name, "A");
+    solid.method = archive::MethodSolid;
+    EXPECT_TRUE(archive::ValidFileHeader(solid, 2));
+    EXPECT_FALSE(archive::ValidFileHeader(solid, 1)) << "version 1 archives hold no solid file";
 }
 
 // The archive program on the simulated PC: archives packed from a host folder behind a small
@@ -367,6 +429,76 @@ TEST_F(ArchiveProgramTest, AFullDiskEndsWithItsCodeAndLeavesNoPartialFile) {
     EXPECT_EQ(Run(), archive::ExitDiskFull);
     EXPECT_FALSE(std::filesystem::exists(root / "c" / "OUT" / "DATA.BIN"));
     EXPECT_EQ(pc.screen.RowText(2).substr(0, 20), "Disk full: DATA.BIN ");
+}
+
+TEST_F(ArchiveProgramTest, ReadsArchivesOfTheFirstVersion) {
+    ASSERT_EQ(archiveBytes[StubSize + 4], archive::FormatVersion);
+    archiveBytes[StubSize + 4] = 1;
+    WriteArchive(archiveBytes);
+    EXPECT_EQ(Run(), archive::ExitUnpacked);
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "README.TXT"), ReadFile(root / "in" / "README.TXT"));
+}
+
+// Three text files that pack smaller as one solid stream: the second repeats most of the first.
+class SolidArchiveTest : public ArchiveProgramTest {
+  protected:
+    SolidArchiveTest() {
+        const Bytes text = TextBytes(30000);
+        WriteFile(Dir("solid") / "A.TXT", std::string(text.begin(), text.begin() + 20000));
+        WriteFile(Dir("solid") / "B.TXT", std::string(text.begin() + 5000, text.end()));
+        WriteFile(Dir("solid") / "C.TXT", "calls, calls, calls\r\n");
+        uint64_t size = 0;
+        const Bytes stub(archiveBytes.begin(), archiveBytes.begin() + StubSize);
+        archiveBytes = PackFolder(root / "solid", stub, &size);
+        WriteArchive(archiveBytes);
+    }
+
+    // Where file n's packed bytes start, and how many there are.
+    std::pair<size_t, size_t> Packed(int n) const {
+        size_t at = StubSize + sizeof(archive::ArchiveHeader);
+        for (int i = 0;; ++i) {
+            archive::FileHeader file;
+            std::memcpy(&file, archiveBytes.data() + at, sizeof file);
+            at += sizeof file;
+            if (i == n) {
+                EXPECT_EQ(file.method, archive::MethodSolid) << file.name;
+                return {at, static_cast<size_t>(file.packedSize)};
+            }
+            at += file.packedSize;
+        }
+    }
+};
+
+TEST_F(SolidArchiveTest, UnpacksListsAndTestsAsOneStream) {
+    EXPECT_EQ(Run(), archive::ExitUnpacked);
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) {
+        EXPECT_EQ(ReadFile(root / "c" / "OUT" / name), ReadFile(root / "solid" / name)) << name;
+    }
+    EXPECT_LT(Packed(1).second, 3000u) << "B.TXT goes on from A.TXT's window";
+    EXPECT_EQ(Run("/T"), archive::ExitUnpacked);
+    EXPECT_EQ(pc.screen.RowText(7).substr(0, 10), "No errors ");
+    EXPECT_EQ(Run("/L"), archive::ExitUnpacked);
+    EXPECT_EQ(pc.screen.RowText(11).substr(0, 28), "     45021 bytes in 3 files ");
+}
+
+TEST_F(SolidArchiveTest, AKeptFileIsStillDecodedForTheFilesAfterIt) {
+    WriteFile(root / "c" / "OUT" / "A.TXT", "mine");
+    pc.Keys("'n'");
+    EXPECT_EQ(Run(), archive::ExitUnpacked);
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "A.TXT"), "mine");
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "B.TXT"), ReadFile(root / "solid" / "B.TXT"));
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "C.TXT"), ReadFile(root / "solid" / "C.TXT"));
+}
+
+TEST_F(SolidArchiveTest, DamageNamesItsFileKeepsTheOnesBeforeAndLeavesNoPartialFile) {
+    const auto [at, count] = Packed(1);
+    archiveBytes[at + count / 2] ^= 0x20;
+    WriteArchive(archiveBytes);
+    EXPECT_EQ(Run(), archive::ExitDamaged);
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "A.TXT"), ReadFile(root / "solid" / "A.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(root / "c" / "OUT" / "B.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(root / "c" / "OUT" / "C.TXT"));
+    EXPECT_EQ(pc.screen.RowText(3).substr(0, 23), "Damaged archive: B.TXT ");
 }
 
 TEST_F(ArchiveProgramTest, AFileThatCannotBeCreatedEndsWithItsCode) {

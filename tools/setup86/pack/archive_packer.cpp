@@ -89,7 +89,7 @@ Archive ReadArchive(const std::string& path) {
     for (int i = 0; i < result.header.fileCount; ++i) {
         archive::FileHeader file;
         take(&file, sizeof file);
-        if (!archive::ValidFileHeader(file)) {
+        if (!archive::ValidFileHeader(file, result.header.version)) {
             throw DamagedArchive(path + ": the header of file " + std::to_string(i + 1) +
                                  " is damaged");
         }
@@ -167,11 +167,14 @@ int ListArchive(const std::string& path, bool test) {
         packed += file.packedSize;
         if (!test) {
             char line[160];
-            std::snprintf(
-                line, sizeof line, "%10u %10u  %04u-%02u-%02u %02u:%02u:%02u  %s  %s\n", file.size,
-                file.packedSize, (file.date >> 9) + 1980, (file.date >> 5) & 15, file.date & 31,
-                file.time >> 11, (file.time >> 5) & 63, (file.time & 31) * 2,
-                file.method == archive::MethodLzma ? "lzma  " : "stored", EntryName(file).c_str());
+            std::snprintf(line, sizeof line, "%10u %10u  %04u-%02u-%02u %02u:%02u:%02u  %s  %s\n",
+                          file.size, file.packedSize, (file.date >> 9) + 1980,
+                          (file.date >> 5) & 15, file.date & 31, file.time >> 11,
+                          (file.time >> 5) & 63, (file.time & 31) * 2,
+                          file.method == archive::MethodLzma    ? "lzma  "
+                          : file.method == archive::MethodSolid ? "solid "
+                                                                : "stored",
+                          EntryName(file).c_str());
             std::cout << line;
         } else if (TestFile(*decoder, found.header, file, found.packed[i])) {
             std::cout << "ok       " << EntryName(file) << "\n";
@@ -221,9 +224,63 @@ std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
     return out;
 }
 
+std::vector<std::vector<unsigned char>> CompressSolid(
+    const std::vector<const std::vector<unsigned char>*>& files,
+    const archive::LzmaProperties& properties) {
+    lzma_options_lzma options;
+    if (lzma_lzma_preset(&options, 9 | LZMA_PRESET_EXTREME)) {
+        throw std::runtime_error("liblzma has no preset 9e");
+    }
+    options.dict_size = properties.dictionarySize;
+    options.lc = properties.literalContextBits;
+    options.lp = properties.literalPositionBits;
+    options.pb = properties.positionBits;
+    // The binary-tree match finders find no match in the last nice_len bytes before a flush,
+    // which cost about a hundred bytes a file; hash chains searched deep pack as well here
+    // (bench/archive.sh).
+    options.mf = LZMA_MF_HC4;
+    options.nice_len = 128;
+    options.depth = 2000;
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_raw_encoder(&stream, filters) != LZMA_OK) {
+        throw std::runtime_error("liblzma cannot make a solid stream");
+    }
+    std::vector<std::vector<unsigned char>> pieces;
+    unsigned char chunk[65536];
+    try {
+        for (const std::vector<unsigned char>* file : files) {
+            std::vector<unsigned char> piece;
+            stream.next_in = file->data();
+            stream.avail_in = file->size();
+            // A sync flush ends the file's last chunk, so the next file's piece starts a chunk
+            // of its own while the encoder keeps its window and model.
+            for (lzma_action action : {LZMA_RUN, LZMA_SYNC_FLUSH}) {
+                lzma_ret result = LZMA_OK;
+                do {
+                    stream.next_out = chunk;
+                    stream.avail_out = sizeof chunk;
+                    result = lzma_code(&stream, action);
+                    if (result != LZMA_OK && result != LZMA_STREAM_END) {
+                        throw std::runtime_error("liblzma failed to compress (code " +
+                                                 std::to_string(result) + ")");
+                    }
+                    piece.insert(piece.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+                } while (action == LZMA_RUN ? stream.avail_in != 0 : result != LZMA_STREAM_END);
+            }
+            pieces.push_back(std::move(piece));
+        }
+    } catch (...) {
+        lzma_end(&stream);
+        throw;
+    }
+    lzma_end(&stream);
+    return pieces;
+}
+
 std::vector<unsigned char> PackFolder(const fs::path& folder,
                                       const std::vector<unsigned char>& stub,
-                                      uint64_t* unpackedSize) {
+                                      uint64_t* unpackedSize, ArchiveLayout layout) {
     if (!fs::is_directory(folder)) {
         throw std::runtime_error(folder.string() + " is not a folder");
     }
@@ -258,17 +315,11 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
     if (files.size() > 0xFFFF) {
         throw std::runtime_error(folder.string() + " holds more files than an archive takes");
     }
-    std::vector<unsigned char> out = stub;
-    archive::ArchiveHeader header{};
-    std::memcpy(header.signature, archive::Signature, sizeof header.signature);
-    header.version = archive::FormatVersion;
-    header.literalContextBits = LiteralContextBits;
-    header.literalPositionBits = LiteralPositionBits;
-    header.positionBits = PositionBits;
-    header.dictionarySize = archive::MaxDictionarySize;
-    header.fileCount = static_cast<uint16_t>(files.size());
-    out.insert(out.end(), reinterpret_cast<unsigned char*>(&header),
-               reinterpret_cast<unsigned char*>(&header) + sizeof header);
+    const archive::LzmaProperties properties{LiteralContextBits, LiteralPositionBits, PositionBits,
+                                             archive::MaxDictionarySize};
+    std::vector<archive::FileHeader> headers;
+    std::vector<std::vector<unsigned char>> contents;
+    std::vector<std::vector<unsigned char>> alone;  // each file packed by itself
     *unpackedSize = 0;
     for (const fs::path& path : files) {
         const fs::path relative = path.lexically_relative(folder);
@@ -286,7 +337,7 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             throw std::runtime_error(relative.string() + ": the folder path is longer than 63");
         }
         std::memcpy(file.directory, directory.c_str(), directory.size() + 1);
-        const std::vector<unsigned char> bytes = ReadBinaryFile(path.string());
+        std::vector<unsigned char> bytes = ReadBinaryFile(path.string());
         if (bytes.size() > 0x7FFFFFFF) {
             throw std::runtime_error(path.string() + " is too large for an archive");
         }
@@ -299,21 +350,57 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             static_cast<uint8_t>(platform::AttrArchive | (readOnly ? platform::AttrReadOnly : 0));
         file.size = static_cast<uint32_t>(bytes.size());
         file.crc = Crc32(bytes.data(), bytes.size());
-        std::vector<unsigned char> packed =
-            bytes.empty() ? bytes
-                          : CompressLzma(bytes, {LiteralContextBits, LiteralPositionBits,
-                                                 PositionBits, archive::MaxDictionarySize});
-        if (packed.size() < bytes.size()) {
-            file.method = archive::MethodLzma;
-        } else {
-            file.method = archive::MethodStored;
-            packed = bytes;
+        std::vector<unsigned char> packed = bytes.empty() ? bytes : CompressLzma(bytes, properties);
+        // A file that does not get smaller alone is stored, in either layout.
+        file.method = packed.size() < bytes.size() ? archive::MethodLzma : archive::MethodStored;
+        *unpackedSize += bytes.size();
+        headers.push_back(file);
+        alone.push_back(file.method == archive::MethodLzma ? std::move(packed) : bytes);
+        contents.push_back(std::move(bytes));
+    }
+    // The solid layout: the files that pack go through one stream, in the archive's order.
+    std::vector<const std::vector<unsigned char>*> members;
+    for (size_t i = 0; i < headers.size(); ++i) {
+        if (headers[i].method == archive::MethodLzma) {
+            members.push_back(&contents[i]);
         }
-        file.packedSize = static_cast<uint32_t>(packed.size());
+    }
+    std::vector<std::vector<unsigned char>> solid;
+    if (layout != ArchiveLayout::Separate && !members.empty()) {
+        solid = CompressSolid(members, properties);
+        size_t separateSize = 0;
+        size_t solidSize = 0;
+        for (size_t i = 0, member = 0; i < headers.size(); ++i) {
+            separateSize += alone[i].size();
+            solidSize +=
+                headers[i].method == archive::MethodLzma ? solid[member++].size() : alone[i].size();
+        }
+        if (layout == ArchiveLayout::Smaller && solidSize >= separateSize) {
+            solid.clear();
+        }
+    }
+    std::vector<unsigned char> out = stub;
+    archive::ArchiveHeader header{};
+    std::memcpy(header.signature, archive::Signature, sizeof header.signature);
+    header.version = archive::FormatVersion;
+    header.literalContextBits = LiteralContextBits;
+    header.literalPositionBits = LiteralPositionBits;
+    header.positionBits = PositionBits;
+    header.dictionarySize = archive::MaxDictionarySize;
+    header.fileCount = static_cast<uint16_t>(files.size());
+    out.insert(out.end(), reinterpret_cast<unsigned char*>(&header),
+               reinterpret_cast<unsigned char*>(&header) + sizeof header);
+    for (size_t i = 0, member = 0; i < headers.size(); ++i) {
+        archive::FileHeader& file = headers[i];
+        const std::vector<unsigned char>* packed = &alone[i];
+        if (!solid.empty() && file.method == archive::MethodLzma) {
+            file.method = archive::MethodSolid;
+            packed = &solid[member++];
+        }
+        file.packedSize = static_cast<uint32_t>(packed->size());
         out.insert(out.end(), reinterpret_cast<unsigned char*>(&file),
                    reinterpret_cast<unsigned char*>(&file) + sizeof file);
-        out.insert(out.end(), packed.begin(), packed.end());
-        *unpackedSize += bytes.size();
+        out.insert(out.end(), packed->begin(), packed->end());
     }
     return out;
 }

@@ -29,12 +29,23 @@ DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaPro
                                uint8_t method, const std::vector<unsigned char>& packed,
                                uint32_t size);
 
+// The files' bytes as pieces of one solid stream (LZMA2 chunks), a piece per file: the window
+// and the model carry from one file to the next.
+std::vector<std::vector<unsigned char>> CompressSolid(
+    const std::vector<const std::vector<unsigned char>*>& files,
+    const archive::LzmaProperties& properties);
+
+// How an archive's files are packed: each alone, all that pack in one solid stream, or
+// whichever of the two is smaller.
+enum class ArchiveLayout { Smaller, Solid, Separate };
+
 // The archive of every file below folder (names must be DOS 8.3 names): the DOS program stub,
 // then the payload. unpackedSize receives the sum of the files' sizes. Throws
 // std::runtime_error naming what cannot be packed.
 std::vector<unsigned char> PackFolder(const std::filesystem::path& folder,
                                       const std::vector<unsigned char>& stub,
-                                      uint64_t* unpackedSize);
+                                      uint64_t* unpackedSize,
+                                      ArchiveLayout layout = ArchiveLayout::Smaller);
 
 // What is no archive of ours, or one whose headers or sizes are damaged.
 struct DamagedArchive : std::runtime_error {
