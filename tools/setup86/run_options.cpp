@@ -122,7 +122,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
     command
         .add_option_function<std::string>(
             "--definition", [&options](const std::string& path) { options.definition = path; },
-            "the definition to run: a product file (.toml), an INSTALL.EXE or a raw block between its "
+            "the definition to run: a product file (.toml), an INSTALL.EXE or a raw block between "
+            "its "
             "markers (default: "
             "the INSTALL.EXE on the first diskette of --disks, else the built-in one)")
         ->type_name("FILE")
@@ -253,6 +254,13 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
         ->type_name("FILE.html");
     command.add_flag_callback(
         "--no-mouse", [&options] { options.mouse = false; }, "runs without a mouse driver");
+    command
+        .add_option_function<std::string>(
+            "--dos", [&options](const std::string& dos) { options.freeDos = dos == "freedos"; },
+            "the DOS the installer finds: msdos (default) or freedos, whose version call "
+            "answers with OEM number FDh")
+        ->type_name("KIND")
+        ->check(CLI::IsMember({"msdos", "freedos"}));
 }
 
 std::optional<std::string> ProgramOnFirstDiskette(const RunOptions& options) {
