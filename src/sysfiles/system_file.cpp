@@ -90,7 +90,9 @@ void FinishSystemFile(const Text& path, SystemFileUpdate& update, bool changed) 
     if (update.start == SystemFileStart::Existing) {
         CloseTextFile(update.previous);
         if (!changed) {
-            DeleteTemporaryFile();
+            // Should the delete fail, the exit handler tries it once more.
+            CheckDos(platform::DosDelete(state.temporary.text));
+            state = {};
             return;
         }
         // An earlier old file gives way; there may be none.
