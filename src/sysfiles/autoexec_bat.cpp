@@ -83,6 +83,19 @@ int PathValueStart(const Text& command) {
 }
 
 // True when an entry of the PATH value from start on is dir.
+// True when the characters of text from start to end are dir.
+bool IsDir(const Text& text, int start, int end, const Text& dir) {
+    if (end - start != dir.Length()) {
+        return false;
+    }
+    for (int i = 0; i < dir.Length(); ++i) {
+        if (text.At(start + i) != dir.chars[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Holds(const Text& command, int start, const Text& dir) {
     for (int end = start; end <= command.Length(); ++end) {
         if (command.At(end) != ';' && command.At(end) != 0) {
@@ -96,9 +109,7 @@ bool Holds(const Text& command, int start, const Text& dir) {
         if (last - start > 3 && command.At(last - 1) == '\\') {
             --last;
         }
-        Text entry;
-        entry.Assign(command.chars + start, last - start);
-        if (entry.Equals(dir)) {
+        if (IsDir(command, start, last, dir)) {
             return true;
         }
         start = end + 1;
@@ -126,8 +137,7 @@ void WriteAdditions(TextWriter& writer, AutoexecUpdate& work) {
         WriteTextLine(writer, work.dir);
         work.changed = true;
     }
-    const uint8_t added =
-        MatchingLines(Definition.AutoexecLines, ListAutoexecLines, nullptr) & ~work.held;
+    const uint8_t added = UsedLines(ListAutoexecLines) & ~work.held;
     work.changed = WriteLines(writer, Definition.AutoexecLines, added, true) || work.changed;
 }
 
@@ -137,11 +147,11 @@ void WriteAdditions(TextWriter& writer, AutoexecUpdate& work) {
 bool KeptAsIs(const Text& line, const Text& command, AutoexecUpdate& work) {
     const int start = PathValueStart(command);
     if (Definition.AddToPath == FlagYes && start >= 0 &&
-        SubText(command, start, 255).Equals(work.dir)) {
+        IsDir(command, start, command.Length(), work.dir)) {
         work.pathSeen = true;
         return true;
     }
-    const uint8_t matching = MatchingLines(Definition.AutoexecLines, ListAutoexecLines, &line);
+    const uint8_t matching = MatchingLines(Definition.AutoexecLines, ListAutoexecLines, line);
     work.held |= matching;
     return matching != 0 || Is(command.chars, FirstWord(command), "REM");
 }
@@ -182,7 +192,7 @@ void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
             if (EndsStraightRun(command)) {
                 WriteAdditions(writer, work);
             } else if (!continues) {
-                work.held |= MatchingLines(Definition.AutoexecLines, ListAutoexecLines, &line);
+                work.held |= MatchingLines(Definition.AutoexecLines, ListAutoexecLines, line);
             }
         }
         const int start = PathValueStart(command);

@@ -84,7 +84,7 @@ void UpdateConfigSys() {
             common = key.Equals("[COMMON]");
         }
         if (common && !continues) {
-            held |= MatchingLines(Definition.ConfigLines, ListConfigLines, &line);
+            held |= MatchingLines(Definition.ConfigLines, ListConfigLines, line);
         }
         if (key.At(0) == '!') {
             key.DeleteAt(0);
@@ -102,7 +102,7 @@ void UpdateConfigSys() {
         WriteText(update.writer, line);
         EndCopiedLine(update.previous, update.writer, continues);
     }
-    const uint8_t added = MatchingLines(Definition.ConfigLines, ListConfigLines, nullptr) & ~held;
+    const uint8_t added = UsedLines(ListConfigLines) & ~held;
     if (added != 0 || Missing(files) || Missing(buffers)) {
         if (!common) {
             WriteText(update.writer, "[COMMON]");

@@ -33,15 +33,19 @@ Text ExpandedLine(const SettingLines& lines, int i, bool trim) {
 
 }  // namespace
 
-uint8_t MatchingLines(const SettingLines& lines, uint8_t list, const Text* line) {
+uint8_t MatchingLines(const SettingLines& lines, uint8_t list, const Text& line) {
     uint8_t bits = 0;
     for (int i = CountUsed(list); i >= 1; --i) {
         bits = static_cast<uint8_t>(bits << 1);
-        if (line == nullptr || LineKey(ExpandedLine(lines, i, false)).Equals(LineKey(*line))) {
+        if (LineKey(ExpandedLine(lines, i, false)).Equals(LineKey(line))) {
             bits |= 1;
         }
     }
     return bits;
+}
+
+uint8_t UsedLines(uint8_t list) {
+    return static_cast<uint8_t>((1 << CountUsed(list)) - 1);
 }
 
 bool WriteLines(TextWriter& writer, const SettingLines& lines, uint8_t bits, bool trim) {

@@ -13,8 +13,10 @@ bool StartsWith(const Text& text, int at, const char* prefix);
 // The line in capitals without its blanks: two lines are the same when their keys are.
 Text LineKey(const Text& line);
 // The definition's used lines (1 to the used-line count) that are the same as line, one bit
-// each (line 1 is bit 0); every used line when line is null.
-uint8_t MatchingLines(const SettingLines& lines, uint8_t list, const Text* line);
+// each (line 1 is bit 0).
+uint8_t MatchingLines(const SettingLines& lines, uint8_t list, const Text& line);
+// Every used line of the list, one bit each.
+uint8_t UsedLines(uint8_t list);
 // Writes the lines of the bits set, each expanded (and with its trailing blanks removed when
 // trim is set); false when there were none.
 bool WriteLines(TextWriter& writer, const SettingLines& lines, uint8_t bits, bool trim);
