@@ -82,7 +82,6 @@ int PathValueStart(const Text& command) {
     return at;
 }
 
-// True when an entry of the PATH value from start on is dir.
 // True when the characters of text from start to end are dir.
 bool IsDir(const Text& text, int start, int end, const Text& dir) {
     if (end - start != dir.Length()) {
@@ -96,6 +95,7 @@ bool IsDir(const Text& text, int start, int end, const Text& dir) {
     return true;
 }
 
+// True when an entry of the PATH value from start on is dir.
 bool Holds(const Text& command, int start, const Text& dir) {
     for (int end = start; end <= command.Length(); ++end) {
         if (command.At(end) != ';' && command.At(end) != 0) {

@@ -54,7 +54,8 @@ Text AutoexecBatPath() {
         Text line;
         ReadTextLine(file, line);
         UpperText(line);
-        // SHELL= or SHELLHIGH=, also behind FreeDOS's "12?" (these choices only) and "!".
+        // A line of SHELL= or SHELLHIGH=, also behind FreeDOS's "12?" (these choices only) or
+        // "!", that names the batch file with /P=.
         for (int i = 0; Contains(line, "SHELL") && i < line.Length(); ++i) {
             if (StartsWith(line, i, "/P=")) {
                 int end = i + 3;
