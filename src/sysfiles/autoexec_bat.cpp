@@ -33,14 +33,14 @@ Text Command(const Text& line) {
     UpperText(command);
     TrimLeft(command);
     if (command.At(0) == '@') {
-        command.DeleteAt(0);
+        command.Put(0, Blank);
         TrimLeft(command);
     }
     return command;
 }
 
 bool EndsWord(uint8_t ch) {
-    return ch == 0 || ch == Blank || ch == '=' || ch == ';' || ch == '/' || ch == ',';
+    return ch == 0 || ch == Blank || ch == '=' || ch == ';' || ch == '/';
 }
 
 // True when the count characters at text are word.
@@ -162,13 +162,18 @@ void ExtendPath(Text& line, bool continues, int start, const Text& command, Auto
     if (Holds(command, start, work.dir)) {
         return;
     }
-    TrimRight(line);
-    const bool separated = line.Last() == ';' || line.Last() == '=';
+    // The line without its trailing blanks, unless it stays as it is.
+    int length = line.Length();
+    while (length > 0 && line.At(length - 1) == Blank) {
+        --length;
+    }
+    const bool separated = line.At(length - 1) == ';' || line.At(length - 1) == '=';
     // A longer line would be cut at the next start, and with it the PATH.
-    if (continues || line.Length() + !separated + work.dir.Length() > BatchLineLength) {
+    if (continues || length + !separated + work.dir.Length() > BatchLineLength) {
         work.tooLong = true;
         return;
     }
+    line.Truncate(length);
     if (!separated) {
         line.Append(';');
     }
@@ -230,9 +235,9 @@ void UpdateAutoexecBat() {
     FinishSystemFile(path, update, work.changed);
     Beep(BeepAttention);
     if (work.tooLong) {
-        Text message = "Not added to the PATH, the line is too long: ";
+        // At most 33 and 40 characters: the box fits the screen.
+        Text message = "Not added to the full PATH line: ";
         message.Append(work.dir);
-        message.Truncate(76);
         ErrorBox(message, "TARGET");
     }
 }

@@ -20,12 +20,6 @@ Text BootRoot() {
     return root;
 }
 
-Text InRoot(const char* name) {
-    Text path = BootRoot();
-    path.Append(name);
-    return path;
-}
-
 // The file name of path in a text behind a literal.
 Text Naming(const char* text, const Text& path) {
     Text named = text;
@@ -36,11 +30,12 @@ Text Naming(const char* text, const Text& path) {
 }  // namespace
 
 Text ConfigSysPath() {
-    const Text freeDos = InRoot("FDCONFIG.SYS");
-    if (platform::DosGetVersion().oem == FreeDosOem && FileExists(freeDos)) {
-        return freeDos;
+    Text path = BootRoot();
+    path.Append("FDCONFIG.SYS");
+    if (platform::DosGetVersion().oem != FreeDosOem || !FileExists(path)) {
+        path.DeleteAt(3, 2);  // CONFIG.SYS
     }
-    return InRoot("CONFIG.SYS");
+    return path;
 }
 
 Text AutoexecBatPath() {

@@ -94,7 +94,7 @@ TEST_F(SystemFilesCorpusTest,
         InstallOnce();
         EXPECT_TRUE(ScreensContain(std::string("Update your ") + c.configFile + "?"));
         EXPECT_TRUE(ScreensContain(std::string("Update your ") + c.batchFile + "?"));
-        EXPECT_EQ(ScreensContain("Not added to the PATH, the line is too long: C:\\GAME"),
+        EXPECT_EQ(ScreensContain("Not added to the full PATH line: C:\\GAME"),
                   !c.pathTakesTarget);
         const std::map<std::string, std::string> once = Files();
         const std::vector<dos_startup::Start> after = dos_startup::ReadStarts(C(), c.freeDos);

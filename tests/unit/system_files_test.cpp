@@ -243,14 +243,13 @@ TEST_F(SystemFilesTest, AutoexecLinesAreAddedOnce) {
 TEST_F(SystemFilesTest, APathLineWithoutRoomIsLeftAndTheUserTold) {
     const std::string fits = "PATH C:\\" + std::string(127 - 8 - 12, 'P');
     EXPECT_EQ(Autoexec(fits + "\r\n", 'Y'), fits + ";C:\\QX650250\r\n");
-    EXPECT_FALSE(ScreensContain("Not added to the PATH"));
+    EXPECT_FALSE(ScreensContain("Not added to the full PATH line"));
     for (const std::string& full :
          {fits + "P", fits + ";X",
           "REM " + std::string(300, 'x') + "\r\nPATH C:\\" + std::string(290, 'P')}) {
         const std::string old = full + "\r\nCALL X\r\n";
         EXPECT_EQ(Autoexec(old, 'Y', 'N', {"CALL X"}), old);
-        EXPECT_TRUE(ScreensContain("│Not added to the PATH, the line is too long: C:\\QX650250│"))
-            << full;
+        EXPECT_TRUE(ScreensContain("│Not added to the full PATH line: C:\\QX650250│")) << full;
     }
     // The rest of the update goes on.
     EXPECT_EQ(Autoexec(fits + "P\r\n", 'Y', 'N', {"CALL X"}), fits + "P\r\nCALL X\r\n");
