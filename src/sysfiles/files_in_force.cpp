@@ -33,7 +33,7 @@ Text ConfigSysPath() {
     Text path = BootRoot();
     path.Append("FDCONFIG.SYS");
     if (platform::DosGetVersion().oem != FreeDosOem || !FileExists(path)) {
-        path.DeleteAt(3, 2);  // CONFIG.SYS
+        path.DeleteAt(path.Length() - 12, 2);  // CONFIG.SYS
     }
     return path;
 }

@@ -330,6 +330,26 @@ TEST_F(SystemFilesTest, TheFilesInForceAreUpdated) {
     }
 }
 
+TEST_F(SystemFilesTest, FreeDosFilesFollowTheCommandInterpretersDrive) {
+    pc.disks.MapDrive('F', Dir("f"));
+    CoreState.ComSpecPath = "F:\\FREEDOS\\COMMAND.COM";
+    pc.version.oem = 0xFD;
+    Definition.FilesMinimum = "   30";
+    for (const bool freeDosConfig : {true, false}) {
+        std::filesystem::remove_all(root / "f");
+        std::filesystem::create_directories(root / "f");
+        WriteFile(root / "f" / "CONFIG.SYS", "FILES=5\r\n");
+        if (freeDosConfig) {
+            WriteFile(root / "f" / "FDCONFIG.SYS", "FILES=6\r\n");
+        }
+        UpdateConfigSys();
+        EXPECT_EQ(ReadFile(root / "f" / "CONFIG.SYS"),
+                  freeDosConfig ? "FILES=5\r\n" : "FILES=30\r\n");
+        EXPECT_EQ(std::filesystem::exists(root / "f" / "FDCONFIG.OLD"), freeDosConfig);
+        EXPECT_EQ(std::filesystem::exists(root / "f" / "CONFIG.OLD"), !freeDosConfig);
+    }
+}
+
 TEST_F(SystemFilesTest, AFileInForceThatCannotBeCreatedIsNamed) {
     pc.version.oem = 0xFD;
     WriteFile(C("FDCONFIG.SYS"), "SHELL=COMMAND.COM /P=C:\\FDAUTO.BAT\r\n");
