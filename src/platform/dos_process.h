@@ -10,6 +10,7 @@ namespace platform {
 struct DosVersion {
     uint8_t major;
     uint8_t minor;
+    uint8_t oem;  // the maker's number: FDh for FreeDOS
 };
 
 [[nodiscard]] DosVersion DosGetVersion();  // 30h

@@ -2,9 +2,10 @@
 
 #include "core/install_definition.h"
 #include "core/installer_state.h"
-#include "core/macros.h"
+#include "sysfiles/files_in_force.h"
 #include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
+#include "sysfiles/system_lines.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/key_folding.h"
 #include "toolkit/tones.h"
@@ -12,88 +13,231 @@
 
 namespace {
 
-bool IsPathLine(const Text& line) {
-    Text key = line;
-    UpperText(key);
-    StripBlanks(key);
-    return key.At(0) == 'P' && key.At(1) == 'A' && key.At(2) == 'T' && key.At(3) == 'H';
+// COMMAND.COM reads no more of a batch line.
+constexpr int BatchLineLength = 127;
+
+struct AutoexecUpdate {
+    Text dir;      // in capitals, as the entry field gives it
+    uint8_t held;  // the definition's lines that the file runs already
+    bool pathSeen;
+    bool inserted;
+    bool changed;
+    bool tooLong;
+};
+
+// The command of a line as COMMAND.COM reads it: in capitals, after leading blanks and the @
+// that hides its echo.
+Text Command(const Text& line) {
+    Text command = line;
+    command.Truncate(BatchLineLength);
+    UpperText(command);
+    TrimLeft(command);
+    if (command.At(0) == '@') {
+        command.Put(0, Blank);
+        TrimLeft(command);
+    }
+    return command;
 }
 
-// Copies one old line, extended or made a remark as the definition asks; true for a PATH line.
-bool CopyLine(TextFile& previous, TextWriter& writer, const Text& dir) {
-    bool continues = false;
-    Text line = ReadLineHead(previous, &continues);
-    const bool addToPath = Definition.AddToPath == FlagYes;
-    if (Definition.RemarkOldLines == FlagYes) {
-        WriteText(writer, "REM ");
-    } else if (addToPath && IsPathLine(line)) {
-        Text upper = line;
-        UpperText(upper);
-        if (!Contains(upper, dir)) {
-            // The directory is written behind the line, never into a text that could cut it;
-            // a line longer than a text is kept whole and extended at its very end.
-            uint8_t last = 0;
-            if (continues) {
-                WriteText(writer, line);
-                last = CopyLineRest(previous, writer);
-            } else {
-                TrimRight(line);
-                WriteText(writer, line);
-                last = line.Last();
-            }
-            if (last != ';') {
-                WriteText(writer, ";");
-            }
-            WriteTextLine(writer, dir);
+bool EndsWord(uint8_t ch) {
+    return ch == 0 || ch == Blank || ch == '=' || ch == ';' || ch == '/';
+}
+
+// True when the count characters at text are word.
+bool Is(const uint8_t* text, int count, const char* word) {
+    for (int i = 0; i < count; ++i) {
+        if (text[i] != static_cast<uint8_t>(word[i])) {
+            return false;
+        }
+    }
+    return word[count] == 0;
+}
+
+// The length of the command's first word: up to a blank or another character that ends a
+// command's name.
+int FirstWord(const Text& command) {
+    int end = 0;
+    while (!EndsWord(command.At(end))) {
+        ++end;
+    }
+    return end;
+}
+
+// Where the value of a PATH line starts in its command, or -1 when the line sets no PATH: the
+// PATH command ("PATH X", "PATH=X", "PATH;X") and "SET PATH=X".
+int PathValueStart(const Text& command) {
+    int at = FirstWord(command);
+    if (Is(command.chars, at, "SET")) {
+        while (command.At(at) == Blank) {
+            ++at;
+        }
+        return StartsWith(command, at, "PATH=") ? at + 5 : -1;
+    }
+    if (!Is(command.chars, at, "PATH")) {
+        return -1;
+    }
+    while (command.At(at) == Blank || command.At(at) == '=' || command.At(at) == ';') {
+        ++at;
+    }
+    return at;
+}
+
+// True when the characters of text from start to end are dir.
+bool IsDir(const Text& text, int start, int end, const Text& dir) {
+    if (end - start != dir.Length()) {
+        return false;
+    }
+    for (int i = 0; i < dir.Length(); ++i) {
+        if (text.At(start + i) != dir.chars[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when an entry of the PATH value from start on is dir.
+bool Holds(const Text& command, int start, const Text& dir) {
+    for (int end = start; end <= command.Length(); ++end) {
+        if (command.At(end) != ';' && command.At(end) != 0) {
+            continue;
+        }
+        int last = end;
+        while (last > start && command.At(last - 1) == Blank) {
+            --last;
+        }
+        // The directory is the same with a backslash at its end or without.
+        if (last - start > 3 && command.At(last - 1) == '\\') {
+            --last;
+        }
+        if (IsDir(command, start, last, dir)) {
             return true;
         }
-        WriteText(writer, line);
-        if (continues) {
-            CopyLineRest(previous, writer);
-        }
-        EndLine(writer);
+        start = end + 1;
+    }
+    return false;
+}
+
+// A line that starts Windows, which does not come back before the user leaves it, a label or a
+// line that may jump (GOTO, IF ... GOTO): what runs on every start lies above the first of them.
+bool EndsStraightRun(const Text& command) {
+    const int end = FirstWord(command);
+    int name = end;
+    while (name > 0 && command.At(name - 1) != '\\' && command.At(name - 1) != ':') {
+        --name;
+    }
+    return command.At(0) == ':' || Contains(command, "GOTO") ||
+           Is(command.chars + name, end - name, "WIN") ||
+           Is(command.chars + name, end - name, "WIN.COM");
+}
+
+void WriteAdditions(TextWriter& writer, AutoexecUpdate& work) {
+    work.inserted = true;
+    if (Definition.AddToPath == FlagYes && !work.pathSeen) {
+        WriteText(writer, "Path=");
+        WriteTextLine(writer, work.dir);
+        work.changed = true;
+    }
+    const uint8_t added = UsedLines(ListAutoexecLines) & ~work.held;
+    work.changed = WriteLines(writer, Definition.AutoexecLines, added, true) || work.changed;
+}
+
+// With the old lines made remarks, a line that is a remark already, or one that this update
+// writes (a definition line, the Path= line), stays as it is, so that a second run changes
+// nothing.
+bool KeptAsIs(const Text& line, const Text& command, AutoexecUpdate& work) {
+    const int start = PathValueStart(command);
+    if (Definition.AddToPath == FlagYes && start >= 0 &&
+        IsDir(command, start, command.Length(), work.dir)) {
+        work.pathSeen = true;
         return true;
     }
-    WriteText(writer, line);
-    if (continues) {
-        CopyLineRest(previous, writer);
+    const uint8_t matching = MatchingLines(Definition.AutoexecLines, ListAutoexecLines, line);
+    work.held |= matching;
+    return matching != 0 || Is(command.chars, FirstWord(command), "REM");
+}
+
+// Dir put on the PATH that the line sets, when it fits.
+void ExtendPath(Text& line, bool continues, int start, const Text& command, AutoexecUpdate& work) {
+    work.pathSeen = true;
+    if (Holds(command, start, work.dir)) {
+        return;
     }
-    EndLine(writer);
-    return false;
+    // The line without its trailing blanks, unless it stays as it is.
+    int length = line.Length();
+    while (length > 0 && line.At(length - 1) == Blank) {
+        --length;
+    }
+    const bool separated = line.At(length - 1) == ';' || line.At(length - 1) == '=';
+    // A longer line would be cut at the next start, and with it the PATH.
+    if (continues || length + !separated + work.dir.Length() > BatchLineLength) {
+        work.tooLong = true;
+        return;
+    }
+    line.Truncate(length);
+    if (!separated) {
+        line.Append(';');
+    }
+    line.Append(work.dir);
+    work.changed = true;
+}
+
+// Copies one old line: made a remark, or with dir put on the PATH it sets, as the definition
+// asks. The additions go in front of the first line that ends the straight run.
+void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
+    bool continues = false;
+    Text line = ReadLineHead(previous, &continues);
+    const Text command = Command(line);
+    if (Definition.RemarkOldLines == FlagYes) {
+        if (continues || !KeptAsIs(line, command, work)) {
+            WriteText(writer, "REM ");
+            work.changed = true;
+        }
+    } else {
+        if (!work.inserted) {
+            if (EndsStraightRun(command)) {
+                WriteAdditions(writer, work);
+            } else if (!continues) {
+                work.held |= MatchingLines(Definition.AutoexecLines, ListAutoexecLines, line);
+            }
+        }
+        const int start = PathValueStart(command);
+        if (Definition.AddToPath == FlagYes && start >= 0) {
+            ExtendPath(line, continues, start, command, work);
+        }
+    }
+    WriteText(writer, line);
+    EndCopiedLine(previous, writer, continues);
 }
 
 }  // namespace
 
 void OfferAutoexecUpdate() {
-    OfferWithNote(Definition.AutoexecNote, ListAutoexecNote, "Update your AUTOEXEC.BAT?",
+    OfferWithNote(Definition.AutoexecNote, ListAutoexecNote, UpdateQuestion(AutoexecBatPath()),
                   UpdateAutoexecBat);
 }
 
 void UpdateAutoexecBat() {
-    Text dir = CoreState.TargetDirectory;
-    StripBlanks(dir);
-    const Text path = "C:\\AUTOEXEC.BAT";
+    AutoexecUpdate work = {};
+    work.dir = CoreState.TargetDirectory;
+    StripBlanks(work.dir);
+    const Text path = AutoexecBatPath();
     SystemFileUpdate& update = StartSystemFile(path);
     if (update.start == SystemFileStart::Failed) {
-        ErrorBox("Error - Cannot create AUTOEXEC.BAT", "TARGET");
+        ErrorBox(CannotCreate(path), "TARGET");
         return;
     }
-    bool pathSeen = false;
-    if (update.start == SystemFileStart::Existing) {
-        while (!AtEndOfText(update.previous)) {
-            pathSeen = CopyLine(update.previous, update.writer, dir) || pathSeen;
-        }
+    while (update.start == SystemFileStart::Existing && !AtEndOfText(update.previous)) {
+        CopyLine(update.previous, update.writer, work);
     }
-    if (!pathSeen && Definition.AddToPath == FlagYes) {
-        WriteText(update.writer, "Path=");
-        WriteTextLine(update.writer, dir);
+    if (!work.inserted) {
+        WriteAdditions(update.writer, work);
     }
-    for (int i = 1; i <= CountUsed(ListAutoexecLines); ++i) {
-        Text line = Definition.AutoexecLines.Line(i);
-        ExpandMacros(line);
-        TrimRight(line);
-        WriteTextLine(update.writer, line);
-    }
-    FinishSystemFile(path, update);
+    FinishSystemFile(path, update, work.changed);
     Beep(BeepAttention);
+    if (work.tooLong) {
+        // At most 33 and 40 characters: the box fits the screen.
+        Text message = "Not added to the full PATH line: ";
+        message.Append(work.dir);
+        ErrorBox(message, "TARGET");
+    }
 }

@@ -1,12 +1,11 @@
 #include "sysfiles/config_sys.h"
 
 #include "core/install_definition.h"
-#include "core/installer_state.h"
-#include "core/macros.h"
+#include "sysfiles/files_in_force.h"
 #include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
+#include "sysfiles/system_lines.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/key_folding.h"
 #include "toolkit/tones.h"
 #include "util/number_text.h"
 #include "util/text.h"
@@ -18,12 +17,16 @@ struct Minimum {
     const CountedString<5>* stored;
     int32_t value;
     bool inForce;
-    bool seen;
+    bool seen;  // in a part of the file that every configuration runs
 };
 
 Minimum MakeMinimum(const char* key, const CountedString<5>& stored) {
     const int32_t value = TextToInt(stored);
     return {key, &stored, value, value > 1, false};
+}
+
+bool Missing(const Minimum& minimum) {
+    return minimum.inForce && !minimum.seen;
 }
 
 // The setting as a line: the key and the value as stored, blanks removed.
@@ -38,84 +41,82 @@ void WriteSetting(TextWriter& writer, const Minimum& minimum) {
     EndLine(writer);
 }
 
-// The length of prefix when text starts with it, else 0.
-int PrefixLength(const Text& text, const char* prefix) {
-    int i = 0;
-    for (; prefix[i] != 0; ++i) {
-        if (text.At(i) != static_cast<uint8_t>(prefix[i])) {
-            return 0;
-        }
-    }
-    return i;
-}
-
 // True when the line is a setting of this kind whose value is below the minimum.
-bool Raises(Minimum& minimum, const Text& key) {
-    const int start = PrefixLength(key, minimum.key);
-    if (!minimum.inForce || start == 0) {
+bool Raises(Minimum& minimum, const Text& key, bool common) {
+    if (!minimum.inForce || !StartsWith(key, 0, minimum.key)) {
         return false;
     }
-    minimum.seen = true;
+    minimum.seen = minimum.seen || common;
+    const int start = minimum.key[0] == 'F' ? 6 : 8;
     return TextToInt(key.chars + start, key.Length() - start < 3 ? key.Length() - start : 3) <
            minimum.value;
-}
-
-void WriteAdditions(TextWriter& writer, Minimum& files, Minimum& buffers) {
-    Minimum* const minimums[] = {&files, &buffers};
-    for (Minimum* minimum : minimums) {
-        if (minimum->inForce && !minimum->seen) {
-            WriteSetting(writer, *minimum);
-        }
-    }
-    for (int i = 1; i <= CountUsed(ListConfigLines); ++i) {
-        Text line = Definition.ConfigLines.Line(i);
-        ExpandMacros(line);
-        WriteTextLine(writer, line);
-    }
 }
 
 }  // namespace
 
 void OfferConfigUpdate() {
-    OfferWithNote(Definition.ConfigNote, ListConfigNote, "Update your CONFIG.SYS?",
+    OfferWithNote(Definition.ConfigNote, ListConfigNote, UpdateQuestion(ConfigSysPath()),
                   UpdateConfigSys);
 }
 
+// A file of DOS 6 configuration blocks ([MENU], [COMMON], one block per choice) applies the lines
+// before its first block and those of [COMMON] blocks to every choice, so the additions go into
+// a [COMMON] block at its end. FreeDOS marks a line of some choices only with a "12?" in front:
+// its lines count as different from the definition's, and the end of the file applies to all.
 void UpdateConfigSys() {
-    Text path = SubText(CoreState.ComSpecPath, 0, 1);
-    path.Append(":\\CONFIG.SYS");
+    const Text path = ConfigSysPath();
     Minimum files = MakeMinimum("FILES=", Definition.FilesMinimum);
     Minimum buffers = MakeMinimum("BUFFERS=", Definition.BuffersMinimum);
     SystemFileUpdate& update = StartSystemFile(path);
     if (update.start == SystemFileStart::Failed) {
-        ErrorBox("Error - Cannot create CONFIG.SYS", "TARGET");
+        ErrorBox(CannotCreate(path), "TARGET");
         return;
     }
-    if (update.start == SystemFileStart::Existing) {
-        while (!AtEndOfText(update.previous)) {
-            bool continues = false;
-            const Text line = ReadLineHead(update.previous, &continues);
-            // Only the first 255 characters take part; a longer line is written back whole.
-            Text key = line;
-            UpperText(key);
-            StripBlanks(key);
-            const bool raisedFiles = Raises(files, key);
-            const bool raisedBuffers = Raises(buffers, key);
-            if (raisedFiles || raisedBuffers) {
-                WriteSetting(update.writer, raisedFiles ? files : buffers);
-                if (continues) {
-                    SkipLineRest(update.previous);
-                }
-                continue;
-            }
-            WriteText(update.writer, line);
+    bool common = true;
+    bool changed = false;
+    uint8_t held = 0;
+    while (update.start == SystemFileStart::Existing && !AtEndOfText(update.previous)) {
+        bool continues = false;
+        const Text line = ReadLineHead(update.previous, &continues);
+        // Only the first 255 characters take part; a longer line is written back whole.
+        Text key = LineKey(line);
+        if (key.At(0) == '[') {
+            common = key.Equals("[COMMON]");
+        }
+        if (common && !continues) {
+            held |= MatchingLines(Definition.ConfigLines, ListConfigLines, line);
+        }
+        if (key.At(0) == '!') {
+            key.DeleteAt(0);
+        }
+        const bool raisedFiles = Raises(files, key, common);
+        const bool raisedBuffers = Raises(buffers, key, common);
+        if (raisedFiles || raisedBuffers) {
+            WriteSetting(update.writer, raisedFiles ? files : buffers);
             if (continues) {
-                CopyLineRest(update.previous, update.writer);
+                SkipLineRest(update.previous);
             }
+            changed = true;
+            continue;
+        }
+        WriteText(update.writer, line);
+        EndCopiedLine(update.previous, update.writer, continues);
+    }
+    const uint8_t added = UsedLines(ListConfigLines) & ~held;
+    if (added != 0 || Missing(files) || Missing(buffers)) {
+        if (!common) {
+            WriteText(update.writer, "[COMMON]");
             EndLine(update.writer);
         }
+        changed = true;
     }
-    WriteAdditions(update.writer, files, buffers);
-    FinishSystemFile(path, update);
+    Minimum* const minimums[] = {&files, &buffers};
+    for (Minimum* minimum : minimums) {
+        if (Missing(*minimum)) {
+            WriteSetting(update.writer, *minimum);
+        }
+    }
+    WriteLines(update.writer, Definition.ConfigLines, added, false);
+    FinishSystemFile(path, update, changed);
     Beep(BeepAttention);
 }

@@ -12,8 +12,7 @@ void OfferWithNote(const MessageLines& note, uint8_t list, const Text& question,
         for (int i = 1; i <= lines; ++i) {
             Text line = note.Line(i);
             ExpandMacros(line);
-            WriteAt(line, Definition.BoxColour, 11,
-                    static_cast<uint8_t>(7 + i));
+            WriteAt(line, Definition.BoxColour, 11, static_cast<uint8_t>(7 + i));
         }
     }
     const uint8_t row = static_cast<uint8_t>(lines > 0 ? lines + 11 : 6);

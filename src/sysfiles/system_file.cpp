@@ -81,7 +81,7 @@ SystemFileUpdate& StartSystemFile(const Text& path) {
     return update;
 }
 
-void FinishSystemFile(const Text& path, SystemFileUpdate& update) {
+void FinishSystemFile(const Text& path, SystemFileUpdate& update, bool changed) {
     // Should the close fail, the exit handler's second close of the handle finds it gone.
     CloseTextWriter(update.writer);
     state.open = false;
@@ -89,6 +89,12 @@ void FinishSystemFile(const Text& path, SystemFileUpdate& update) {
     const DosPath old = WithExtension(path, ".OLD");
     if (update.start == SystemFileStart::Existing) {
         CloseTextFile(update.previous);
+        if (!changed) {
+            // Should the delete fail, the exit handler tries it once more.
+            CheckDos(platform::DosDelete(state.temporary.text));
+            state = {};
+            return;
+        }
         // An earlier old file gives way; there may be none.
         static_cast<void>(platform::DosDelete(old.text));
         CheckDos(platform::DosRename(target.text, old.text));

@@ -26,5 +26,7 @@ struct SystemFileUpdate {
 // stack.
 SystemFileUpdate& StartSystemFile(const Text& path);
 // Closes both files, keeps the previous file beside path with the extension OLD and puts the
-// new text in its place. Any failure is fatal and leaves the previous file as path.
-void FinishSystemFile(const Text& path, SystemFileUpdate& update);
+// new text in its place. Any failure is fatal and leaves the previous file as path. When the
+// new text says nothing that the previous file does not (changed is false), the previous file
+// and its .OLD stay as they are and the new text is dropped.
+void FinishSystemFile(const Text& path, SystemFileUpdate& update, bool changed);

@@ -1,7 +1,9 @@
 // The CONFIG.SYS and AUTOEXEC.BAT updates on an arbitrary old file (or none), checked against a
-// small model of how DOS programs read text: CONFIG.OLD and AUTOEXEC.OLD are the old file byte
-// for byte, every old line comes back in its place (as read, raised, extended or made a remark)
-// with the additions after it, and with nothing to add the lines come back exactly as read.
+// small model of how DOS programs read text: a file is either left as it was, without a .OLD
+// file, or rewritten with CR LF line ends and CONFIG.OLD or AUTOEXEC.OLD the old file byte for
+// byte; every old line comes back in its order (as read, raised, extended or made a remark),
+// with the additions in one place among them; a line the update made longer stays within the
+// 127 characters that COMMAND.COM reads.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,20 +63,26 @@ void SetLines(LineList<N>& list, FuzzInput& input) {
 }
 
 // Whether the new line is the old line as the update may give it back.
-bool KeepsLine(bool autoexec, const std::string& old, const std::string& now,
-               const std::string& dir) {
+bool KeepsLine(bool autoexec, const std::string& old, const std::string& now) {
+    if (now == old) {
+        return true;
+    }
     if (!autoexec) {
-        // A raised setting: the old key, FILES= or BUFFERS=, with the minimum.
-        const std::string key = WithoutBlanks(Upper(old));
-        return now == old || (StartsWith(now, "FILES=") && StartsWith(key, "FILES=")) ||
+        // A raised setting: the old key, FILES= or BUFFERS= (after FreeDOS's "!"), with the
+        // minimum.
+        std::string key = WithoutBlanks(Upper(old));
+        key = StartsWith(key, "!") ? key.substr(1) : key;
+        return (StartsWith(now, "FILES=") && StartsWith(key, "FILES=")) ||
                (StartsWith(now, "BUFFERS=") && StartsWith(key, "BUFFERS="));
     }
     if (Definition.RemarkOldLines == FlagYes) {
         return now == "REM " + old;
     }
-    const bool pathLine = StartsWith(WithoutBlanks(Upper(old)), "PATH");
-    return now == old || (Definition.AddToPath == FlagYes && pathLine && now.size() >= dir.size() &&
-                          now.compare(now.size() - dir.size(), dir.size(), dir) == 0);
+    // A PATH line extended: the old text without its trailing blanks, then the directory.
+    std::string trimmed = old;
+    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+    return Definition.AddToPath == FlagYes && now.size() <= 127 && StartsWith(now, trimmed) &&
+           now.size() > trimmed.size();
 }
 
 }  // namespace
@@ -107,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (oldExists) {
         WriteHostFile(driveC / systemName, old);
     }
-    // No error box (it would wait for a key) and no fatal error: the drive works.
+    // No fatal error: the drive works. The one box an update may show, a PATH too long to take
+    // the directory, gets its key.
+    fuzz.pc.Keys("Enter");
     FUZZ_CHECK(fuzz.Run([&] { autoexec ? UpdateAutoexecBat() : UpdateConfigSys(); }) ==
                FuzzPc::End::Returned);
 
@@ -116,10 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string file = entry.path().filename().string();
         FUZZ_CHECK(file == systemName || (oldExists && file == name + ".OLD"));
     }
+    const std::string written = ReadHostFile(driveC / systemName);
+    if (oldExists && !fs::exists(driveC / (name + ".OLD"))) {
+        // Nothing to change: the file stays as it was.
+        FUZZ_CHECK(written == old);
+        return 0;
+    }
     if (oldExists) {
         FUZZ_CHECK(ReadHostFile(driveC / (name + ".OLD")) == old);
     }
-    const std::string written = ReadHostFile(driveC / systemName);
     const std::vector<std::string> oldLines =
         oldExists ? DosTextLines(old) : std::vector<std::string>();
     const std::vector<std::string> newLines = DosTextLines(written);
@@ -133,13 +148,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(newLines == oldLines);
         return 0;
     }
+    // The old lines in their order, the additions (at most a [COMMON] header, FILES=, BUFFERS=,
+    // a Path= line and the definition's eight lines) in one run among them.
     FUZZ_CHECK(newLines.size() >= oldLines.size());
-    FUZZ_CHECK(newLines.size() <= oldLines.size() + 10);
-    const std::string dir =
-        WithoutBlanks(std::string(reinterpret_cast<const char*>(CoreState.TargetDirectory.chars),
-                                  CoreState.TargetDirectory.Length()));
-    for (size_t i = 0; i < oldLines.size(); ++i) {
-        FUZZ_CHECK(KeepsLine(autoexec, oldLines[i], newLines[i], dir));
+    const size_t added = newLines.size() - oldLines.size();
+    FUZZ_CHECK(added <= 11);
+    // The old lines that come back in place before the additions, and those after them.
+    size_t before = 0;
+    while (before < oldLines.size() && KeepsLine(autoexec, oldLines[before], newLines[before])) {
+        ++before;
     }
+    size_t after = 0;
+    while (after < oldLines.size() && KeepsLine(autoexec, oldLines[oldLines.size() - 1 - after],
+                                                newLines[newLines.size() - 1 - after])) {
+        ++after;
+    }
+    FUZZ_CHECK(before + after >= oldLines.size());
     return 0;
 }

@@ -203,7 +203,7 @@ TEST_P(LocateTest, FindsTheProgramDirectory) {
     std::filesystem::create_directories(root / "c" / "WORK");
     pc.disks.currentDrive = 3;
     ASSERT_EQ(platform::DosChangeDirectory(c.cwd), 0);
-    pc.version = {c.major, 0};
+    pc.version = {c.major, 0, 0};
     pc.programName = c.programName;
     LocateProgram();
     EXPECT_EQ(Str(ProgramState.ProgramPath), c.path);

@@ -1,11 +1,13 @@
 // Every file operation of a complete installation failed in turn, each in its own run on the
-// simulated PC: with the DOS errors of a drive (150 write-protected, 152 not ready, 5 access
-// denied, 2 file not found, 3 path not found), and with the disk full from each write on.
+// simulated PC, and then every file operation of a second installation of the same product onto
+// the first one's result: with the DOS errors of a drive (150 write-protected, 152 not ready, 5
+// access denied, 2 file not found, 3 path not found), and with the disk full from each write on.
 // Whatever fails, the installation ends, with the exit code and message the failure calls for;
 // it changes nothing on drive C but the target directory and the system files, each of which is
-// the old file or the whole new one, the .OLD file the old one byte for byte; and it says
-// "Installation Complete" only when every file is in place. The table of operations, errors
-// and outcomes is printed.
+// the old file or the whole new one, the .OLD file the old one byte for byte (on the second
+// installation, which has nothing to change in them, the system files stay as the first left
+// them and the .OLD files the user's own); and it says "Installation Complete" only when every
+// file is in place. The tables of operations, errors and outcomes are printed.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -131,6 +133,10 @@ std::string PackArchive(const fs::path& folder) {
 
 struct Hung {};
 
+bool IsFile(const std::string& bytes) {
+    return bytes != "<dir>";
+}
+
 // One installation on a fresh simulated PC, answered by a user who reads the screen: Enter to
 // every question but No to the restart, the diskette the screen asks for, and Esc at a diskette
 // prompt that does not end within a minute.
@@ -165,8 +171,9 @@ class Installation {
     std::vector<DriveFiles> diskettesBefore;
 
     // fault: the operation to fail (from 1) with code; with code 0, the disk of that operation
-    // (a write) is full from it on. 0: no fault.
-    InstallRun Install(int fault, uint16_t code) {
+    // (a write) is full from it on. 0: no fault. With earlier, drive C holds what an earlier
+    // installation left instead of the user's files.
+    InstallRun Install(int fault, uint16_t code, const DriveFiles* earlier = nullptr) {
         fs::remove_all(root_);
         const fs::path c = root_ / "c";
         const std::vector<fs::path> disks = {root_ / "disk1", root_ / "disk2"};
@@ -177,10 +184,20 @@ class Installation {
             WriteHost(disks[1] / name, bytes);
         }
         WriteHost(disks[1] / "TOOLS.EXE", archive_);
-        WriteHost(c / "CONFIG.SYS", OldConfig);
-        WriteHost(c / "AUTOEXEC.BAT", OldAutoexec);
-        WriteHost(c / "COMMAND.COM", "command interpreter");
-        WriteHost(c / "DOS" / "HIMEM.SYS", "memory manager");
+        if (earlier == nullptr) {
+            WriteHost(c / "CONFIG.SYS", OldConfig);
+            WriteHost(c / "AUTOEXEC.BAT", OldAutoexec);
+            WriteHost(c / "COMMAND.COM", "command interpreter");
+            WriteHost(c / "DOS" / "HIMEM.SYS", "memory manager");
+        } else {
+            for (const auto& [name, bytes] : *earlier) {
+                if (IsFile(bytes)) {
+                    WriteHost(c / name, bytes);
+                } else {
+                    fs::create_directories(c / name);
+                }
+            }
+        }
         before = FilesBelow(c);
         diskettesBefore = {FilesBelow(disks[0]), FilesBelow(disks[1])};
 
@@ -292,10 +309,6 @@ class Installation {
     std::string archive_;
 };
 
-bool IsFile(const std::string& bytes) {
-    return bytes != "<dir>";
-}
-
 // The outcome as the user saw it, in a few letters.
 std::string Label(const InstallRun& run) {
     if (run.hung) {
@@ -340,7 +353,7 @@ int FatalErrorFor(const std::string& operation, uint16_t code) {
 // What is wrong with a run, given the run without a fault.
 std::vector<std::string> Problems(const Installation& installation, const InstallRun& run,
                                   const InstallRun& clean, const std::string& operation,
-                                  uint16_t code) {
+                                  uint16_t code, bool second) {
     std::vector<std::string> problems;
     const std::string label = Label(run);
     if (label == "HANG" || label == "RESTART" || label == "?") {
@@ -370,6 +383,15 @@ std::vector<std::string> Problems(const Installation& installation, const Instal
             problems.push_back(name + " is neither the old nor the new one");
         }
     }
+    if (second) {
+        for (const auto& [name, bytes] :
+             {std::pair{"CONFIG", OldConfig}, {"AUTOEXEC", OldAutoexec}}) {
+            const auto saved = run.c.find(std::string(name) + ".OLD");
+            if (saved == run.c.end() || saved->second != bytes) {
+                problems.push_back(std::string(name) + ".OLD is not the user's file");
+            }
+        }
+    }
     if (label.rfind("ok", 0) == 0) {
         for (const auto& [name, bytes] : clean.c) {
             const auto now = run.c.find(name);
@@ -392,7 +414,8 @@ struct Cell {
 
 // Runs the cells in worker processes, each on drives of its own: every run is a whole
 // installation, and they are many.
-void RunCells(std::vector<Cell>& cells, const InstallRun& clean, const fs::path& results) {
+void RunCells(std::vector<Cell>& cells, const InstallRun& clean, const DriveFiles* earlier,
+              const fs::path& results) {
     const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<pid_t> children;
     for (unsigned worker = 0; worker < workers; ++worker) {
@@ -407,10 +430,12 @@ void RunCells(std::vector<Cell>& cells, const InstallRun& clean, const fs::path&
             std::ofstream out(results / std::to_string(worker));
             for (size_t i = worker; i < cells.size(); i += workers) {
                 const Cell& cell = cells[i];
-                const InstallRun run = installation.Install(static_cast<int>(cell.n), cell.code);
+                const InstallRun run =
+                    installation.Install(static_cast<int>(cell.n), cell.code, earlier);
                 out << i << '\t' << Label(run);
-                for (const std::string& problem : Problems(
-                         installation, run, clean, clean.operations[cell.n - 1].first, cell.code)) {
+                for (const std::string& problem :
+                     Problems(installation, run, clean, clean.operations[cell.n - 1].first,
+                              cell.code, earlier != nullptr)) {
                     out << '\t' << problem;
                 }
                 out << '\n';
@@ -440,29 +465,9 @@ void RunCells(std::vector<Cell>& cells, const InstallRun& clean, const fs::path&
     }
 }
 
-TEST(FaultSweep, EveryFileOperationFailedInTurnEndsAsTheFailureCallsFor) {
-    InstallRun clean;
-    {
-        Installation installation;
-        clean = installation.Install(0, 0);
-        ASSERT_EQ(Label(clean), "ok");
-        ASSERT_TRUE(Problems(installation, clean, clean, "", 0).empty());
-    }
-    // What the installation gives, so that a change of the scene shows.
-    const std::map<std::string, size_t> installed = {{"APP/README.TXT", 2500},
-                                                     {"APP/DATA/DATA.BIN", 8000},
-                                                     {"APP/BIN/TOOL.COM", 1500},
-                                                     {"APP/BIN/HELP/TOOL.HLP", 700},
-                                                     {"APP/LOGS", std::string("<dir>").size()}};
-    for (const auto& [name, size] : installed) {
-        EXPECT_EQ(clean.c.count(name) ? clean.c.at(name).size() : 0, size) << name;
-    }
-    EXPECT_EQ(clean.c.count("APP/BIN/TOOLS.EXE"), 0u) << "the archive is erased";
-    EXPECT_EQ(clean.c.at("CONFIG.OLD"), OldConfig);
-    EXPECT_EQ(clean.c.at("AUTOEXEC.OLD"), OldAutoexec);
-    EXPECT_EQ(clean.c.at("AUTOEXEC.BAT"),
-              "@ECHO OFF\r\nPATH C:\\DOS;C:\\APP\r\nCALL C:\\APP\\START.BAT\r\n");
-
+// Fails each file operation of the clean run in turn, with each error and a full disk from each
+// write on, and prints the table; earlier: what drive C holds at the start, as for clean.
+void Sweep(const InstallRun& clean, const DriveFiles* earlier) {
     std::vector<uint16_t> codes(std::begin(SweptErrors), std::end(SweptErrors));
     codes.push_back(0);
     std::vector<Cell> cells;
@@ -476,7 +481,7 @@ TEST(FaultSweep, EveryFileOperationFailedInTurnEndsAsTheFailureCallsFor) {
     const fs::path results =
         fs::temp_directory_path() / ("setup86-sweep-results-" + std::to_string(getpid()));
     fs::create_directories(results);
-    RunCells(cells, clean, results);
+    RunCells(cells, clean, earlier, results);
     fs::remove_all(results);
 
     std::printf("%4s  %-13s %-24s", "", "operation", "path");
@@ -516,6 +521,46 @@ TEST(FaultSweep, EveryFileOperationFailedInTurnEndsAsTheFailureCallsFor) {
         "unpack: the decompression error; split: the split file's error box; space: the\n"
         "free space message; esc: the user left a diskette prompt that could not end;\n"
         "!: a problem, listed as a failure after the table\n");
+}
+
+TEST(FaultSweep, EveryFileOperationFailedInTurnEndsAsTheFailureCallsFor) {
+    InstallRun clean;
+    {
+        Installation installation;
+        clean = installation.Install(0, 0);
+        ASSERT_EQ(Label(clean), "ok");
+        ASSERT_TRUE(Problems(installation, clean, clean, "", 0, false).empty());
+    }
+    // What the installation gives, so that a change of the scene shows.
+    const std::map<std::string, size_t> installed = {{"APP/README.TXT", 2500},
+                                                     {"APP/DATA/DATA.BIN", 8000},
+                                                     {"APP/BIN/TOOL.COM", 1500},
+                                                     {"APP/BIN/HELP/TOOL.HLP", 700},
+                                                     {"APP/LOGS", std::string("<dir>").size()}};
+    for (const auto& [name, size] : installed) {
+        EXPECT_EQ(clean.c.count(name) ? clean.c.at(name).size() : 0, size) << name;
+    }
+    EXPECT_EQ(clean.c.count("APP/BIN/TOOLS.EXE"), 0u) << "the archive is erased";
+    EXPECT_EQ(clean.c.at("CONFIG.OLD"), OldConfig);
+    EXPECT_EQ(clean.c.at("AUTOEXEC.OLD"), OldAutoexec);
+    EXPECT_EQ(clean.c.at("AUTOEXEC.BAT"),
+              "@ECHO OFF\r\nPATH C:\\DOS;C:\\APP\r\nCALL C:\\APP\\START.BAT\r\n");
+
+    Sweep(clean, nullptr);
+
+    // Again onto the first installation's result: nothing to change in the system files.
+    InstallRun again;
+    {
+        Installation installation;
+        again = installation.Install(0, 0, &clean.c);
+        ASSERT_EQ(Label(again), "ok");
+        ASSERT_TRUE(Problems(installation, again, again, "", 0, true).empty());
+    }
+    for (const std::string name : {"CONFIG.SYS", "AUTOEXEC.BAT", "CONFIG.OLD", "AUTOEXEC.OLD"}) {
+        EXPECT_EQ(again.c.at(name), clean.c.at(name)) << name;
+    }
+    std::printf("\nThe second installation:\n");
+    Sweep(again, &clean.c);
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST_F(SimDisksTest, EnvironmentAndProgramName) {
     EXPECT_STREQ(value, "C:\\COMMAND.COM");
     EXPECT_FALSE(platform::DosGetEnvironment("PATH", value, sizeof value));
     EXPECT_TRUE(platform::DosGetProgramName(value, sizeof value));
-    pc.version = {2, 11};
+    pc.version = {2, 11, 0};
     EXPECT_FALSE(platform::DosGetProgramName(value, sizeof value));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "core/install_definition.h"
 #include "core/installer_state.h"
@@ -21,23 +22,35 @@ class SystemFilesTest : public InstallerFixture {
         CoreState.SourceRoot = "A:\\";
         CoreState.SourceRemovable = true;
     }
+    // The update of the file name (on drive C) from old (none when absent), which is left as it
+    // was, .OLD file and all, when there is nothing to change; else its old text is kept in the
+    // .OLD file.
+    std::string Update(const std::string& name, const std::optional<std::string>& old,
+                       void (*update)()) {
+        const std::string saved = name.substr(0, name.find('.')) + ".OLD";
+        std::filesystem::remove(C(name));
+        if (old) {
+            WriteFile(C(name), *old);
+        }
+        WriteFile(C(saved), "earlier");
+        screens.clear();
+        pc.Keys("Enter");
+        EXPECT_EQ(RunProgram(update).code, -1);
+        const std::string now = ReadFile(C(name));
+        EXPECT_EQ(ReadFile(C(saved)), !old || now == *old ? "earlier" : *old) << saved;
+        return now;
+    }
     std::string Config(const std::string& old, const char* files, const char* buffers,
                        std::vector<const char*> lines = {}) {
-        WriteFile(C("CONFIG.SYS"), old);
         Definition.FilesMinimum = Text(files);
         Definition.BuffersMinimum = Text(buffers);
         for (size_t i = 0; i < lines.size(); ++i) {
             Definition.ConfigLines.lines[i] = Text(lines[i]);
         }
-        UpdateConfigSys();
-        EXPECT_EQ(ReadFile(C("CONFIG.OLD")), old);
-        return ReadFile(C("CONFIG.SYS"));
+        return Update("CONFIG.SYS", old, UpdateConfigSys);
     }
     std::string Autoexec(const std::string& old, uint8_t addToPath, uint8_t remark = 'N',
                          std::vector<const char*> lines = {}) {
-        if (!old.empty()) {
-            WriteFile(C("AUTOEXEC.BAT"), old);
-        }
         Definition.AddToPath = addToPath;
         Definition.RemarkOldLines = remark;
         for (auto& line : Definition.AutoexecLines.lines) {
@@ -46,8 +59,8 @@ class SystemFilesTest : public InstallerFixture {
         for (size_t i = 0; i < lines.size(); ++i) {
             Definition.AutoexecLines.lines[i] = Text(lines[i]);
         }
-        UpdateAutoexecBat();
-        return ReadFile(C("AUTOEXEC.BAT"));
+        return Update("AUTOEXEC.BAT", old.empty() ? std::nullopt : std::optional(old),
+                      UpdateAutoexecBat);
     }
 };
 
@@ -68,17 +81,21 @@ TEST_F(SystemFilesTest, ConfigSysSettingsAreRaisedOrAdded) {
         {"FILES=10\r\n", "    1", "    0", "FILES=10\r\n"},
         {"DOS=HIGH\r\n", "  +30", "   20", "DOS=HIGH\r\nFILES=+30\r\nBUFFERS=20\r\n"},
         {"", "   30", "   20", "FILES=30\r\nBUFFERS=20\r\n"},
+        // FreeDOS's "!" (no single-step question) in front of a setting.
+        {"!FILES=20\r\n!BUFFERS=40\r\n", "   30", "   30", "FILES=30\r\n!BUFFERS=40\r\n"},
+        // Ctrl-Z ends the file; a last line without its end; LF alone and CR alone end lines.
         {"A\r\n\x1A"
          "B\r\n",
-         "    0", "    0", "A\r\n"},
-        {"no end", "    0", "    0", "no end\r\n"},
-        // LF alone ends a line as CR LF and CR do; every line is written back with CR LF.
-        {"A\rB\n\r\n", "    0", "    0", "A\r\nB\r\n\r\n"},
+         "   30", "    0", "A\r\nFILES=30\r\n"},
+        {"no end", "   30", "    0", "no end\r\nFILES=30\r\n"},
+        {"A\rB\n\r\n", "   30", "    0", "A\r\nB\r\n\r\nFILES=30\r\n"},
         {"files=20\nDEVICE=C:\\DOS\\HIMEM.SYS\nBUFFERS=10\n", "   30", "    0",
          "FILES=30\r\nDEVICE=C:\\DOS\\HIMEM.SYS\r\nBUFFERS=10\r\n"},
         {"A\n\nB\n\x1A"
          "C\n",
-         "    0", "    0", "A\r\n\r\nB\r\n"},
+         "   30", "    0", "A\r\n\r\nB\r\nFILES=30\r\n"},
+        // With nothing to change the file is not rewritten, its Ctrl-Z and LF ends included.
+        {"FILES=30\nX\x1A", "   30", "    0", "FILES=30\nX\x1A"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Config(c.old, c.files, c.buffers), c.expected)
@@ -86,14 +103,44 @@ TEST_F(SystemFilesTest, ConfigSysSettingsAreRaisedOrAdded) {
     }
 }
 
-TEST_F(SystemFilesTest, ConfigLinesAreAppendedExpandedOnEveryRun) {
+// DOS 6 carries out the lines before the first block and those of [COMMON] blocks for every
+// choice of its menu, one choice's block for that choice only.
+TEST_F(SystemFilesTest, ConfigBlocksGetTheAdditionsInACommonBlockAtTheirEnd) {
+    const std::string menu = "[MENU]\r\nMENUITEM=A\r\nMENUITEM=B\r\n";
+    const struct {
+        std::string old;
+        std::string expected;
+    } cases[] = {
+        // Raised in every block; added in a [COMMON] block, as the last block is another.
+        {menu + "[A]\r\nFILES=20\r\n[B]\r\nDEVICE=B.SYS\r\n",
+         menu +
+             "[A]\r\nFILES=30\r\n[B]\r\nDEVICE=B.SYS\r\n[COMMON]\r\nFILES=30\r\nDEVICE=X.SYS\r\n"},
+        // A last block that is [COMMON] takes them as it is.
+        {menu + "[A]\r\n[common]\r\n", menu + "[A]\r\n[common]\r\nFILES=30\r\nDEVICE=X.SYS\r\n"},
+        // What every choice carries out already is not added; one choice's line is.
+        {"FILES=40\r\n" + menu + "[A]\r\nDEVICE=X.SYS\r\n",
+         "FILES=40\r\n" + menu + "[A]\r\nDEVICE=X.SYS\r\n[COMMON]\r\nDEVICE=X.SYS\r\n"},
+        {menu + "[COMMON]\r\nfiles=40\r\ndevice = x.sys\r\n[A]\r\n[COMMON]\r\n",
+         menu + "[COMMON]\r\nfiles=40\r\ndevice = x.sys\r\n[A]\r\n[COMMON]\r\n"},
+        // FreeDOS: a line behind "1?" is one choice's, the end of the file every choice's.
+        {"1?DEVICE=X.SYS\r\n!FILES=40\r\n", "1?DEVICE=X.SYS\r\n!FILES=40\r\nDEVICE=X.SYS\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Config(c.old, "   30", "    0", {"DEVICE=X.SYS"}), c.expected) << c.old;
+    }
+}
+
+TEST_F(SystemFilesTest, ConfigLinesAreAddedOnceExpanded) {
     const std::string once = Config("DOS=HIGH\r\n", "    0", "    0",
                                     {"DEVICE=\xA8"
                                      "D:\\DRV\\X.SYS  ",
                                      "", "LASTDRIVE=Z"});
     EXPECT_EQ(once, "DOS=HIGH\r\nDEVICE=C:\\DRV\\X.SYS  \r\n\r\nLASTDRIVE=Z\r\n");
-    const std::string twice = Config(once, "    0", "    0");
-    EXPECT_EQ(twice, once + "DEVICE=C:\\DRV\\X.SYS  \r\n\r\nLASTDRIVE=Z\r\n");
+    // A second installation: the file and its CONFIG.OLD stay as they are.
+    EXPECT_EQ(Config(once, "    0", "    0"), once);
+    // A line the file holds in another case and with other blanks counts as there.
+    EXPECT_EQ(Config("device = c:\\drv\\x.sys\r\n", "    0", "    0"),
+              "device = c:\\drv\\x.sys\r\n\r\nLASTDRIVE=Z\r\n");
 }
 
 TEST_F(SystemFilesTest, ANewConfigSysHoldsTheAdditionsOnly) {
@@ -124,23 +171,97 @@ TEST_F(SystemFilesTest, PathLinesTakeTheTargetDirectory) {
         {"PATH C:\\DOS;C:\\WINDOWS\r\n", "PATH C:\\DOS;C:\\WINDOWS;C:\\QX650250\r\n"},
         {"path=c:\\dos;\r\n", "path=c:\\dos;C:\\QX650250\r\n"},
         {"PATH C:\\DOS   \r\n", "PATH C:\\DOS;C:\\QX650250\r\n"},
-        {"PATH c:\\qx650250\\BIN\r\n", "PATH c:\\qx650250\\BIN\r\n"},
         {"PATH A\r\nPATH B\r\n", "PATH A;C:\\QX650250\r\nPATH B;C:\\QX650250\r\n"},
-        {"SET PATH=C:\\DOS\r\nECHO PATH\r\n",
-         "SET PATH=C:\\DOS\r\nECHO PATH\r\nPath=C:\\QX650250\r\n"},
-        {"PATHFIX\r\n", "PATHFIX;C:\\QX650250\r\n"},
         {"PATH\r\n", "PATH;C:\\QX650250\r\n"},
+        {"PATH;\r\n", "PATH;C:\\QX650250\r\n"},
         {"@ECHO OFF\nPATH C:\\DOS\n", "@ECHO OFF\r\nPATH C:\\DOS;C:\\QX650250\r\n"},
+        // Every form of the command: @, SET PATH=, any case, blanks before it.
+        {"@PATH C:\\DOS\r\n", "@PATH C:\\DOS;C:\\QX650250\r\n"},
+        {"  @ path=C:\\DOS\r\n", "  @ path=C:\\DOS;C:\\QX650250\r\n"},
+        {"SET PATH=C:\\DOS;C:\\UTIL\r\n", "SET PATH=C:\\DOS;C:\\UTIL;C:\\QX650250\r\n"},
+        {"set  path=%PATH%;c:\\nc\r\n", "set  path=%PATH%;c:\\nc;C:\\QX650250\r\n"},
+        {"SET PATH=\r\n", "SET PATH=C:\\QX650250\r\n"},
+        // Not PATH lines: the PATH gets a line of its own.
+        {"PATHFIX\r\n", "PATHFIX\r\nPath=C:\\QX650250\r\n"},
+        {"ECHO PATH\r\nSET PATHS=X\r\nREM PATH C:\\X\r\n",
+         "ECHO PATH\r\nSET PATHS=X\r\nREM PATH C:\\X\r\nPath=C:\\QX650250\r\n"},
+        // The directory is there only as a whole entry (any case, a backslash at its end).
+        {"PATH C:\\DOS;C:\\QX6502501\r\n", "PATH C:\\DOS;C:\\QX6502501;C:\\QX650250\r\n"},
+        {"PATH c:\\qx650250\\BIN\r\n", "PATH c:\\qx650250\\BIN;C:\\QX650250\r\n"},
+        {"PATH C:\\DOS;c:\\qx650250\\ ;C:\\X\r\n", "PATH C:\\DOS;c:\\qx650250\\ ;C:\\X\r\n"},
+        {"SET PATH=C:\\QX650250\r\n", "SET PATH=C:\\QX650250\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Autoexec(c.old, 'Y'), c.expected) << c.old;
-        EXPECT_EQ(ReadFile(C("AUTOEXEC.OLD")), c.old);
     }
 }
 
+// What runs before a line that starts Windows (which the user leaves only at the end of the
+// day), a label or a jump runs on every start: the product's lines go there.
+TEST_F(SystemFilesTest, AutoexecLinesGoBeforeWindowsAndJumps) {
+    const struct {
+        const char* old;
+        const char* expected;
+    } cases[] = {
+        {"PATH C:\\DOS\r\nWIN\r\n", "PATH C:\\DOS;C:\\QX650250\r\nCALL X\r\nWIN\r\n"},
+        {"@ECHO OFF\r\nC:\\WINDOWS\\WIN.COM /3\r\nECHO BYE\r\n",
+         "@ECHO OFF\r\nPath=C:\\QX650250\r\nCALL X\r\nC:\\WINDOWS\\WIN.COM /3\r\nECHO BYE\r\n"},
+        {"  @c:win :\r\n", "Path=C:\\QX650250\r\nCALL X\r\n  @c:win :\r\n"},
+        {"GOTO %CONFIG%\r\n:A\r\nWIN\r\n",
+         "Path=C:\\QX650250\r\nCALL X\r\nGOTO %CONFIG%\r\n:A\r\nWIN\r\n"},
+        {"IF \"%CONFIG%\"==\"3\" goto END\r\n:END\r\n",
+         "Path=C:\\QX650250\r\nCALL X\r\nIF \"%CONFIG%\"==\"3\" goto END\r\n:END\r\n"},
+        {"ECHO A\r\n:LOOP\r\n", "ECHO A\r\nPath=C:\\QX650250\r\nCALL X\r\n:LOOP\r\n"},
+        // Not lines that start Windows.
+        {"WINFILE\r\nREM WIN\r\nIF EXIST X WIN\r\n",
+         "WINFILE\r\nREM WIN\r\nIF EXIST X WIN\r\nPath=C:\\QX650250\r\nCALL X\r\n"},
+        // The line before Windows is there already; Windows starts with the directory on the
+        // PATH, and so does what follows it.
+        {"CALL X\r\nWIN\r\nPATH C:\\DOS\r\n",
+         "CALL X\r\nPath=C:\\QX650250\r\nWIN\r\nPATH C:\\DOS;C:\\QX650250\r\n"},
+        // The same line after a jump does not run on every start.
+        {"PATH C:\\DOS\r\nGOTO A\r\nCALL X\r\n:A\r\n",
+         "PATH C:\\DOS;C:\\QX650250\r\nCALL X\r\nGOTO A\r\nCALL X\r\n:A\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Autoexec(c.old, 'Y', 'N', {"CALL X"}), c.expected) << c.old;
+    }
+}
+
+TEST_F(SystemFilesTest, AutoexecLinesAreAddedOnce) {
+    const std::string once = Autoexec("@ECHO OFF\r\nPATH C:\\DOS\r\nWIN\r\n", 'Y', 'N',
+                                      {"CALL C:\\QX650250\\GO.BAT  ", "LH  MOUSE"});
+    EXPECT_EQ(once,
+              "@ECHO OFF\r\nPATH C:\\DOS;C:\\QX650250\r\nCALL C:\\QX650250\\GO.BAT\r\nLH  "
+              "MOUSE\r\nWIN\r\n");
+    // A second installation: the file and its AUTOEXEC.OLD stay as they are.
+    EXPECT_EQ(Autoexec(once, 'Y', 'N', {"CALL C:\\QX650250\\GO.BAT  ", "LH  MOUSE"}), once);
+    EXPECT_EQ(Autoexec("lh mouse\r\n", 'N', 'N', {"CALL C:\\QX650250\\GO.BAT", "LH  MOUSE"}),
+              "lh mouse\r\nCALL C:\\QX650250\\GO.BAT\r\n");
+}
+
+// COMMAND.COM reads 127 characters of a batch line: a PATH line that cannot take the directory
+// within them stays as it is, and the user is told.
+TEST_F(SystemFilesTest, APathLineWithoutRoomIsLeftAndTheUserTold) {
+    const std::string fits = "PATH C:\\" + std::string(127 - 8 - 12, 'P');
+    EXPECT_EQ(Autoexec(fits + "\r\n", 'Y'), fits + ";C:\\QX650250\r\n");
+    EXPECT_FALSE(ScreensContain("Not added to the full PATH line"));
+    for (const std::string& full :
+         {fits + "P", fits + ";X",
+          "REM " + std::string(300, 'x') + "\r\nPATH C:\\" + std::string(290, 'P')}) {
+        const std::string old = full + "\r\nCALL X\r\n";
+        EXPECT_EQ(Autoexec(old, 'Y', 'N', {"CALL X"}), old);
+        EXPECT_TRUE(ScreensContain("│Not added to the full PATH line: C:\\QX650250│")) << full;
+    }
+    // The rest of the update goes on.
+    EXPECT_EQ(Autoexec(fits + "P\r\n", 'Y', 'N', {"CALL X"}), fits + "P\r\nCALL X\r\n");
+}
+
 TEST_F(SystemFilesTest, RemarksAndLowerCaseFlags) {
-    EXPECT_EQ(Autoexec("PATH C:\\DOS\r\n\r\n", 'Y', 'Y'),
-              "REM PATH C:\\DOS\r\nREM \r\nPath=C:\\QX650250\r\n");
+    const std::string once = Autoexec("PATH C:\\DOS\r\n\r\nrem old\r\n", 'Y', 'Y', {"CALL X"});
+    EXPECT_EQ(once, "REM PATH C:\\DOS\r\nREM \r\nrem old\r\nPath=C:\\QX650250\r\nCALL X\r\n");
+    // A second installation finds its own lines and remarks: nothing changes.
+    EXPECT_EQ(Autoexec(once, 'Y', 'Y', {"CALL X"}), once);
     EXPECT_EQ(Autoexec("PATH C:\\DOS\r\n", 'y', 'N', {"CALL X  ", "", "Y \xA8S"}),
               "PATH C:\\DOS\r\nCALL X\r\n\r\nY A\r\n");
     std::filesystem::remove(C("AUTOEXEC.BAT"));
@@ -151,14 +272,95 @@ TEST_F(SystemFilesTest, LongLinesAreWrittenBackWhole) {
     const std::string longLine = "REM " + std::string(300, 'x');
     EXPECT_EQ(Config(longLine + "\r\nFILES=1\r\n", "   30", "    0"),
               longLine + "\r\nFILES=30\r\n");
-    const std::string longPath = "PATH C:\\" + std::string(290, 'P');
-    EXPECT_EQ(Autoexec(longPath + "\r\n", 'Y'), longPath + ";C:\\QX650250\r\n");
-    // Lines that fit a text but not with the directory behind them get it whole too.
-    for (size_t length : {240, 243, 252, 255}) {
-        const std::string path = "PATH C:\\" + std::string(length - 8, 'P');
-        EXPECT_EQ(Autoexec(path + "\r\n", 'Y'), path + ";C:\\QX650250\r\n") << length;
-    }
     EXPECT_EQ(Autoexec(longLine + "\r\n", 'N', 'Y'), "REM " + longLine + "\r\n");
+    EXPECT_EQ(Autoexec(longLine + "\r\nWIN\r\n", 'N', 'N', {"CALL X"}),
+              longLine + "\r\nCALL X\r\nWIN\r\n");
+}
+
+// On FreeDOS (OEM number FDh) FDCONFIG.SYS is read instead of CONFIG.SYS when there is one; on
+// any DOS the SHELL line's /P= names the batch file run at the start.
+TEST_F(SystemFilesTest, TheFilesInForceAreUpdated) {
+    const struct {
+        uint8_t oem;
+        const char* config;  // on drive C, or none
+        const char* freeDosConfig;
+        const char* configFile;  // the files in force
+        const char* batchFile;
+    } cases[] = {
+        {0xFD, "FILES=10\r\n", "SHELL=C:\\FD\\COMMAND.COM /P=C:\\FDAUTO.BAT\r\n", "FDCONFIG",
+         "FDAUTO"},
+        {0xFD, "FILES=10\r\n", "12?SHELLHIGH=COMMAND.COM C:\\ /e:1024 /p=fdauto.bat /K\r\n",
+         "FDCONFIG", "FDAUTO"},
+        {0xFD, "SHELL=C:\\COMMAND.COM /P\r\n", nullptr, "CONFIG", "AUTOEXEC"},
+        {0x00, "SHELL=C:\\COMMAND.COM\r\n", "SHELL=C:\\COMMAND.COM /P=C:\\FDAUTO.BAT\r\n", "CONFIG",
+         "AUTOEXEC"},
+        {0x00, "SHELL=C:\\4DOS.COM /P=C:\\START.BAT\r\n", nullptr, "CONFIG", "START"},
+    };
+    Definition.FilesMinimum = "   30";
+    Definition.AddToPath = FlagYes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        std::filesystem::remove_all(C());
+        std::filesystem::create_directories(C());
+        WriteFile(C("CONFIG.SYS"), c.config);
+        if (c.freeDosConfig != nullptr) {
+            WriteFile(C("FDCONFIG.SYS"), c.freeDosConfig);
+        }
+        for (const char* batch : {"AUTOEXEC", "FDAUTO", "START"}) {
+            WriteFile(C(std::string(batch) + ".BAT"), "PATH C:\\DOS\r\n");
+        }
+        pc.version.oem = c.oem;
+        screens.clear();
+        pc.Keys("Enter Enter");
+        RunProgram([] {
+            OfferConfigUpdate();
+            OfferAutoexecUpdate();
+        });
+        EXPECT_TRUE(ScreensContain(std::string("Update your ") + c.configFile + ".SYS?"));
+        EXPECT_TRUE(ScreensContain(std::string("Update your ") + c.batchFile + ".BAT?"));
+        for (const char* config : {"CONFIG", "FDCONFIG"}) {
+            const bool inForce = std::string(config) == c.configFile;
+            EXPECT_EQ(std::filesystem::exists(C(std::string(config) + ".OLD")), inForce) << config;
+        }
+        for (const char* batch : {"AUTOEXEC", "FDAUTO", "START"}) {
+            const bool inForce = std::string(batch) == c.batchFile;
+            EXPECT_EQ(ReadFile(C(std::string(batch) + ".BAT")),
+                      inForce ? "PATH C:\\DOS;C:\\QX650250\r\n" : "PATH C:\\DOS\r\n")
+                << batch;
+            EXPECT_EQ(std::filesystem::exists(C(std::string(batch) + ".OLD")), inForce) << batch;
+        }
+    }
+}
+
+TEST_F(SystemFilesTest, FreeDosFilesFollowTheCommandInterpretersDrive) {
+    pc.disks.MapDrive('F', Dir("f"));
+    CoreState.ComSpecPath = "F:\\FREEDOS\\COMMAND.COM";
+    pc.version.oem = 0xFD;
+    Definition.FilesMinimum = "   30";
+    for (const bool freeDosConfig : {true, false}) {
+        std::filesystem::remove_all(root / "f");
+        std::filesystem::create_directories(root / "f");
+        WriteFile(root / "f" / "CONFIG.SYS", "FILES=5\r\n");
+        if (freeDosConfig) {
+            WriteFile(root / "f" / "FDCONFIG.SYS", "FILES=6\r\n");
+        }
+        UpdateConfigSys();
+        EXPECT_EQ(ReadFile(root / "f" / "CONFIG.SYS"),
+                  freeDosConfig ? "FILES=5\r\n" : "FILES=30\r\n");
+        EXPECT_EQ(std::filesystem::exists(root / "f" / "FDCONFIG.OLD"), freeDosConfig);
+        EXPECT_EQ(std::filesystem::exists(root / "f" / "CONFIG.OLD"), !freeDosConfig);
+    }
+}
+
+TEST_F(SystemFilesTest, AFileInForceThatCannotBeCreatedIsNamed) {
+    pc.version.oem = 0xFD;
+    WriteFile(C("FDCONFIG.SYS"), "SHELL=COMMAND.COM /P=C:\\FDAUTO.BAT\r\n");
+    pc.disks.faults.push_back({"create", "FDAUTO", 0, 5});
+    Definition.AddToPath = FlagYes;
+    pc.Keys("Enter");
+    RunProgram([] { UpdateAutoexecBat(); });
+    EXPECT_TRUE(ScreensContain("Error - Cannot create FDAUTO.BAT"));
+    EXPECT_FALSE(std::filesystem::exists(C("FDAUTO.BAT")));
 }
 
 // Each file operation of an update failing in turn: the system file is always either the old

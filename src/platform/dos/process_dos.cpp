@@ -21,7 +21,8 @@ DosVersion DosGetVersion() {
     dos::Registers r;
     r.ax = 0x3000;
     dos::Interrupt<0x21>(r);
-    return {static_cast<uint8_t>(r.ax & 0xFF), static_cast<uint8_t>(r.ax >> 8)};
+    return {static_cast<uint8_t>(r.ax & 0xFF), static_cast<uint8_t>(r.ax >> 8),
+            static_cast<uint8_t>(r.bx >> 8)};
 }
 
 bool DosGetEnvironment(const char* name, char* value, uint16_t size) {

@@ -48,7 +48,7 @@ class SimPc {
     Disks disks;
     Script script;
 
-    platform::DosVersion version{5, 0};
+    platform::DosVersion version{5, 0, 0};
     std::map<std::string, std::string> environment;
     std::string programName = "A:\\INSTALL.EXE";
     char scriptDrive = 'A';  // the drive that disk= tokens change

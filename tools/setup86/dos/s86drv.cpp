@@ -15,7 +15,7 @@
 #include "tools/setup86/dos/driver_protocol.h"
 
 extern "C" {
-extern uint16_t DriverDataSegment;
+extern uint16_t DriverDataSegment, FreeDosVersion;
 extern uint32_t PreviousInt10, PreviousInt16, PreviousInt2F, PreviousInt15, PreviousInt21;
 extern uint32_t PauseTable;
 void Int10Hook();
@@ -405,7 +405,8 @@ void ProgramMain() {
     dos::KeepOnlyWhatIsNeeded();
     ReadKeys();
     progressTicks = Ticks();
-    // The tail: NoMouseOption for no mouse driver, then the program to run.
+    // The tail: NoMouseOption for no mouse driver, FreeDosOption for FreeDOS's version answer,
+    // then the program to run.
     char program[80];
     char own[128];
     const uint8_t length = dos::CommandTail(own);
@@ -414,7 +415,10 @@ void ProgramMain() {
     for (uint8_t i = 0; i < length && n < 79; ++i) {
         const char ch = own[i];
         if (ch == NoMouseOption[0] && i + 1 < length) {
-            mouse = own[i + 1] != NoMouseOption[1];
+            mouse = mouse && own[i + 1] != NoMouseOption[1];
+            if (own[i + 1] == FreeDosOption[1]) {
+                dos::WriteCodeWord(&FreeDosVersion, 1);
+            }
             ++i;
         } else if (ch != ' ') {
             program[n++] = ch;

@@ -40,7 +40,20 @@ Int15Hook:
     mov     %si, %cs:PauseTable
     mov     %es, %cs:PauseTable+2
     HOOK Int15Request, OnInt15, PreviousInt15
-    HOOK Int21Hook, OnInt21, PreviousInt21
+# INT 21h: with FreeDosVersion set, the version call (AH=30h) answers with FreeDOS's OEM number
+# in BH, the rest of the answer being DOSBox's own.
+    .globl Int21Hook, FreeDosVersion
+FreeDosVersion:     .word 0
+Int21Hook:
+    cmpw    $0, %cs:FreeDosVersion
+    je      Int21Request
+    cmpb    $0x30, %ah
+    jne     Int21Request
+    pushfw
+    lcallw  *%cs:PreviousInt21
+    movb    $0xFD, %bh
+    iretw
+    HOOK Int21Request, OnInt21, PreviousInt21
 
 # INT 33h: the mouse driver is the driver's own, so that the key script moves and clicks it.
 # The C++ handler leaves the registers to return in MouseResult. It may write a screen through

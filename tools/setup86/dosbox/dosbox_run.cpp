@@ -262,6 +262,7 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
     conf << cwd.substr(0, 2) << "\ncd " << (cwd.size() > 2 ? cwd.substr(2) : "\\") << "\n";
     conf << driver::ExchangeDrive << ":\\" << driver::DriverProgram << " "
          << (options.mouse ? "" : std::string(driver::NoMouseOption) + " ")
+         << (options.freeDos ? std::string(driver::FreeDosOption) + " " : "")
          << DosPathOf(options.program) << "\nexit\n";
 }
 

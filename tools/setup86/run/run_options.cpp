@@ -288,6 +288,13 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
         ->type_name("FILE.html");
     command.add_flag_callback(
         "--no-mouse", [&options] { options.mouse = false; }, "runs without a mouse driver");
+    command
+        .add_option_function<std::string>(
+            "--dos", [&options](const std::string& dos) { options.freeDos = dos == "freedos"; },
+            "the DOS the installer finds: msdos (default) or freedos, whose version call "
+            "answers with OEM number FDh")
+        ->type_name("KIND")
+        ->check(CLI::IsMember({"msdos", "freedos"}));
 }
 
 std::optional<std::string> ProgramOnFirstDiskette(const RunOptions& options) {

@@ -25,6 +25,7 @@ struct RunOptions {
     std::optional<std::string> log;
     std::optional<std::string> report;
     bool mouse = true;
+    bool freeDos = false;  // the version call answers as FreeDOS does
 };
 
 // Adds the options to a command; their values are checked while the command line is parsed

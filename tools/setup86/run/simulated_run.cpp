@@ -75,6 +75,9 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
         pc.environment["COMSPEC"] = pc.commandInterpreter;
     }
     pc.mouse.driverInstalled = options.mouse;
+    if (options.freeDos) {
+        pc.version.oem = 0xFD;
+    }
 }
 
 }  // namespace

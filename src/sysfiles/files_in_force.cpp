@@ -1,0 +1,79 @@
+#include "sysfiles/files_in_force.h"
+
+#include "core/installer_state.h"
+#include "platform/dos_process.h"
+#include "sysfiles/system_lines.h"
+#include "toolkit/key_folding.h"
+#include "util/path.h"
+#include "util/text.h"
+#include "util/text_file.h"
+
+namespace {
+
+// The OEM number of FreeDOS's answer to the version call.
+constexpr uint8_t FreeDosOem = 0xFD;
+
+// The root of the command interpreter's drive: "X:\".
+Text BootRoot() {
+    Text root = SubText(CoreState.ComSpecPath, 0, 1);
+    root.Append(":\\");
+    return root;
+}
+
+// The file name of path in a text behind a literal.
+Text Naming(const char* text, const Text& path) {
+    Text named = text;
+    named.Append(SubText(path, path.FindLast('\\') + 1, 255));
+    return named;
+}
+
+}  // namespace
+
+Text ConfigSysPath() {
+    Text path = BootRoot();
+    path.Append("FDCONFIG.SYS");
+    if (platform::DosGetVersion().oem != FreeDosOem || !FileExists(path)) {
+        path.DeleteAt(path.Length() - 12, 2);  // CONFIG.SYS
+    }
+    return path;
+}
+
+Text AutoexecBatPath() {
+    Text path = "C:\\AUTOEXEC.BAT";
+    // The file lies where the update's files go later, which no child uses meanwhile.
+    TextFile& file = *reinterpret_cast<TextFile*>(platform::HookStackWhileUnhooked());
+    if (!TryOpenTextFile(file, ConfigSysPath())) {
+        return path;
+    }
+    while (!AtEndOfText(file)) {
+        Text line;
+        ReadTextLine(file, line);
+        UpperText(line);
+        // A line of SHELL= or SHELLHIGH=, also behind FreeDOS's "12?" (these choices only) or
+        // "!", that names the batch file with /P=.
+        for (int i = 0; Contains(line, "SHELL") && i < line.Length(); ++i) {
+            if (StartsWith(line, i, "/P=")) {
+                int end = i + 3;
+                while (line.At(end) > Blank && line.At(end) != '/') {
+                    ++end;
+                }
+                path = line.At(i + 4) == ':' ? Text() : BootRoot();
+                path.AppendBytes(line.chars + i + 3, end - i - 3);
+                CloseTextFile(file);
+                return path;
+            }
+        }
+    }
+    CloseTextFile(file);
+    return path;
+}
+
+Text UpdateQuestion(const Text& path) {
+    Text question = Naming("Update your ", path);
+    question.Append('?');
+    return question;
+}
+
+Text CannotCreate(const Text& path) {
+    return Naming("Error - Cannot create ", path);
+}
