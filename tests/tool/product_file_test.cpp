@@ -115,6 +115,9 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:2:18: title: \"€\" (U+20AC) is not in code page 437"},
         {"[product]\ntitle = \"P\"\ndirectory = 'PINBALL'\n",
          "p.toml:3:13: directory is a full DOS path with its drive, as C:\\PINBALL"},
+        {"[product]\ntitle = \"P\"\ndirectory = 'c:\\STARMINE'\n",
+         "p.toml:3:14: warning: directory: the drive letter c is stored in capitals, as DOS "
+         "names drives: C:\\STARMINE"},
         {"[product]\ntitle = \"P\"\ndirectory = 'C:\\PIN*BALL'\n",
          "p.toml:3:20: directory: \"*\" is not a character of DOS file names"},
         {"space = 1\n", "p.toml:4:1: unknown key \"space\" in [product]"},
@@ -193,6 +196,14 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:6:21: warning: ¿X is no macro"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N1?\"\n",
          "p.toml:6:18: warning: ¿N takes an entry number of two digits"},
+        {"[config_sys]\nlines = ['DEVICE=¿P07\\GAMEDRV.SYS']\n[[file]]\nname = \"PINBALL.EXE\"\n",
+         "p.toml:5:18: ¿P07 names entry 7, but the table has 1 entry"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N02?\"\n",
+         "p.toml:6:18: ¿N02 names entry 2, but the table has 1 entry"},
+        {"[[file]]\nname = \"\"\n[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N00?\"\n",
+         "p.toml:8:18: ¿N00 names entry 1, a blank entry"},
+        {"# no entries\n" + Good, "p.toml: the product has no [[file]] entry with a name"},
+        {"[[file]]\nname = \"\"\n", "p.toml: the product has no [[file]] entry with a name"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N51?\"\n",
          "p.toml:6:18: warning: ¿N takes an entry number of two digits, 00 to 50"},
     };
@@ -230,6 +241,18 @@ TEST(ProductFile, AGoodFileHasNoDiagnosticsAndAByteOrderMarkIsAccepted) {
     EXPECT_EQ(d.ContactLines.Line(1).Length(), 0);
     EXPECT_EQ(d.FooterLine.Length(), 0);
     EXPECT_EQ(d.DecompressorName.Length(), 0);
+}
+
+TEST(ProductFile, ALowerCaseDriveLetterIsStoredInCapitals) {
+    Folder folder;
+    const Product product = Checked(
+        "[product]\ntitle = \"P\"\ndirectory = 'c:\\STARMINE'\n[[file]]\nname = \"PINBALL.EXE\"\n",
+        folder.path);
+    EXPECT_FALSE(HasErrors(product));
+    const InstallDefinition d = ProductDefinition(product);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.DefaultDirectory.chars),
+                          d.DefaultDirectory.Length()),
+              "C:\\STARMINE");
 }
 
 }  // namespace

@@ -80,6 +80,15 @@ TEST_F(MainFlowTest, AFailedCopyIsNoCompleteInstallation) {
     EXPECT_FALSE(std::filesystem::exists(C("CONFIG.SYS")));
 }
 
+TEST_F(MainFlowTest, ALowerCaseDriveLetterInTheDefaultDirectoryInstalls) {
+    // The edit field upper-cases only what is typed; Enter keeps the stored text.
+    Definition.DefaultDirectory = Text("c:\\STARMINE");
+    const auto end = Install("Enter Enter Enter");
+    ExpectOrderlyEnd(end);
+    EXPECT_EQ(ReadFile(C("STARMINE/FILES.EXE")), "files");
+    EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\STARMINE");
+}
+
 TEST_F(MainFlowTest, NoToTheDirectoryQuestionGoesBackToTheStartDirectory) {
     std::filesystem::create_directories(C("WORK"));
     ASSERT_EQ(platform::DosChangeDirectory("C:\\WORK"), 0);

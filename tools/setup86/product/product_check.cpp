@@ -38,11 +38,19 @@ bool HasErrorAt(const Product& product, FilePlace place) {
 }
 
 void CheckDirectory(Product& product) {
-    const CountedString<40>& field = product.definition.DefaultDirectory;
+    CountedString<40>& field = product.definition.DefaultDirectory;
     const std::string directory =
         TrimRight(std::string(reinterpret_cast<const char*>(field.chars), field.Length()));
     if (directory.empty()) {
         return;  // reported as missing
+    }
+    if (directory[0] >= 'a' && directory[0] <= 'z' && directory.size() > 1 &&
+        directory[1] == ':') {
+        field.chars[0] = static_cast<uint8_t>(directory[0] - 'a' + 'A');
+        Warn(product, Inside(product.directoryPlace, 0),
+             std::string("directory: the drive letter ") + directory[0] +
+                 " is stored in capitals, as DOS names drives: " + static_cast<char>(field.chars[0]) +
+                 directory.substr(1));
     }
     if (directory.size() < 3 || !std::isalpha(static_cast<unsigned char>(directory[0])) ||
         directory[1] != ':' || directory[2] != '\\') {
@@ -90,6 +98,21 @@ void CheckMacros(Product& product, std::map<int, std::set<int>>& questionReads) 
                 continue;
             }
             const int number = std::stoi(digits) == 0 && letter != 'P' ? 1 : std::stoi(digits);
+            const std::string macro = std::string("¿") + letter + digits;
+            if (number > static_cast<int>(product.files.size())) {
+                Fail(product, place,
+                     macro + " names entry " + std::to_string(number) + ", but the table has " +
+                         std::to_string(product.files.size()) +
+                         (product.files.size() == 1 ? " entry" : " entries") +
+                         ": the installer would insert nothing");
+                continue;
+            }
+            if (number > 0 && TrimRight(product.files[number - 1].name).empty()) {
+                Fail(product, place,
+                     macro + " names entry " + std::to_string(number) +
+                         ", a blank entry: the installer would insert nothing");
+                continue;
+            }
             if (letter == 'R') {
                 questionReads[static_cast<int>(t)].insert(number);
             }
@@ -104,6 +127,16 @@ void CheckProduct(Product& product) {
         return;  // nothing was read
     }
     CheckDirectory(product);
+    bool named = false;
+    for (const ProductEntry& entry : product.files) {
+        // A name that was refused is reported as such.
+        named = named || !TrimRight(entry.name).empty() || HasErrorAt(product, entry.namePlace);
+    }
+    if (!named) {
+        Fail(product, {},
+             "the product has no [[file]] entry with a name: the installer would install "
+             "nothing");
+    }
     std::map<std::string, size_t> firstOfName;
     for (size_t i = 0; i < product.files.size(); ++i) {
         const ProductEntry& entry = product.files[i];
