@@ -23,6 +23,9 @@ struct Folder {
     Folder() : path(fs::temp_directory_path() / ("product_test_" + std::to_string(getpid()))) {
         fs::create_directories(path);
         std::ofstream(path / "PINBALL.EXE") << "pinball";
+        // An archive as pack makes one: a program of one 512-byte page, then the payload.
+        std::ofstream(path / "GAME.EXE")
+            << std::string("MZ\0\0\1\0", 6) << std::string(506, '\0') << "S86A";
         fs::create_directories(path / "manual");
         // Split descriptors made by hand: one of CONFIG.SYS, one with a wrong header line, one
         // whose part is missing.
@@ -202,6 +205,11 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:6:18: ¿N02 names entry 2, but the table has 1 entry"},
         {"[[file]]\nname = \"\"\n[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N00?\"\n",
          "p.toml:8:18: ¿N00 names entry 1, a blank entry"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nkind = \"archive\"\n",
+         "p.toml:5:8: warning: the source *PINBALL.EXE is no archive that setup86 pack makes"},
+        {"[[file]]\nname = \"GAME.EXE\"\nkind = \"archive\"\n[[file]]\nname = \"X.EXE\"\n"
+         "source = \"PINBALL.EXE\"\nkind = \"archive\"\n",
+         "p.toml:9:10: warning: the source *PINBALL.EXE is no archive"},
         {"# no entries\n" + Good, "p.toml: the product has no [[file]] entry with a name"},
         {"[[file]]\nname = \"\"\n", "p.toml: the product has no [[file]] entry with a name"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N51?\"\n",
@@ -230,12 +238,15 @@ TEST(ProductFile, ANameTooLongIsOneErrorAndNoBlankEntry) {
 
 TEST(ProductFile, AGoodFileHasNoDiagnosticsAndAByteOrderMarkIsAccepted) {
     Folder folder;
-    const std::string text = "\xEF\xBB\xBF" + Good + "[[file]]\nname = \"PINBALL.EXE\"\n";
+    const std::string text = "\xEF\xBB\xBF" + Good +
+                             "[[file]]\nname = \"PINBALL.EXE\"\n"
+                             "[[file]]\nname = \"GAME.EXE\"\nkind = \"archive\"\n";
     const Product product = Checked(text, folder.path);
     EXPECT_EQ(All(product), "");
     const InstallDefinition d = ProductDefinition(product);
     EXPECT_EQ(d.File(1).Kind, 'C');
     EXPECT_EQ(d.File(2).Kind, KindArchive);
+    EXPECT_EQ(d.File(3).Kind, KindArchive);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.FilesMinimum.chars), 5), "    0");
     // Nothing of the built-in product is mixed in.
     EXPECT_EQ(d.ContactLines.Line(1).Length(), 0);

@@ -1,7 +1,12 @@
 #include "product/product_check.h"
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+
+#include "archive/archive_format.h"
 
 #include "product/split_descriptor.h"
 #include "product/dos_names.h"
@@ -63,6 +68,17 @@ void CheckDirectory(Product& product) {
     if (directory.size() > 3 && !problem.empty()) {
         Fail(product, Inside(product.directoryPlace, at + 3), "directory: " + problem);
     }
+}
+
+// Whether the file is a self-extracting archive of ours: a program with our archive's signature
+// where its image ends (any version: a damaged or newer one is the archive program's to report).
+bool IsOurArchive(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const uint32_t payload = bytes.size() >= 6 ? archive::PayloadOffset(data) : 0;
+    return payload != 0 && payload + sizeof archive::Signature <= bytes.size() &&
+           std::memcmp(data + payload, archive::Signature, sizeof archive::Signature) == 0;
 }
 
 // Macro letters with a value, and the entry numbers each R macro reads.
@@ -213,6 +229,12 @@ void CheckProduct(Product& product) {
         } else if (!runsItsCopy && !folder && !std::filesystem::is_regular_file(entry.source)) {
             Fail(product, entry.sourcePlace,
                  "the source " + entry.source.string() + " is not a file");
+        } else if (entry.kind == KindArchive && !folder && !IsDescriptorName(upper) &&
+                   !IsOurArchive(entry.source)) {
+            Warn(product, entry.sourcePlace,
+                 "the source " + entry.source.string() +
+                     " is no archive that setup86 pack makes: the installer runs it as a program "
+                     "all the same (fine for another archive program's)");
         }
     }
     std::map<int, std::set<int>> questionReads;
