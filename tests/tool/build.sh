@@ -103,6 +103,20 @@ printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "HELLO
 check "a real DOS program as a child: the simulated PC says setup86 dosbox runs it" \
   'grep -qF "A:\\HELLO.EXE is a real DOS program, which the simulated PC cannot run" "$work/real/stderr" &&
    grep -qF "setup86 dosbox runs it" "$work/real/stderr"'
+# The program that --program names on a mapped drive brings its own definition; without one
+# anywhere the built-in product runs, and the run says so.
+mkdir -p "$work/c2/DOWNLOAD"
+cp "$work/out/disk1/INSTALL.EXE" "$work/c2/DOWNLOAD/INSTALL.EXE"
+"$setup86" run --drive "C=$work/c2" --program 'C:\DOWNLOAD\INSTALL.EXE' --keys 'Esc Enter' \
+  --screens "$work/c2s" > /dev/null 2> "$work/c2.err"
+check "--program on a mapped drive runs that program's definition" \
+  'grep -q "ACME PINBALL 2.0" "$work/c2s/001.txt" && [ ! -s "$work/c2.err" ]'
+rm "$work/c2/DOWNLOAD/INSTALL.EXE"
+"$setup86" run --drive "C=$work/c2" --program 'C:\DOWNLOAD\INSTALL.EXE' --keys 'Esc Enter' \
+  --screens "$work/c2s" > /dev/null 2> "$work/c2.err"
+check "without an INSTALL.EXE the built-in product runs, said on standard error" \
+  'grep -q "VELMORAN" "$work/c2s/001.txt" &&
+   grep -qF "no INSTALL.EXE at --program C:\DOWNLOAD\INSTALL.EXE nor on a first diskette: the built-in demo product runs" "$work/c2.err"'
 mkdir -p "$work/split"
 "$setup86" split "$work/src/files/tables.dat" --size 400000 --out "$work/split" > /dev/null
 check "split makes three parts and a descriptor" \

@@ -1,5 +1,6 @@
 #include "run/simulated_run.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,6 +77,28 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
     pc.mouse.driverInstalled = options.mouse;
 }
 
+// The file the definition is read from: --definition, else the program that --program names,
+// else the program's namesake on the first diskette of --disks.
+std::optional<std::string> DefinitionSource(sim::SimPc& pc, const RunOptions& options) {
+    if (options.definition) {
+        return options.definition;
+    }
+    if (const auto program = pc.disks.HostPath(pc.programName);
+        program && fs::is_regular_file(*program)) {
+        return program->string();
+    }
+    const std::string name = options.program.substr(options.program.rfind('\\') + 1);
+    for (const auto& [drive, dirs] : options.disks) {
+        for (const auto& entry : fs::directory_iterator(dirs.front())) {
+            const std::string file = entry.path().filename().string();
+            if (entry.is_regular_file() && strcasecmp(file.c_str(), name.c_str()) == 0) {
+                return entry.path().string();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunInstaller(const RunOptions& options, RunRecord* record) {
@@ -90,11 +113,14 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     std::unique_ptr<std::ofstream> log;
     std::unique_ptr<Terminal> terminal;
     try {
-        if (const auto from =
-                options.definition ? options.definition : ProgramOnFirstDiskette(options)) {
-            Definition = ReadDefinitionFile(*from);
-        }
         Prepare(pc, options);
+        if (const auto from = DefinitionSource(pc, options)) {
+            Definition = ReadDefinitionFile(*from);
+        } else {
+            std::cerr << "setup86 run: no " << options.program.substr(options.program.rfind('\\') + 1)
+                      << " at --program " << options.program
+                      << " nor on a first diskette: the built-in demo product runs\n";
+        }
         if (options.keys) {
             pc.script.Load(sim::ParseScript(*options.keys));
         } else if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
