@@ -33,6 +33,7 @@ cases=(
   "202|setup86 run: --disks: mcopy failed: |run --disks A=$0 --drive C=$work/c --keys Esc"
   "202|--keys-file: File does not exist|run --keys-file $work/none"
   "202|--keys excludes --keys-file|run --keys Esc --keys-file $0"
+  "202|--comspec excludes --no-comspec|run --no-comspec --comspec C:\\DOS\\COMMAND.COM"
   "202|--cwd: takes a DOS path from a drive's root|run --cwd PROD"
   "202|--definition: File does not exist|run --definition $work/none"
   "202|drive A (the program's drive) is not mapped|run --keys Esc"

@@ -114,7 +114,8 @@ void SimPc::CheckBreak() {
 
 uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
     const std::string program = path.empty() ? "" : disks.CanonicalPath(path);
-    if (!program.empty() && program == disks.CanonicalPath(commandInterpreter)) {
+    if (!program.empty() && commandInterpreterPresent &&
+        program == disks.CanonicalPath(commandInterpreter)) {
         Log("command " + tail);
         childReturnCode = RunCommandInterpreter(*this, tail);
         return 0;

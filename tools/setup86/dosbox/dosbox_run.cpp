@@ -238,7 +238,8 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
          << "\" -t floppy\n";
     conf << "mount " << static_cast<char>(std::tolower(driver::ExchangeDrive)) << " \""
          << (work.dir / "y").string() << "\"\n";
-    if (comspec.size() > 3 && options.drives.count(static_cast<char>(std::toupper(comspec[0])))) {
+    if (!options.noComspec && comspec.size() > 3 &&
+        options.drives.count(static_cast<char>(std::toupper(comspec[0])))) {
         const fs::path host =
             fs::path(options.drives.at(static_cast<char>(std::toupper(comspec[0])))) /
             sim::Cp437ToUtf8(comspec.substr(3));
@@ -248,7 +249,7 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
             conf << "copy Z:\\COMMAND.COM " << comspec << " > NUL\n";
         }
     }
-    conf << "set COMSPEC=" << comspec << "\n";
+    conf << "set COMSPEC=" << (options.noComspec ? "" : comspec) << "\n";
     const std::string cwd =
         options.cwd
             ? DosPathOf(*options.cwd)

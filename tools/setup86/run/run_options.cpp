@@ -214,10 +214,16 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             "the root of the program's drive)")
         ->type_name("X:\\PATH")
         ->check(DosPathValidator());
-    command.add_option("--comspec", options.comspec, "the command interpreter that COMSPEC names")
-        ->type_name("X:\\PATH")
-        ->check(DosPathValidator())
-        ->capture_default_str();
+    CLI::Option* comspec =
+        command
+            .add_option("--comspec", options.comspec,
+                        "the command interpreter that COMSPEC names (placed there when its "
+                        "directory exists; elsewhere it cannot start, with DOS error 2)")
+            ->type_name("X:\\PATH")
+            ->check(DosPathValidator())
+            ->capture_default_str();
+    command.add_flag("--no-comspec", options.noComspec, "no COMSPEC in the environment")
+        ->excludes(comspec);
     CLI::Option* keys = command.add_option_function<std::string>(
         "--keys", [&options](const std::string& script) { options.keys = script; },
         "the key script: what the user types (see docs/testing.md); without one, on a terminal, "

@@ -71,9 +71,16 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
     }
     pc.programName = sim::Utf8ToCp437(options.program);
     pc.commandInterpreter = sim::Utf8ToCp437(options.comspec);
-    if (!options.comspec.empty()) {
+    if (!options.noComspec) {
         pc.environment["COMSPEC"] = pc.commandInterpreter;
     }
+    // The command interpreter is placed where COMSPEC names it, as DOSBox's is copied there;
+    // in a directory that does not exist it cannot be, and fails to start as on DOS.
+    std::string directory = pc.commandInterpreter.substr(0, pc.commandInterpreter.rfind('\\'));
+    directory += directory.size() == 2 ? "\\" : "";
+    pc.commandInterpreterPresent =
+        pc.disks.Find(static_cast<uint8_t>(std::toupper(directory[0]) - 'A' + 1)) == nullptr ||
+        pc.disks.HostPath(directory).has_value();
     pc.mouse.driverInstalled = options.mouse;
 }
 
@@ -114,12 +121,9 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     std::unique_ptr<Terminal> terminal;
     try {
         Prepare(pc, options);
-        if (const auto from = DefinitionSource(pc, options)) {
+        const auto from = DefinitionSource(pc, options);
+        if (from) {
             Definition = ReadDefinitionFile(*from);
-        } else {
-            std::cerr << "setup86 run: no " << options.program.substr(options.program.rfind('\\') + 1)
-                      << " at --program " << options.program
-                      << " nor on a first diskette: the built-in demo product runs\n";
         }
         if (options.keys) {
             pc.script.Load(sim::ParseScript(*options.keys));
@@ -139,6 +143,12 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
         }
         if (options.report) {
             WriteReportFile(*options.report, "");  // a path that cannot be written stops here
+        }
+        if (!from) {
+            std::cerr << "setup86 run: no "
+                      << options.program.substr(options.program.rfind('\\') + 1)
+                      << " at --program " << options.program
+                      << " nor on a first diskette: the built-in demo product runs\n";
         }
         if (log || record != nullptr) {
             pc.onLog = [&log, record](const std::string& line) {
