@@ -43,11 +43,6 @@ int32_t FreeSpaceOf(uint8_t drive) {
     return static_cast<int32_t>(clusterBytes * space.freeClusters);
 }
 
-void WaitForAnyKey() {
-    FlushKeys();
-    GetKey();
-}
-
 bool AsksForConfig() {
     return TextToInt(Definition.FilesMinimum) != 0 || TextToInt(Definition.BuffersMinimum) != 0 ||
            CountUsed(ListConfigLines) > 0;
@@ -77,8 +72,7 @@ void CheckFreeSpace() {
     message.Append(" available");
     ShowMessageLine(message, Definition.MessageColour);
     RunState.InstallFailed = true;
-    WaitForAnyKey();
-    ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+    AcknowledgeMessage(nullptr);
     FinishProgram();
 }
 
@@ -131,11 +125,9 @@ void ShowContactBox() {
 }
 
 void ShowClosingMessage() {
-    ShowMessageLine(RunState.InstallFailed ? "Installation Aborted - <<RunTime Error>>"
-                                           : "Installation Complete - Press any key to continue",
-                    Definition.MessageColour);
-    WaitForAnyKey();
-    ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+    AcknowledgeMessage(RunState.InstallFailed
+                           ? "Installation Aborted - <<RunTime Error>>"
+                           : "Installation Complete - Press any key to continue");
 }
 
 void FinishProgram() {
@@ -155,10 +147,7 @@ void InstallerMain() {
     ClearBlock(Definition.MainColour, 5, 7, 70,
                static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
     if (KeyState.LastExitKey == Key::Esc) {
-        ShowMessageLine("Installation Aborted by Operator - Press any Key",
-                        Definition.MessageColour);
-        WaitForAnyKey();
-        ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+        AcknowledgeMessage(OperatorAbortMessage);
         FinishProgram();
     }
     if (!PrepareDirectories(RunState.UsedEntryCount) || CoreState.TargetDirectory.IsEmpty()) {

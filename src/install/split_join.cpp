@@ -109,24 +109,39 @@ uint32_t SizeOf(const Text& name) {
 }
 
 // Copies each part that is not in the current directory yet from the source, asking for the
-// diskette that holds it; 0 or SplitPartMissing.
-// Each part's name is read into part.
+// diskette that holds it; 0 or SplitPartMissing. Each part's name is read into part. When a
+// part does not come, the parts copied so far are deleted again: an installation given up
+// leaves no pieces behind, and the files that were there before stay.
 uint16_t GatherParts(TextFile& descriptor, const Text& root, uint8_t& diskNumber, Text& part) {
-    while (!AtEndOfText(descriptor)) {
+    uint8_t copied[32] = {};  // a bit for each of the first 256 parts
+    int count = 0;
+    for (; !AtEndOfText(descriptor); ++count) {
         ReadTextLine(descriptor, part);
         if (FileExists(part)) {
             continue;
         }
         Text source = root;
         source.Append(part);
-        if (!InsertDiskPrompt(source, diskNumber)) {
-            return SplitPartMissing;
+        bool whole = InsertDiskPrompt(source, diskNumber);
+        if (whole) {
+            Text command = "/C copy ";
+            command.Append(source);
+            command.Append(" . > Nul");
+            RunCommand(command);
+            if (count < 256) {
+                copied[count / 8] |= static_cast<uint8_t>(1 << count % 8);
+            }
+            whole = CopiedWhole(source, part, "");
         }
-        Text command = "/C copy ";
-        command.Append(source);
-        command.Append(" . > Nul");
-        RunCommand(command);
-        if (!CopiedWhole(source, part, "")) {
+        if (!whole) {
+            RewindTextFile(descriptor);
+            SkipHeaderLines(descriptor);
+            for (int i = 0; i <= count && i < 256; ++i) {
+                ReadTextLine(descriptor, part);
+                if ((copied[i / 8] >> i % 8) & 1) {
+                    static_cast<void>(platform::DosDelete(DosPath(part).text));
+                }
+            }
             return SplitPartMissing;
         }
     }
@@ -224,6 +239,7 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, TextFile& descr
         return 0;
     }
     CloseTextFile(descriptor);
+    static_cast<void>(platform::DosDelete(DosPath(name).text));  // the parts went too
     return code;
 }
 
