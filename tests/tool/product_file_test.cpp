@@ -121,6 +121,19 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
         {"[product]\ntitle = \"P\"\ndirectory = 'c:\\STARMINE'\n",
          "p.toml:3:14: warning: directory: the drive letter c is stored in capitals, as DOS "
          "names drives: C:\\STARMINE"},
+        {"[product]\ntitle = \"P\"\ndirectory = \"C:\\tools\\new\"\n",
+         "p.toml:3:13: directory \"C:\\tools\\new\" holds control characters that TOML escapes "
+         "made of its backslashes: a DOS path in double quotes needs \\\\ for each backslash, or "
+         "single quotes: 'C:\\tools\\new'"},
+        {"[product]\ntitle = \"P\"\ndirectory = \"\\bin\"\n",
+         "p.toml:3:13: directory \"\\bin\" holds control characters"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = \"DOC\\tEXT\"\n",
+         "p.toml:6:16: subdirectory \"DOC\\tEXT\" holds control characters"},
+        {"[product]\ntitle = \"P\"\ndirectory = 'C:STARMINE'\n",
+         "p.toml:3:16: directory C:STARMINE needs a backslash after the drive's colon: "
+         "C:\\STARMINE"},
+        {"[product]\ntitle = \"P\"\ndirectory = 'C:\\STARMINE\\'\n",
+         "p.toml:3:25: directory C:\\STARMINE\\ ends in a backslash: C:\\STARMINE"},
         {"[product]\ntitle = \"P\"\ndirectory = 'C:\\PIN*BALL'\n",
          "p.toml:3:20: directory: \"*\" is not a character of DOS file names"},
         {"space = 1\n", "p.toml:4:1: unknown key \"space\" in [product]"},

@@ -42,12 +42,47 @@ bool HasErrorAt(const Product& product, FilePlace place) {
     return false;
 }
 
+// A DOS path in a double-quoted TOML text whose backslashes made escapes (\t, \n, \b, ...):
+// what is wrong, with the text spelled as the author wrote it; empty when it holds no control
+// character.
+std::string EscapeProblem(const std::string& what, const std::string& path) {
+    std::string spelled;
+    bool control = false;
+    for (const char ch : path) {
+        const char* escape = ch == '\t'   ? "\\t"
+                             : ch == '\n' ? "\\n"
+                             : ch == '\b' ? "\\b"
+                             : ch == '\f' ? "\\f"
+                             : ch == '\r' ? "\\r"
+                                          : nullptr;
+        if (escape != nullptr || static_cast<unsigned char>(ch) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(ch));
+            spelled += escape != nullptr ? escape : code;
+            control = true;
+        } else {
+            spelled += ch;
+        }
+    }
+    if (!control) {
+        return "";
+    }
+    return what + " \"" + spelled +
+           "\" holds control characters that TOML escapes made of its backslashes: a DOS path in "
+           "double quotes needs \\\\ for each backslash, or single quotes: '" +
+           spelled + "'";
+}
+
 void CheckDirectory(Product& product) {
     CountedString<40>& field = product.definition.DefaultDirectory;
     const std::string directory =
         TrimRight(std::string(reinterpret_cast<const char*>(field.chars), field.Length()));
     if (directory.empty()) {
         return;  // reported as missing
+    }
+    if (const std::string problem = EscapeProblem("directory", directory); !problem.empty()) {
+        Fail(product, product.directoryPlace, problem);
+        return;
     }
     if (directory[0] >= 'a' && directory[0] <= 'z' && directory.size() > 1 &&
         directory[1] == ':') {
@@ -56,6 +91,19 @@ void CheckDirectory(Product& product) {
              std::string("directory: the drive letter ") + directory[0] +
                  " is stored in capitals, as DOS names drives: " + static_cast<char>(field.chars[0]) +
                  directory.substr(1));
+    }
+    if (directory.size() >= 2 && std::isalpha(static_cast<unsigned char>(directory[0])) &&
+        directory[1] == ':' && (directory.size() == 2 || directory[2] != '\\')) {
+        Fail(product, Inside(product.directoryPlace, 2),
+             "directory " + directory + " needs a backslash after the drive's colon: " +
+                 directory.substr(0, 2) + "\\" + directory.substr(2));
+        return;
+    }
+    if (directory.size() > 3 && directory.back() == '\\') {
+        Fail(product, Inside(product.directoryPlace, directory.size() - 1),
+             "directory " + directory + " ends in a backslash: " +
+                 directory.substr(0, directory.size() - 1));
+        return;
     }
     if (directory.size() < 3 || !std::isalpha(static_cast<unsigned char>(directory[0])) ||
         directory[1] != ':' || directory[2] != '\\') {
@@ -197,7 +245,9 @@ void CheckProduct(Product& product) {
         }
         if (!entry.subDirectory.empty()) {
             const std::string sub = TrimRight(entry.subDirectory);
-            if (sub[0] == '\\' || (sub.size() > 1 && sub[1] == ':')) {
+            if (const std::string problem = EscapeProblem("subdirectory", sub); !problem.empty()) {
+                Fail(product, entry.subDirectoryPlace, problem);
+            } else if (sub[0] == '\\' || (sub.size() > 1 && sub[1] == ':')) {
                 Fail(product, entry.subDirectoryPlace,
                      "subdirectory is below the target directory: no drive, no leading \\");
             } else {
