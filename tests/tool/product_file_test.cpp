@@ -27,6 +27,11 @@ struct Folder {
         std::ofstream(path / "GAME.EXE")
             << std::string("MZ\0\0\1\0", 6) << std::string(506, '\0') << "S86A";
         fs::create_directories(path / "manual");
+        // An archive folder with a CONFIG.SYS of its own.
+        fs::create_directories(path / "sysgame" / "LEVELS");
+        std::ofstream(path / "sysgame" / "CONFIG.SYS") << "FILES=30\r\n";
+        std::ofstream(path / "sysgame" / "LEVELS" / "ONE.LEV") << "1";
+        std::ofstream(path / "ONE.LEV") << "1";
         // Split descriptors made by hand: one of CONFIG.SYS, one with a wrong header line, one
         // whose part is missing.
         const std::string header = "Brisgow Software MULTIVOL Utility V1.00\r\n";
@@ -223,6 +228,18 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
         {"[[file]]\nname = \"GAME.EXE\"\nkind = \"archive\"\n[[file]]\nname = \"X.EXE\"\n"
          "source = \"PINBALL.EXE\"\nkind = \"archive\"\n",
          "p.toml:9:10: warning: the source *PINBALL.EXE is no archive"},
+        {"[[file]]\nname = \"GAME.EXE\"\nsource = \"sysgame\"\nkind = \"archive\"\n",
+         "p.toml:6:10: warning: the archive's CONFIG.SYS is unpacked into the target directory "
+         "and overwrites the user's own when the target is a drive's root"},
+        {"[[file]]\nname = \"GAME.EXE\"\nsource = \"sysgame\"\nkind = \"archive\"\n"
+         "[[file]]\nname = \"MORE.EXE\"\nsource = \"sysgame\"\nkind = \"archive\"\n"
+         "subdirectory = \"\"\n",
+         "p.toml:10:10: warning: the archive of entry 2 installs LEVELS\\ONE.LEV, which entry 1 "
+         "installs too: the later one replaces it"},
+        {"[[file]]\nname = \"ONE.LEV\"\nsubdirectory = \"levels\"\n[[file]]\nname = \"GAME.EXE\"\n"
+         "source = \"sysgame\"\nkind = \"archive\"\n",
+         "p.toml:5:8: warning: entry 1 installs LEVELS\\ONE.LEV, which the archive of entry 2 "
+         "installs too"},
         {"# no entries\n" + Good, "p.toml: the product has no [[file]] entry with a name"},
         {"[[file]]\nname = \"\"\n", "p.toml: the product has no [[file]] entry with a name"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N51?\"\n",

@@ -1,5 +1,6 @@
 #include "product/product_check.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 
 #include "product/split_descriptor.h"
 #include "product/dos_names.h"
+#include "platform/sim/cp437.h"
 #include "platform/sim/sim_dos_names.h"
 
 namespace {
@@ -127,6 +129,72 @@ bool IsOurArchive(const std::filesystem::path& path) {
     const uint32_t payload = bytes.size() >= 6 ? archive::PayloadOffset(data) : 0;
     return payload != 0 && payload + sizeof archive::Signature <= bytes.size() &&
            std::memcmp(data + payload, archive::Signature, sizeof archive::Signature) == 0;
+}
+
+// The target paths that entries and the files of archive folders install, as DOS names them:
+// a system file in the target itself, and a path that two of them install.
+void CheckInstalledFiles(Product& product) {
+    std::map<std::string, size_t> installer;  // target path -> the entry that installs it
+    for (size_t i = 0; i < product.files.size(); ++i) {
+        const ProductEntry& entry = product.files[i];
+        const std::filesystem::path folder =
+            !entry.packedFrom.empty() ? entry.packedFrom : entry.source;
+        if (entry.kind != KindArchive || !std::filesystem::is_directory(folder)) {
+            continue;  // the entry's own name is checked with the entry
+        }
+        std::string sub = sim::UpperDos(TrimRight(entry.subDirectory));
+        std::vector<std::string> paths;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (it->is_regular_file()) {
+                std::string relative = std::filesystem::relative(it->path(), folder).string();
+                std::replace(relative.begin(), relative.end(), '/', '\\');
+                try {
+                    paths.push_back(sim::UpperDos(sim::Utf8ToCp437(relative)));
+                } catch (const sim::NotInCp437&) {
+                    // packing the folder reports the name
+                }
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const std::string& path : paths) {
+            if (sub.empty() && (path == "CONFIG.SYS" || path == "AUTOEXEC.BAT")) {
+                Warn(product, entry.sourcePlace,
+                     "the archive's " + path +
+                         " is unpacked into the target directory and overwrites the user's own "
+                         "when the target is a drive's root");
+            }
+            const std::string target = sub.empty() ? path : sub + "\\" + path;
+            const auto [first, fresh] = installer.emplace(target, i);
+            if (!fresh) {
+                Warn(product, entry.sourcePlace,
+                     "the archive of entry " + std::to_string(i + 1) + " installs " + target +
+                         ", which entry " + std::to_string(first->second + 1) +
+                         " installs too: the later one replaces it");
+            }
+        }
+    }
+    // Entries that install a file of the same path as an archive's.
+    for (size_t i = 0; i < product.files.size(); ++i) {
+        const ProductEntry& entry = product.files[i];
+        if (entry.kind == KindExecute || TrimRight(entry.name).empty() ||
+            std::filesystem::is_directory(entry.source) || !entry.packedFrom.empty()) {
+            continue;
+        }
+        std::string name = sim::UpperDos(entry.name);
+        if (IsDescriptorName(name) && std::filesystem::is_regular_file(entry.source)) {
+            name = sim::UpperDos(ReadHostDescriptor(entry.source).joined);
+        }
+        const std::string sub = sim::UpperDos(TrimRight(entry.subDirectory));
+        const auto other = installer.find(sub.empty() ? name : sub + "\\" + name);
+        if (other != installer.end()) {
+            Warn(product, entry.namePlace,
+                 "entry " + std::to_string(i + 1) + " installs " + other->first +
+                     ", which the archive of entry " + std::to_string(other->second + 1) +
+                     " installs too: the later one replaces it");
+        }
+    }
 }
 
 // Macro letters with a value, and the entry numbers each R macro reads.
@@ -287,6 +355,7 @@ void CheckProduct(Product& product) {
                      "all the same (fine for another archive program's)");
         }
     }
+    CheckInstalledFiles(product);
     std::map<int, std::set<int>> questionReads;
     CheckMacros(product, questionReads);
     // The R macros of questions: a question that leads back to itself expands without end.
