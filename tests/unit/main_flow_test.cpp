@@ -102,7 +102,11 @@ TEST_F(MainFlowTest, FreeSpaceDecidesWhetherTheRunStarts) {
         int64_t free;
         bool runs;
     } cases[] = {{" 3500000", 1000, false}, {"    512", 1000, true}, {"    513", 1000, false},
-                 {"    0", 100, true},      {"  lots", 100, true},   {"", 100, true}};
+                 {"    0", 100, true},      {"  lots", 100, true},   {"", 100, true},
+                 // Beyond eight digits build writes hexadecimal; the largest the field holds.
+                 {"$66C4000", 107757568, true},  {"$66C4000", 107757568 - 2048, false},
+                 {"99999999", 100001792, true},  {"$FFFFFFF", 268435456 - 8192, false},
+                 {"$FFFFFFF", 268435456, true}};
     for (const auto& c : cases) {
         std::filesystem::remove_all(C("QX650250"));
         pc.log.clear();

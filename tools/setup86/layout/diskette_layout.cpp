@@ -232,6 +232,13 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
     }
     if (product.spaceNeeded) {
         result.spaceNeeded = *product.spaceNeeded;
+    } else if (result.spaceNeeded > MaxSpaceNeeded) {
+        product.diagnostics.push_back(
+            {{},
+             true,
+             "the installation needs " + std::to_string(result.spaceNeeded) +
+                 " bytes on the target, more than the installer's free space field holds (" +
+                 std::to_string(MaxSpaceNeeded) + ")"});
     }
     return result;
 }
@@ -242,6 +249,6 @@ InstallDefinition LaidOutDefinition(const Product& product, const DisketteLayout
         laidOut.files[i].name = layout.entryNames[i];
     }
     InstallDefinition definition = ProductDefinition(laidOut);
-    StoreNumber(definition.SpaceNeeded, layout.spaceNeeded);
+    StoreSpaceNeeded(definition.SpaceNeeded, layout.spaceNeeded);
     return definition;
 }

@@ -277,8 +277,8 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
             product.directoryPlace = PlaceOf(directory->source());
         }
         reader.Field(*table, "decompressor", "[product]", d.DecompressorName);
-        if (const auto space = reader.Integer(*table, "space_needed", 99999999)) {
-            StoreNumber(d.SpaceNeeded, *space);
+        if (const auto space = reader.Integer(*table, "space_needed", MaxSpaceNeeded)) {
+            StoreSpaceNeeded(d.SpaceNeeded, *space);
             product.spaceNeeded = *space;
         }
         reader.Lines(*table, "contact", d.ContactLines, true);
@@ -451,7 +451,7 @@ Product ReadProduct(const std::string& path) {
 
 InstallDefinition ProductDefinition(const Product& product) {
     InstallDefinition d = product.definition;
-    StoreNumber(d.SpaceNeeded, product.spaceNeeded.value_or(0));
+    StoreSpaceNeeded(d.SpaceNeeded, product.spaceNeeded.value_or(0));
     for (int n = 1; n <= FileEntryCount; ++n) {
         FileEntry& entry = d.File(n);
         std::memset(static_cast<void*>(&entry), 0, sizeof entry);
@@ -465,6 +465,16 @@ InstallDefinition ProductDefinition(const Product& product) {
         }
     }
     return d;
+}
+
+void StoreSpaceNeeded(CountedString<8>& field, int64_t bytes) {
+    if (bytes <= 99999999) {
+        StoreNumber(field, bytes);
+        return;
+    }
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "$%07llX", static_cast<unsigned long long>(bytes));
+    StoreText(field, hex);
 }
 
 bool HasErrors(const Product& product) {

@@ -79,5 +79,10 @@ void StoreNumber(CountedString<N>& field, int64_t value) {
     StoreText(field,
               std::string(N > static_cast<int>(text.size()) ? N - text.size() : 0, ' ') + text);
 }
+// The most free space the definition's field holds, and how it holds it: decimal digits
+// right-aligned, and above 99,999,999, for which eight digits do not do, "$" and hexadecimal
+// digits, which the installer reads as well.
+constexpr int64_t MaxSpaceNeeded = 0xFFFFFFF;
+void StoreSpaceNeeded(CountedString<8>& field, int64_t bytes);
 // "FILE:LINE:COLUMN: message", with "warning: " before a warning's message.
 std::string FormatDiagnostic(const std::string& path, const Diagnostic& diagnostic);
