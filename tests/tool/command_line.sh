@@ -27,6 +27,7 @@ cases=(
   "202|--free: \"-5\" is not a whole decimal number|run --free C=-5"
   "202|--free: \"2147483648\" is not a whole decimal number|run --free C=2147483648"
   "202|--free: takes X=BYTES with X one drive letter|run --free CD=5"
+  "202|--cluster: \"1000\" is not a power of two from 512 to 32768|run --cluster C=1000"
   "202|--drive: $work/none: no such directory|run --drive C=$work/none"
   "202|--drive: takes X=DIR|run --drive $work/c"
   "202|--disks: \"$work/none\": no such directory or diskette image|run --disks A=$work/c,$work/none"

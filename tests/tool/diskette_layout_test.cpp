@@ -62,14 +62,15 @@ TEST_F(Layout, AFileTooBigForTheRoomLeftIsSplitSoThatEveryDisketteIsFull) {
     const std::string& descriptor = layout.diskettes[0].files[2].content;
     EXPECT_EQ(descriptor.substr(0, 50), "Brisgow Software MULTIVOL Utility V1.00\r\nBIG.DAT\r\n");
     EXPECT_NE(descriptor.find("\r\n2\r\nBIG.P01\r\nBIG.P02\r\n"), std::string::npos);
-    // In whole clusters of 8 KB: A.EXE 106,496, the descriptor 8,192, the parts 573,440 and
-    // 434,176, the first part again while it is appended to the joined file, LAST.TXT 8,192.
-    EXPECT_EQ(layout.spaceNeeded, 1703936);
+    // The peak, in whole clusters of 8 KB, comes while the first part is appended: A.EXE
+    // 106,496, the descriptor 8,192, the parts 573,440 and 434,176, and the joined file as
+    // large as the first part, 573,440. The archive is erased before LAST.TXT comes.
+    EXPECT_EQ(layout.spaceNeeded, 1695744);
     const InstallDefinition d = LaidOutDefinition(product, layout);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.File(2).FileName.chars),
                           d.File(2).FileName.Length()),
               "BIG.SI");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.SpaceNeeded.chars), 8), " 1703936");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.SpaceNeeded.chars), 8), " 1695744");
 }
 
 TEST_F(Layout, AnExecutedProgramStartsTheNextDisketteAndMustFitOnOne) {

@@ -118,6 +118,9 @@ std::string CheckOptions(const RunOptions& options) {
     if (!options.keys) {
         throw std::runtime_error("setup86 dosbox needs a key script (--keys or --keys-file)");
     }
+    if (!options.clusterBytes.empty()) {
+        throw std::runtime_error("--cluster: DOSBox gives its drives their clusters itself");
+    }
     for (const auto& [drive, bytes] : options.freeBytes) {
         if (bytes <= 0 || (bytes > DosboxFreeUnit && bytes % DosboxFreeUnit != 0) ||
             options.drives.count(drive) == 0) {

@@ -270,7 +270,8 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
     if (const toml::table* table = reader.Table(root, "product")) {
         reader.OnlyKeys(
             *table, "[product]",
-            {"title", "directory", "decompressor", "space_needed", "contact", "footer"});
+            {"title", "directory", "decompressor", "space_needed", "cluster_size", "contact",
+             "footer"});
         reader.Field(*table, "title", "[product]", d.ProductTitle, false, true);
         reader.Field(*table, "directory", "[product]", d.DefaultDirectory, false, true);
         if (const toml::node* directory = table->get("directory")) {
@@ -280,6 +281,14 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
         if (const auto space = reader.Integer(*table, "space_needed", MaxSpaceNeeded)) {
             StoreSpaceNeeded(d.SpaceNeeded, *space);
             product.spaceNeeded = *space;
+        }
+        if (const auto cluster = reader.Integer(*table, "cluster_size", 32768)) {
+            if (*cluster < 512 || (*cluster & (*cluster - 1)) != 0) {
+                reader.Problem(PlaceOf(table->get("cluster_size")->source()),
+                               "cluster_size is a power of two from 512 to 32768");
+            } else {
+                product.clusterBytes = *cluster;
+            }
         }
         reader.Lines(*table, "contact", d.ContactLines, true);
         reader.Field(*table, "footer", "[product]", d.FooterLine);

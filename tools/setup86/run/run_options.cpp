@@ -202,6 +202,32 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             },
             ""));
     command
+        .add_option_function<std::vector<std::string>>(
+            "--cluster",
+            [&options](const std::vector<std::string>& values) {
+                for (const std::string& value : values) {
+                    char drive = 0;
+                    std::string bytes;
+                    (void)SplitDriveValue(value, drive, bytes, "BYTES");
+                    options.clusterBytes[drive] = std::stoi(bytes);
+                }
+            },
+            "the cluster size of a mapped drive: each file takes whole clusters of it, as on a "
+            "FAT disk, as C=8192 (repeatable; 512 to 32768, a power of two)")
+        ->type_name("X=BYTES")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                char drive = 0;
+                std::string bytes;
+                std::string error = SplitDriveValue(value, drive, bytes, "BYTES");
+                const auto size = WholeNumber(bytes, 32768);
+                if (error.empty() && (!size || *size < 512 || (*size & (*size - 1)) != 0)) {
+                    error = "\"" + bytes + "\" is not a power of two from 512 to 32768";
+                }
+                return error;
+            },
+            ""));
+    command
         .add_option("--program", options.program,
                     "the installer's own DOS path; its drive is the source drive")
         ->type_name("X:\\PATH")

@@ -16,6 +16,7 @@ struct RunOptions {
     std::map<char, std::string> drives;
     std::map<char, std::vector<std::string>> disks;
     std::map<char, int64_t> freeBytes;
+    std::map<char, int> clusterBytes;  // the simulated PC's alone
     std::string program = "A:\\INSTALL.EXE";
     std::optional<std::string> cwd;  // without it: C:\ when C is mapped, else the program's root
     std::string comspec = "C:\\COMMAND.COM";

@@ -55,6 +55,13 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
         }
         pc.disks.SetFreeBytes(drive, bytes);
     }
+    for (const auto& [drive, bytes] : options.clusterBytes) {
+        if (pc.disks.Find(static_cast<uint8_t>(drive - 'A' + 1)) == nullptr) {
+            throw std::runtime_error("--cluster " + std::string(1, drive) +
+                                     ": the drive is not mapped");
+        }
+        pc.disks.Get(drive).clusterBytes = bytes;
+    }
     std::string cwd = sim::Utf8ToCp437(options.cwd.value_or(""));
     if (!options.cwd) {
         cwd = pc.disks.Find(3) != nullptr ? "C:\\" : options.program.substr(0, 3);
@@ -84,12 +91,9 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
     pc.mouse.driverInstalled = options.mouse;
 }
 
-// The file the definition is read from: --definition, else the program that --program names,
-// else the program's namesake on the first diskette of --disks.
-std::optional<std::string> DefinitionSource(sim::SimPc& pc, const RunOptions& options) {
-    if (options.definition) {
-        return options.definition;
-    }
+// Without --definition, the file the definition is read from: the program that --program
+// names, else the program's namesake on the first diskette of --disks.
+std::optional<std::string> ProgramDefinition(sim::SimPc& pc, const RunOptions& options) {
     if (const auto program = pc.disks.HostPath(pc.programName);
         program && fs::is_regular_file(*program)) {
         return program->string();
@@ -120,9 +124,13 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     std::unique_ptr<std::ofstream> log;
     std::unique_ptr<Terminal> terminal;
     try {
-        Prepare(pc, options);
-        const auto from = DefinitionSource(pc, options);
+        // A definition given is read first: what is wrong with it is the first thing to say.
+        std::optional<std::string> from = options.definition;
         if (from) {
+            Definition = ReadDefinitionFile(*from);
+        }
+        Prepare(pc, options);
+        if (!from && (from = ProgramDefinition(pc, options))) {
             Definition = ReadDefinitionFile(*from);
         }
         if (options.keys) {
