@@ -121,6 +121,8 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:2:9: title is 37 characters long; the most is 30"},
         {"[product]\ntitle = \"Pinball €\"\ndirectory = 'C:\\P'\n",
          "p.toml:2:18: title: \"€\" (U+20AC) is not in code page 437"},
+        {"[product]\ntitle = \"€uro ő Yen ¥ €\"\ndirectory = 'C:\\P'\n",
+         "p.toml:2:10: title: \"€\" (U+20AC), \"ő\" (U+0151) are not in code page 437"},
         {"[product]\ntitle = \"P\"\ndirectory = 'PINBALL'\n",
          "p.toml:3:13: directory is a full DOS path with its drive, as C:\\PINBALL"},
         {"[product]\ntitle = \"P\"\ndirectory = 'c:\\STARMINE'\n",

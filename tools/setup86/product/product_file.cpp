@@ -77,13 +77,34 @@ class Reader {
         std::string text;
         try {
             text = sim::Utf8ToCp437(utf8);
-        } catch (const sim::NotInCp437& bad) {
-            std::string character;
-            sim::AppendUtf8(character, bad.code);
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad.code));
-            Problem(CharacterPlace(place, character),
-                    what + ": \"" + character + "\" (" + code + ") is not in code page 437");
+        } catch (const sim::NotInCp437&) {
+            // Every character that is missing, each once, at the place of the first.
+            std::string missing;
+            std::string first;
+            int count = 0;
+            for (size_t i = 0; i < utf8.size();) {
+                const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+                const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+                const std::string character = utf8.substr(i, length);
+                char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+                for (size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+                    code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+                }
+                i += length;
+                uint8_t ch = 0;
+                if (sim::UnicodeToCp437(code, &ch) ||
+                    missing.find("\"" + character + "\"") != std::string::npos) {
+                    continue;
+                }
+                char name[16];
+                std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+                missing += (missing.empty() ? "\"" : ", \"") + character + "\" (" + name + ")";
+                first = first.empty() ? character : first;
+                ++count;
+            }
+            Problem(CharacterPlace(place, first.empty() ? "" : first),
+                    what + ": " + missing + (count == 1 ? " is" : " are") +
+                        " not in code page 437");
             return std::nullopt;
         }
         if (static_cast<int>(text.size()) > width) {
