@@ -48,8 +48,9 @@ check "build makes two diskettes" '[ -d "$work/out/disk2" ] && [ ! -e "$work/out
 check "diskette 1: the program, the first file, the descriptor and part 1" \
   '[ "$(ls "$work/out/disk1" | tr "\n" " ")" = "INSTALL.EXE PINBALL.EXE TABLES.P01 TABLES.SI " ]'
 check "diskette 1 is full" 'mdir -i "$work/out/DISK1.IMG" :: | grep -q " 0 bytes free"'
-check "the image lists diskette 1's files under its label" \
-  'mdir -i "$work/out/DISK1.IMG" :: | grep -q "Volume in drive : is PINBALL" &&
+check "the image lists diskette 1's files under its label, each diskette its own" \
+  'mdir -i "$work/out/DISK1.IMG" :: | grep -q "Volume in drive : is PINBALL 1" &&
+   mdir -i "$work/out/DISK2.IMG" :: | grep -q "Volume in drive : is PINBALL 2" &&
    mdir -i "$work/out/DISK1.IMG" :: | grep -q "^TABLES   P01"'
 serial() { mdir -i "$1" :: | sed -n 's/^ Volume Serial Number is //p'; }
 check "each diskette has its own serial number" \

@@ -26,7 +26,8 @@ class Layout {
     void NewDiskette() { result_.diskettes.emplace_back(); }
     int64_t Room() const { return format_.freeBytes - result_.diskettes.back().usedBytes; }
     int SlotsLeft() const {
-        return format_.rootEntries - (product_.label.empty() ? 0 : 1) -
+        const bool labelled = !product_.label.empty() || !product_.labels.empty();
+        return format_.rootEntries - (labelled ? 1 : 0) -
                static_cast<int>(result_.diskettes.back().files.size());
     }
     bool Fits(int64_t size, int files = 1) const {
@@ -226,6 +227,20 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
         }
     }
     result.spaceNeeded = PeakSpaceNeeded(targets, product.clusterBytes);
+    const size_t count = result.diskettes.size();
+    if (!product.label.empty() && product.label.size() + 1 + std::to_string(count).size() > 11) {
+        product.diagnostics.push_back(
+            {product.labelPlace, true,
+             "label \"" + product.label + "\" leaves no room for the number of diskette " +
+                 std::to_string(count) + " in a volume label's 11 characters (\"" +
+                 product.label + " " + std::to_string(count) + "\"): shorten it, or give labels"});
+    }
+    if (!product.labels.empty() && product.labels.size() != count) {
+        product.diagnostics.push_back(
+            {product.labelPlace, true,
+             "labels has " + std::to_string(product.labels.size()) + " labels for " +
+                 std::to_string(count) + (count == 1 ? " diskette" : " diskettes")});
+    }
     if (product.spaceNeeded) {
         result.spaceNeeded = *product.spaceNeeded;
     } else if (result.spaceNeeded > MaxSpaceNeeded) {
@@ -237,6 +252,13 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
                  std::to_string(MaxSpaceNeeded) + ")"});
     }
     return result;
+}
+
+std::string DisketteLabel(const Product& product, size_t n) {
+    if (!product.labels.empty()) {
+        return n <= product.labels.size() ? product.labels[n - 1] : "";
+    }
+    return product.label.empty() ? "" : product.label + " " + std::to_string(n);
 }
 
 InstallDefinition LaidOutDefinition(const Product& product, const DisketteLayout& layout) {

@@ -378,7 +378,7 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
     }
     product.format = FindDisketteFormat("1.44M");
     if (const toml::table* table = reader.Table(root, "diskettes")) {
-        reader.OnlyKeys(*table, "[diskettes]", {"format", "label"});
+        reader.OnlyKeys(*table, "[diskettes]", {"format", "label", "labels"});
         if (const toml::node* format = table->get("format")) {
             product.format = FindDisketteFormat(format->value<std::string>().value_or(""));
             if (product.format == nullptr) {
@@ -387,17 +387,38 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
                 product.format = FindDisketteFormat("1.44M");
             }
         }
-        if (const toml::node* label = table->get("label")) {
-            product.label = reader.Text(*label, "label", 11).value_or("");
-            for (size_t i = 0; i < product.label.size(); ++i) {
-                const unsigned char ch = static_cast<unsigned char>(product.label[i]);
+        // A volume label of capitals, digits, blanks, - and _.
+        const auto volumeLabel = [&reader](const toml::node& node, const std::string& what) {
+            const std::string text = reader.Text(node, what, 11).value_or("");
+            for (size_t i = 0; i < text.size(); ++i) {
+                const unsigned char ch = static_cast<unsigned char>(text[i]);
                 if (!(std::isupper(ch) || std::isdigit(ch) || ch == ' ' || ch == '-' ||
                       ch == '_')) {
-                    FilePlace place = PlaceOf(label->source());
+                    FilePlace place = PlaceOf(node.source());
                     place.column += static_cast<int>(i) + 1;
                     reader.Problem(place, "a volume label holds capitals, digits, blanks, - and _");
                     break;
                 }
+            }
+            return text;
+        };
+        const toml::node* label = table->get("label");
+        const toml::node* labels = table->get("labels");
+        if (label != nullptr && labels != nullptr) {
+            reader.Problem(PlaceOf(labels->source()),
+                           "give label (each diskette gets it with its number) or labels, not both");
+        } else if (label != nullptr) {
+            product.label = volumeLabel(*label, "label");
+            product.labelPlace = PlaceOf(label->source());
+        } else if (labels != nullptr) {
+            product.labelPlace = PlaceOf(labels->source());
+            if (const toml::array* array = labels->as_array()) {
+                for (size_t i = 0; i < array->size(); ++i) {
+                    product.labels.push_back(
+                        volumeLabel((*array)[i], "label " + std::to_string(i + 1) + " of labels"));
+                }
+            } else {
+                reader.Problem(product.labelPlace, "labels is a list of labels in [ ], one a diskette");
             }
         }
     }

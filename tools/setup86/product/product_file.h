@@ -53,7 +53,9 @@ struct Product {
     std::optional<int64_t> spaceNeeded;  // given by the file; computed by the layout otherwise
     int64_t clusterBytes = 8192;         // the target disk's cluster, for that computation
     const DisketteFormat* format = nullptr;
-    std::string label;  // the diskettes' volume label; empty: none
+    std::string label;  // the diskettes' volume label, before each one's number; empty: none
+    std::vector<std::string> labels;  // or each diskette's own
+    FilePlace labelPlace;
     FilePlace directoryPlace;
     std::vector<MacroText> macroTexts;
     std::vector<Diagnostic> diagnostics;
