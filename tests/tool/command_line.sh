@@ -57,6 +57,7 @@ cases=(
   "202|--screens $work/s: would write over the key script|run --disks A=$work/a --keys-file $work/s/001.txt --screens $work/s"
   "202|--timeout: \"0\" is not a whole decimal number from 1 to 86400|dosbox --timeout 0"
   "202|--log $work/a/LOG: would write over a diskette of drive A|dosbox --disks A=$work/a --keys Esc --log $work/a/LOG"
+  "202|setup86 dosbox: the installer starts from the root of the diskette drive of --disks, as the README's example does|dosbox --drive C=$work/c --program C:\\DOWNLOAD\\INSTALL.EXE --keys Esc"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r code text arguments <<< "$case"

@@ -201,8 +201,9 @@ void PrepareWork(const RunOptions& options, DosboxWork& work) {
         programPath.find('\\', 3) != std::string::npos || work.disks.empty() ||
         std::toupper(programPath[0]) != work.diskDrive) {
         throw std::runtime_error(
-            "setup86 dosbox starts the installer from the root of the "
-            "diskette drive of --disks");
+            "the installer starts from the root of the diskette drive of --disks, as the "
+            "README's example does (--disks A=dist/disk1,dist/disk2 with the default --program "
+            "A:\\INSTALL.EXE); setup86 run starts it from anywhere");
     }
     // A first diskette that holds the program runs that program: what is tested ships.
     if (options.definition || !ProgramOnFirstDiskette(options)) {
