@@ -10,6 +10,8 @@ mkdir -p "$work/c" "$work/a" "$work/s"
 cp "$(dirname "$setup86")/INSTALL.EXE" "$work/a/INSTALL.EXE"
 cp "$(dirname "$setup86")/INSTALL.EXE" "$work/def.exe"
 echo Esc > "$work/keys"
+echo "Enter Esc" > "$work/esc-keys"
+mkdir -p "$work/c3"
 echo Esc > "$work/s/001.txt"
 failed=0; passed=0
 # expected exit | text that must be in the output | arguments
@@ -34,6 +36,7 @@ cases=(
   "202|setup86 run: --disks: mcopy failed: |run --disks A=$0 --drive C=$work/c --keys Esc"
   "202|--keys-file: File does not exist|run --keys-file $work/none"
   "202|--keys excludes --keys-file|run --keys Esc --keys-file $0"
+  "201|while the program keeps pausing (a prompt that only pauses, as a diskette prompt does, reads a key typed ahead: write ~Esc)|run --disks A=$work/a --drive C=$work/c3 --keys-file $work/esc-keys"
   "202|--comspec excludes --no-comspec|run --no-comspec --comspec C:\\DOS\\COMMAND.COM"
   "202|--cwd: takes a DOS path from a drive's root|run --cwd PROD"
   "202|--definition: File does not exist|run --definition $work/none"

@@ -94,7 +94,8 @@ void SimPc::Pause(uint16_t milliseconds) {
         throw ScriptExhausted(script.Done(*this)
                                   ? "the key script is used up while the program keeps pausing"
                                   : "the key script is stuck at " + script.Describe() +
-                                        " while the program keeps pausing");
+                                        " while the program keeps pausing" +
+                                        script.PauseHint());
     }
 }
 
