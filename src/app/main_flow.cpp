@@ -87,6 +87,17 @@ void MakeTargetDirectory() {
     }
 }
 
+void RestoreScreen() {
+    ClearScreen(0x07);
+    CursorControl(CursorSetShape, CursorState.StartCursor);
+}
+
+// Ctrl+Break leaves the user where the installer found them, on a clean screen.
+void PutBackAfterBreak() {
+    RestoreScreen();
+    ChangeToDirectory(CoreState.StartDirectory);
+}
+
 }  // namespace
 
 void StartUp() {
@@ -107,6 +118,7 @@ void StartUp() {
     CoreState.SourceDrive = SubText(ProgramState.ProgramDirectory, 0, 1);
     CoreState.TargetDirectory = CurrentDirectoryOf(0);
     CoreState.StartDirectory = CoreState.TargetDirectory;
+    platform::SetBreakAction(PutBackAfterBreak);
 }
 
 void ShowContactBox() {
@@ -131,8 +143,7 @@ void ShowClosingMessage() {
 }
 
 void FinishProgram() {
-    ClearScreen(0x07);
-    CursorControl(CursorSetShape, CursorState.StartCursor);
+    RestoreScreen();
     platform::ExitProgram(0);
 }
 

@@ -89,6 +89,24 @@ TEST_F(MainFlowTest, ALowerCaseDriveLetterInTheDefaultDirectoryInstalls) {
     EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\STARMINE");
 }
 
+TEST_F(MainFlowTest, CtrlBreakClearsTheScreenAndGoesBackToTheStartDirectory) {
+    // At the second entry's question the run stands in the target directory.
+    std::filesystem::create_directories(C("WORK"));
+    ASSERT_EQ(platform::DosChangeDirectory("C:\\WORK"), 0);
+    Definition.File(2).FileName = "MORE.EXE";
+    Definition.File(2).Question = "Install more?";
+    const auto end = Install("Enter Break");
+    EXPECT_EQ(end.code, 255);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"/C copy A:\\FILES.EXE > Nul"}))
+        << "entry 1 was copied in the target directory";
+    EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\WORK");
+    EXPECT_EQ(Row(1), "^C" + std::string(78, ' '));
+    for (int row = 2; row <= 25; ++row) {
+        EXPECT_EQ(Row(row), std::string(80, ' ')) << "row " << row;
+        EXPECT_EQ(Attrs(row), Repeat("07", 80)) << "row " << row;
+    }
+}
+
 TEST_F(MainFlowTest, NoToTheDirectoryQuestionGoesBackToTheStartDirectory) {
     std::filesystem::create_directories(C("WORK"));
     ASSERT_EQ(platform::DosChangeDirectory("C:\\WORK"), 0);

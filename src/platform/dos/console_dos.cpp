@@ -111,6 +111,9 @@ void CheckBreak() {
     while (platform::BiosKeyWaiting(&key)) {
         platform::BiosReadKey();
     }
+    if (BreakAction != nullptr) {
+        BreakAction();
+    }
     const uint8_t mark[4] = {'^', 'C', 13, 10};
     for (uint8_t ch : mark) {
         Put(ch);

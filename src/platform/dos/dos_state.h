@@ -9,6 +9,7 @@ extern "C" {
 extern uint16_t HookDataSegment;        // in the code segment
 extern uint32_t PreviousConsoleVector;  // in the code segment
 extern volatile uint8_t BreakPending;
+extern void (*BreakAction)();
 extern volatile uint8_t CriticalErrorCode;
 extern volatile uint8_t CriticalErrorSeen;
 alignas(4) extern uint8_t HookStack[platform::HookStackSize];

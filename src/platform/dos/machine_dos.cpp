@@ -7,6 +7,7 @@
 
 extern "C" {
 volatile uint8_t BreakPending = 0;
+void (*BreakAction)() = nullptr;
 alignas(4) uint8_t HookStack[platform::HookStackSize];
 }
 
@@ -116,6 +117,10 @@ void AddExitHandler(void (*handler)()) {
     if (exitHandlerCount < MaxExitHandlers) {
         exitHandlers[exitHandlerCount++] = handler;
     }
+}
+
+void SetBreakAction(void (*action)()) {
+    BreakAction = action;
 }
 
 void ExitProgram(uint8_t code) {

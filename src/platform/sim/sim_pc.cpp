@@ -107,6 +107,9 @@ void SimPc::CheckBreak() {
     while (!keyboard.Empty()) {
         keyboard.Drop();
     }
+    if (breakAction != nullptr) {
+        breakAction();
+    }
     for (uint8_t ch : {'^', 'C', '\r', '\n'}) {
         screen.Put(ch);
     }

@@ -70,6 +70,7 @@ class SimPc {
     platform::ConsoleHandler consoleHook = nullptr;
     std::vector<void (*)()> exitHandlers;
     bool breakPending = false;
+    void (*breakAction)() = nullptr;
     uint8_t videoPage = 0;
 
     // One line per event: tones, the restart, the exit code, and what later parts add.
