@@ -8,6 +8,7 @@ set -u
 setup86="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_CACHE_HOME="$work/cache"
 failed=0
 check() {
   if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
@@ -43,6 +44,14 @@ label = "PINBALL"
 PRODUCT
 "$setup86" check "$work/src/pinball.toml" > "$work/check" 2>&1
 check "check passes" '[ $? -eq 0 ] && grep -q "on 2 diskettes of 720K" "$work/check"'
+cached=$(ls "$work/cache/setup86/archives")
+check "check leaves the packed archive folder in the cache" '[ "$(echo "$cached" | wc -w)" = 1 ]'
+# A mark behind the cached archive shows whether build packs the folder again.
+printf 'CACHED' >> "$work/cache/setup86/archives/$cached"
+"$setup86" build "$work/src/pinball.toml" --out "$work/out" > "$work/build.cached" 2>&1
+check "build after check takes the folder's archive from the cache" \
+  '[ "$(tail -c 6 "$work/out/disk2/MANUAL.EXE" 2>/dev/null || tail -c 6 "$work/out/disk1/MANUAL.EXE")" = CACHED ]'
+rm -rf "$work/cache"
 "$setup86" build "$work/src/pinball.toml" --out "$work/out" > "$work/build" 2>&1
 check "build makes two diskettes" '[ -d "$work/out/disk2" ] && [ ! -e "$work/out/disk3" ]'
 check "diskette 1: the program, the first file, the descriptor and part 1" \
@@ -87,8 +96,11 @@ check "show prints the built definition" \
   'grep -q "^title = \"ACME PINBALL 2.0\"" "$work/shown.toml" && grep -q "^name = \"TABLES.SI\"" "$work/shown.toml"'
 "$setup86" build "$work/src/pinball.toml" --out "$work/src" > /dev/null 2>&1
 check "build never writes into the product's own folder" '[ $? -eq 202 ] && [ ! -e "$work/src/disk1" ]'
+printf 'The manual, again.\r\n' > "$work/src/manual/MANUAL.TXT"
 "$setup86" build "$work/src/pinball.toml" --out "$work/out" > /dev/null 2>&1
 check "build replaces an earlier build" '[ $? -eq 0 ] && [ -e "$work/out/DISK2.IMG" ]'
+check "a folder whose content changed is packed again" \
+  '[ "$(ls "$work/cache/setup86/archives" | wc -l)" = 2 ]'
 mkdir -p "$work/bad/manual"
 printf 'x' > "$work/bad/manual/read me.txt"
 printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "MANUAL.EXE"\nsource = "manual"\nkind = "archive"\n' > "$work/bad/p.toml"

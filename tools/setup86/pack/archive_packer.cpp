@@ -3,6 +3,9 @@
 #include <lzma.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -240,8 +243,38 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
     header.fileCount = static_cast<uint16_t>(files.size());
     out.insert(out.end(), reinterpret_cast<unsigned char*>(&header),
                reinterpret_cast<unsigned char*>(&header) + sizeof header);
+    // The files are packed each on its own, so on every core at once; the archive takes them
+    // in their order, the same bytes as one core makes.
+    std::vector<std::vector<unsigned char>> contents(files.size());
+    std::vector<std::vector<unsigned char>> packedFiles(files.size());
+    std::vector<std::exception_ptr> failures(files.size());
+    std::atomic<size_t> next{0};
+    const auto packer = [&]() {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            try {
+                const std::vector<unsigned char>& bytes = contents[i] =
+                    ReadBinaryFile(files[i].string());
+                packedFiles[i] =
+                    bytes.empty() ? bytes
+                                  : CompressLzma(bytes, {LiteralContextBits, LiteralPositionBits,
+                                                         PositionBits, archive::MaxDictionarySize});
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    for (size_t t = 1; t < std::min(cores, files.size()); ++t) {
+        threads.emplace_back(packer);
+    }
+    packer();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
     *unpackedSize = 0;
-    for (const fs::path& path : files) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const fs::path& path = files[i];
         const fs::path relative = fs::relative(path, folder);
         archive::FileHeader file{};
         std::string directory;
@@ -257,7 +290,10 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             throw std::runtime_error(relative.string() + ": the folder path is longer than 63");
         }
         std::memcpy(file.directory, directory.c_str(), directory.size() + 1);
-        const std::vector<unsigned char> bytes = ReadBinaryFile(path.string());
+        if (failures[i]) {
+            std::rethrow_exception(failures[i]);
+        }
+        const std::vector<unsigned char> bytes = std::move(contents[i]);
         if (bytes.size() > 0x7FFFFFFF) {
             throw std::runtime_error(path.string() + " is too large for an archive");
         }
@@ -270,10 +306,7 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             static_cast<uint8_t>(platform::AttrArchive | (readOnly ? platform::AttrReadOnly : 0));
         file.size = static_cast<uint32_t>(bytes.size());
         file.crc = Crc32(bytes.data(), bytes.size());
-        std::vector<unsigned char> packed =
-            bytes.empty() ? bytes
-                          : CompressLzma(bytes, {LiteralContextBits, LiteralPositionBits,
-                                                 PositionBits, archive::MaxDictionarySize});
+        std::vector<unsigned char> packed = std::move(packedFiles[i]);
         if (packed.size() < bytes.size()) {
             file.method = archive::MethodLzma;
         } else {
