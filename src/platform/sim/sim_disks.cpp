@@ -356,9 +356,8 @@ uint16_t Disks::Write(uint16_t handle, const void* buffer, uint16_t count, uint1
     // A full disk takes what fits and reports it through the count, not as an error: the file
     // may grow to the end of the last cluster that the free space pays for.
     const int64_t room = drive->Charged(size) + std::max<int64_t>(drive->freeBytes, 0);
-    const int64_t largest = drive->clusterBytes == 0
-                                ? room
-                                : room / drive->clusterBytes * drive->clusterBytes;
+    const int64_t largest =
+        drive->clusterBytes == 0 ? room : room / drive->clusterBytes * drive->clusterBytes;
     const int64_t allowed =
         std::clamp<int64_t>(std::max<int64_t>(largest, size) - position, 0, count);
     const ssize_t wrote = ::write(file->fd, buffer, static_cast<size_t>(allowed));

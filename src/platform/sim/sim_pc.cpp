@@ -94,8 +94,7 @@ void SimPc::Pause(uint16_t milliseconds) {
         throw ScriptExhausted(script.Done(*this)
                                   ? "the key script is used up while the program keeps pausing"
                                   : "the key script is stuck at " + script.Describe() +
-                                        " while the program keeps pausing" +
-                                        script.PauseHint());
+                                        " while the program keeps pausing" + script.PauseHint());
     }
 }
 

@@ -159,7 +159,8 @@ std::string Script::PauseHint() const {
         return "";
     }
     return " (a prompt that only pauses, as a diskette prompt does, reads a key typed ahead: "
-           "write ~" + tokens_.front().text + ")";
+           "write ~" +
+           tokens_.front().text + ")";
 }
 
 bool Script::Unblocked(SimPc& pc) {

@@ -232,14 +232,14 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
         product.diagnostics.push_back(
             {product.labelPlace, true,
              "label \"" + product.label + "\" leaves no room for the number of diskette " +
-                 std::to_string(count) + " in a volume label's 11 characters (\"" +
-                 product.label + " " + std::to_string(count) + "\"): shorten it, or give labels"});
+                 std::to_string(count) + " in a volume label's 11 characters (\"" + product.label +
+                 " " + std::to_string(count) + "\"): shorten it, or give labels"});
     }
     if (!product.labels.empty() && product.labels.size() != count) {
-        product.diagnostics.push_back(
-            {product.labelPlace, true,
-             "labels has " + std::to_string(product.labels.size()) + " labels for " +
-                 std::to_string(count) + (count == 1 ? " diskette" : " diskettes")});
+        product.diagnostics.push_back({product.labelPlace, true,
+                                       "labels has " + std::to_string(product.labels.size()) +
+                                           " labels for " + std::to_string(count) +
+                                           (count == 1 ? " diskette" : " diskettes")});
     }
     if (product.spaceNeeded) {
         result.spaceNeeded = *product.spaceNeeded;

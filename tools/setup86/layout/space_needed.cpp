@@ -24,7 +24,8 @@ int64_t PeakSpaceNeeded(const std::vector<TargetFiles>& entries, int64_t cluster
             int64_t joined = 0;
             for (const int64_t part : entry.parts) {
                 joined += part;
-                peak = std::max(peak, before + clusters(entry.descriptor) + parts + clusters(joined));
+                peak =
+                    std::max(peak, before + clusters(entry.descriptor) + parts + clusters(joined));
                 parts -= clusters(part);
             }
             used = before + clusters(entry.size);

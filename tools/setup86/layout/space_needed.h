@@ -7,11 +7,11 @@
 
 // What one entry puts onto the target, in the installer's order.
 struct TargetFiles {
-    int64_t size = 0;            // the file copied, or joined from parts
-    int64_t descriptor = 0;      // a split file's descriptor, deleted after the join
-    std::vector<int64_t> parts;  // a split file's parts: all gathered, then each appended and
-                                 // deleted; empty when the file is copied whole
-    bool archive = false;        // run, then erased
+    int64_t size = 0;               // the file copied, or joined from parts
+    int64_t descriptor = 0;         // a split file's descriptor, deleted after the join
+    std::vector<int64_t> parts;     // a split file's parts: all gathered, then each appended and
+                                    // deleted; empty when the file is copied whole
+    bool archive = false;           // run, then erased
     std::vector<int64_t> unpacked;  // the files an archive unpacks beside itself
     int directories = 0;            // the directories it makes for them
 };

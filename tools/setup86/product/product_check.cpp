@@ -9,10 +9,10 @@
 
 #include "archive/archive_format.h"
 
-#include "product/split_descriptor.h"
-#include "product/dos_names.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_dos_names.h"
+#include "product/dos_names.h"
+#include "product/split_descriptor.h"
 
 namespace {
 
@@ -86,13 +86,12 @@ void CheckDirectory(Product& product) {
         Fail(product, product.directoryPlace, problem);
         return;
     }
-    if (directory[0] >= 'a' && directory[0] <= 'z' && directory.size() > 1 &&
-        directory[1] == ':') {
+    if (directory[0] >= 'a' && directory[0] <= 'z' && directory.size() > 1 && directory[1] == ':') {
         field.chars[0] = static_cast<uint8_t>(directory[0] - 'a' + 'A');
         Warn(product, Inside(product.directoryPlace, 0),
              std::string("directory: the drive letter ") + directory[0] +
-                 " is stored in capitals, as DOS names drives: " + static_cast<char>(field.chars[0]) +
-                 directory.substr(1));
+                 " is stored in capitals, as DOS names drives: " +
+                 static_cast<char>(field.chars[0]) + directory.substr(1));
     }
     if (directory.size() >= 2 && std::isalpha(static_cast<unsigned char>(directory[0])) &&
         directory[1] == ':' && (directory.size() == 2 || directory[2] != '\\')) {
@@ -103,8 +102,8 @@ void CheckDirectory(Product& product) {
     }
     if (directory.size() > 3 && directory.back() == '\\') {
         Fail(product, Inside(product.directoryPlace, directory.size() - 1),
-             "directory " + directory + " ends in a backslash: " +
-                 directory.substr(0, directory.size() - 1));
+             "directory " + directory +
+                 " ends in a backslash: " + directory.substr(0, directory.size() - 1));
         return;
     }
     if (directory.size() < 3 || !std::isalpha(static_cast<unsigned char>(directory[0])) ||

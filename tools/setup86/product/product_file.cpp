@@ -102,9 +102,9 @@ class Reader {
                 first = first.empty() ? character : first;
                 ++count;
             }
-            Problem(CharacterPlace(place, first.empty() ? "" : first),
-                    what + ": " + missing + (count == 1 ? " is" : " are") +
-                        " not in code page 437");
+            Problem(
+                CharacterPlace(place, first.empty() ? "" : first),
+                what + ": " + missing + (count == 1 ? " is" : " are") + " not in code page 437");
             return std::nullopt;
         }
         if (static_cast<int>(text.size()) > width) {
@@ -289,10 +289,9 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
         {"product", "colours", "file", "config_sys", "autoexec_bat", "restart", "diskettes"});
     InstallDefinition& d = product.definition;
     if (const toml::table* table = reader.Table(root, "product")) {
-        reader.OnlyKeys(
-            *table, "[product]",
-            {"title", "directory", "decompressor", "space_needed", "cluster_size", "contact",
-             "footer"});
+        reader.OnlyKeys(*table, "[product]",
+                        {"title", "directory", "decompressor", "space_needed", "cluster_size",
+                         "contact", "footer"});
         reader.Field(*table, "title", "[product]", d.ProductTitle, false, true);
         reader.Field(*table, "directory", "[product]", d.DefaultDirectory, false, true);
         if (const toml::node* directory = table->get("directory")) {
@@ -405,8 +404,9 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
         const toml::node* label = table->get("label");
         const toml::node* labels = table->get("labels");
         if (label != nullptr && labels != nullptr) {
-            reader.Problem(PlaceOf(labels->source()),
-                           "give label (each diskette gets it with its number) or labels, not both");
+            reader.Problem(
+                PlaceOf(labels->source()),
+                "give label (each diskette gets it with its number) or labels, not both");
         } else if (label != nullptr) {
             product.label = volumeLabel(*label, "label");
             product.labelPlace = PlaceOf(label->source());
@@ -418,7 +418,8 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
                         volumeLabel((*array)[i], "label " + std::to_string(i + 1) + " of labels"));
                 }
             } else {
-                reader.Problem(product.labelPlace, "labels is a list of labels in [ ], one a diskette");
+                reader.Problem(product.labelPlace,
+                               "labels is a list of labels in [ ], one a diskette");
             }
         }
     }

@@ -154,8 +154,8 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
         }
         if (!from) {
             std::cerr << "setup86 run: no "
-                      << options.program.substr(options.program.rfind('\\') + 1)
-                      << " at --program " << options.program
+                      << options.program.substr(options.program.rfind('\\') + 1) << " at --program "
+                      << options.program
                       << " nor on a first diskette: the built-in demo product runs\n";
         }
         if (log || record != nullptr) {
