@@ -141,7 +141,7 @@ void CheckInstalledFiles(Product& product) {
         if (entry.kind != KindArchive || !std::filesystem::is_directory(folder)) {
             continue;  // the entry's own name is checked with the entry
         }
-        std::string sub = sim::UpperDos(TrimRight(entry.subDirectory));
+        const std::string sub = sim::UpperDos(TrimRight(entry.subDirectory));
         std::vector<std::string> paths;
         std::error_code error;
         for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
@@ -151,8 +151,8 @@ void CheckInstalledFiles(Product& product) {
                 std::replace(relative.begin(), relative.end(), '/', '\\');
                 try {
                     paths.push_back(sim::UpperDos(sim::Utf8ToCp437(relative)));
-                } catch (const sim::NotInCp437&) {
-                    // packing the folder reports the name
+                } catch (const std::invalid_argument&) {
+                    // no name of code page 437: packing the folder reports it
                 }
             }
         }
