@@ -108,6 +108,20 @@ uint32_t SizeOf(const Text& name) {
     ErrorBox(message, "");
 }
 
+// Deletes the parts among the descriptor's first count + 1 whose bit in copied is set. Apart,
+// so that its path buffer is not on the stack while a diskette prompt draws.
+[[gnu::noinline]] void DeleteCopiedParts(TextFile& descriptor, const uint8_t* copied, int count,
+                                         Text& part) {
+    RewindTextFile(descriptor);
+    SkipHeaderLines(descriptor);
+    for (int i = 0; i <= count && i < 256; ++i) {
+        ReadTextLine(descriptor, part);
+        if ((copied[i / 8] >> i % 8) & 1) {
+            static_cast<void>(platform::DosDelete(DosPath(part).text));
+        }
+    }
+}
+
 // Copies each part that is not in the current directory yet from the source, asking for the
 // diskette that holds it; 0 or SplitPartMissing. Each part's name is read into part. When a
 // part does not come, the parts copied so far are deleted again: an installation given up
@@ -134,14 +148,7 @@ uint16_t GatherParts(TextFile& descriptor, const Text& root, uint8_t& diskNumber
             whole = CopiedWhole(source, part, "");
         }
         if (!whole) {
-            RewindTextFile(descriptor);
-            SkipHeaderLines(descriptor);
-            for (int i = 0; i <= count && i < 256; ++i) {
-                ReadTextLine(descriptor, part);
-                if ((copied[i / 8] >> i % 8) & 1) {
-                    static_cast<void>(platform::DosDelete(DosPath(part).text));
-                }
-            }
+            DeleteCopiedParts(descriptor, copied, count, part);
             return SplitPartMissing;
         }
     }

@@ -27,6 +27,10 @@ void ConsoleStartup();
 // child's request the break waits: ending there would end the child, not the installer.
 void CheckBreak();
 extern bool InsideChildRequest;
+// Set by CheckBreak: the end of the program runs the program's break action, on the fresh stack
+// of the exit handlers, then writes the break mark.
+extern bool EndingOnBreak;
+void WriteBreakMark();
 // Where the console hook hands a child's request while the hook is installed.
 extern platform::ConsoleHandler ConsoleRequestHandler;
 void MachineStartup();

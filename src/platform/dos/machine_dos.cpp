@@ -24,6 +24,12 @@ uint8_t exitCode = 0;
 
 // The end of every run: the exit handlers, the break vector back, and the exit code to DOS.
 extern "C" [[noreturn, gnu::used]] void EndProgram() {
+    if (dos::EndingOnBreak) {
+        if (BreakAction != nullptr) {
+            BreakAction();
+        }
+        dos::WriteBreakMark();
+    }
     while (exitHandlerCount > 0) {
         exitHandlers[--exitHandlerCount]();
     }
