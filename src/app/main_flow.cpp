@@ -44,11 +44,6 @@ int32_t FreeSpaceOf(uint8_t drive) {
     return static_cast<int32_t>(clusterBytes * space.freeClusters);
 }
 
-void WaitForAnyKey() {
-    FlushKeys();
-    GetKey();
-}
-
 bool AsksForConfig() {
     return TextToInt(Definition.FilesMinimum) != 0 || TextToInt(Definition.BuffersMinimum) != 0 ||
            CountUsed(ListConfigLines) > 0;
@@ -78,8 +73,7 @@ void CheckFreeSpace() {
     message.Append(" available");
     ShowMessageLine(message, Definition.MessageColour);
     RunState.InstallFailed = true;
-    WaitForAnyKey();
-    ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+    AcknowledgeMessage(nullptr);
     FinishProgram();
 }
 
@@ -92,6 +86,17 @@ void MakeTargetDirectory() {
     if (typed.Length() > 3 || !(typed.Length() == 2 && typed.At(1) == ':')) {
         MakeDirectories(CoreState.TargetDirectory);
     }
+}
+
+void RestoreScreen() {
+    ClearScreen(0x07);
+    CursorControl(CursorSetShape, CursorState.StartCursor);
+}
+
+// Ctrl+Break leaves the user where the installer found them, on a clean screen.
+void PutBackAfterBreak() {
+    RestoreScreen();
+    ChangeToDirectory(CoreState.StartDirectory);
 }
 
 }  // namespace
@@ -121,6 +126,7 @@ void StartUp() {
     CoreState.SourceRemovable = removable;
     CoreState.TargetDirectory = CurrentDirectoryOf(0);
     CoreState.StartDirectory = CoreState.TargetDirectory;
+    platform::SetBreakAction(PutBackAfterBreak);
 }
 
 void ShowContactBox() {
@@ -138,16 +144,13 @@ void ShowContactBox() {
 }
 
 void ShowClosingMessage() {
-    ShowMessageLine(RunState.InstallFailed ? "Installation Aborted - <<RunTime Error>>"
-                                           : "Installation Complete - Press any key to continue",
-                    Definition.MessageColour);
-    WaitForAnyKey();
-    ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+    AcknowledgeMessage(RunState.InstallFailed
+                           ? "Installation Aborted - <<RunTime Error>>"
+                           : "Installation Complete - Press any key to continue");
 }
 
 void FinishProgram() {
-    ClearScreen(0x07);
-    CursorControl(CursorSetShape, CursorState.StartCursor);
+    RestoreScreen();
     platform::ExitProgram(0);
 }
 
@@ -162,10 +165,7 @@ void InstallerMain() {
     ClearBlock(Definition.MainColour, 5, 7, 70,
                static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
     if (KeyState.LastExitKey == Key::Esc) {
-        ShowMessageLine("Installation Aborted by Operator - Press any Key",
-                        Definition.MessageColour);
-        WaitForAnyKey();
-        ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+        AcknowledgeMessage(OperatorAbortMessage);
         FinishProgram();
     }
     if (!PrepareDirectories(RunState.UsedEntryCount) || CoreState.TargetDirectory.IsEmpty()) {

@@ -300,8 +300,18 @@ bool SkipProgramImage() {
 uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     Mode mode;
     if (!ReadOption(commandTail, &mode)) {
+        // The word it does not know, then what it does know.
+        char word[16] = {};
+        while (*commandTail == ' ' || *commandTail == '\t') {
+            ++commandTail;
+        }
+        for (int i = 0; i < 15 && commandTail[i] > ' '; ++i) {
+            word[i] = commandTail[i];
+        }
         Say(ProgramMark);
-        Say(": alone it unpacks its files here; /L lists them, /T tests them.\r\n");
+        Say(": unknown option ");
+        Say(word);
+        Say(". Alone it unpacks its files here; /L lists them, /T tests them.\r\n");
         return ExitBadOption;
     }
     MakeCrc32Table(state.crcTable);

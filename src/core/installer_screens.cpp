@@ -3,16 +3,28 @@
 #include "core/install_definition.h"
 #include "core/installer_state.h"
 #include "toolkit/boxes.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 #include "util/text.h"
 
 constinit ScreenStateRecord ScreenState;
+
+const char OperatorAbortMessage[] = "Installation Aborted by Operator - Press any Key";
 
 namespace {
 
 constexpr uint8_t HorizontalLine = 0xC4;
 
 }  // namespace
+
+void AcknowledgeMessage(const char* message) {
+    if (message != nullptr) {
+        ShowMessageLine(message, Definition.MessageColour);
+    }
+    FlushKeys();
+    GetKey();
+    ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+}
 
 void DrawTitleBar() {
     CoreState.TitleLine.Clear();

@@ -19,6 +19,11 @@ struct ScreenStateRecord {
 };
 extern constinit ScreenStateRecord ScreenState;
 
+// What the message line says when the user gives up with Esc, at the target or a diskette.
+extern const char OperatorAbortMessage[];
+
+// The message (none when null) on row 25, acknowledged by any key; then the footer line again.
+void AcknowledgeMessage(const char* message);
 // Row 1: the product title centred in a horizontal line; row 25: the footer line.
 void DrawTitleBar();
 // Row 3: "Installing <title> from <drive>: to " and the target directory.

@@ -31,6 +31,7 @@ uint8_t WatchUntil(const Text& path, bool present, uint8_t key) {
             key = GetKey();
         }
     } while (FileExists(path) != present && key != Key::Esc);
+    RunState.OperatorAborted = key == Key::Esc;
     return key;
 }
 

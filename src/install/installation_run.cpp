@@ -84,14 +84,11 @@ void InstallationRun() {
                       Definition.StatusColour, 2, 1);
         WaitSeconds(2);
     } else {
-        if (RunState.UsedEntryCount == 0) {
-            ShowMessageLine("No Executable Files to Copy - Installation Aborted",
-                            Definition.MessageColour);
-        }
         RunState.InstallFailed = true;
-        FlushKeys();
-        GetKey();
-        ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
+        AcknowledgeMessage(RunState.UsedEntryCount == 0
+                               ? "No Executable Files to Copy - Installation Aborted"
+                           : RunState.OperatorAborted ? OperatorAbortMessage
+                                                      : nullptr);
     }
     ClearWindow(ScreenState.StatusWindow, Definition.MainColour);
 }

@@ -12,6 +12,7 @@ struct RunStateRecord {
     int16_t UnpackResult = 0;
     bool InstallFailed = false;
     uint8_t DiskNumber = 0;
+    bool OperatorAborted = false;  // the user gave up with Esc at a diskette prompt
     Text SubdirPath;
 };
 extern constinit RunStateRecord RunState;

@@ -114,29 +114,52 @@ uint32_t SizeOf(const Text& name) {
     ErrorBox(message, "");
 }
 
+// Deletes the parts among the descriptor's first count + 1 whose bit in copied is set. Apart,
+// so that its path buffer is not on the stack while a diskette prompt draws.
+[[gnu::noinline]] void DeleteCopiedParts(TextFile& descriptor, const uint8_t* copied, int count,
+                                         Text& part) {
+    RewindTextFile(descriptor);
+    SkipHeaderLines(descriptor);
+    for (int i = 0; i <= count && i < 256; ++i) {
+        ReadTextLine(descriptor, part);
+        if ((copied[i / 8] >> i % 8) & 1) {
+            static_cast<void>(platform::DosDelete(DosPath(part).text));
+        }
+    }
+}
+
 // Copies each part that is not in the current directory yet from the source, asking for the
 // diskette that holds it, and proves each against entry's layout (none for entry 0); 0 or
-// SplitPartMissing. Each part's name is read into part.
+// SplitPartMissing. Each part's name is read into part. When a part does not come, or comes
+// damaged, the parts copied so far are deleted again: an installation given up leaves no
+// pieces behind, and the files that were there before stay.
 uint16_t GatherParts(JoinWork& work, const SplitHeader& header, const Text& root,
                      uint8_t& diskNumber, int entry, Text& part) {
-    for (int k = 2; !AtEndOfText(work.descriptor); ++k) {
+    uint8_t copied[32] = {};  // a bit for each of the first 256 parts
+    for (int count = 0; !AtEndOfText(work.descriptor); ++count) {
         ReadTextLine(work.descriptor, part);
-        const LayoutRecord* laid = LayoutOf(entry, k);
+        const LayoutRecord* laid = LayoutOf(entry, count + 2);
+        bool whole = true;
         if (!FileExists(part)) {
             Text source = root;
             source.Append(part);
-            if (!InsertDiskPrompt(source, diskNumber, laid)) {
-                return SplitPartMissing;
-            }
-            Text command = "/C copy ";
-            command.Append(source);
-            command.Append(" . > Nul");
-            RunCommand(command);
-            if (!CopiedWhole(source, part, "")) {
-                return SplitPartMissing;
+            whole = InsertDiskPrompt(source, diskNumber, laid);
+            if (whole) {
+                Text command = "/C copy ";
+                command.Append(source);
+                command.Append(" . > Nul");
+                RunCommand(command);
+                if (count < 256) {
+                    copied[count / 8] |= static_cast<uint8_t>(1 << count % 8);
+                }
+                whole = CopiedWhole(source, part, "");
             }
         }
-        if (!ProvedOnTarget(part, header.name, laid, 0, "", work.proof)) {
+        if (whole) {
+            whole = ProvedOnTarget(part, header.name, laid, 0, "", work.proof);
+        }
+        if (!whole) {
+            DeleteCopiedParts(work.descriptor, copied, count, part);
             return SplitPartMissing;
         }
     }
@@ -234,6 +257,7 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, JoinWork& work,
         return 0;
     }
     CloseTextFile(descriptor);
+    static_cast<void>(platform::DosDelete(DosPath(name).text));  // the parts went too
     return code;
 }
 

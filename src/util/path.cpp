@@ -12,8 +12,9 @@ namespace {
 constexpr uint8_t Backslash = '\\';
 constexpr uint8_t Colon = ':';
 
+// A definition's default directory may name its drive in lower case; Enter keeps it so.
 uint8_t DriveNumber(uint8_t letter) {
-    return static_cast<uint8_t>(letter - 64);
+    return static_cast<uint8_t>((letter >= 'a' && letter <= 'z' ? letter - 32 : letter) - 64);
 }
 
 bool HasDriveLetter(const Text& path) {

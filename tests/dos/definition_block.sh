@@ -14,7 +14,8 @@ title() {  # the title bar of the first screen of the program's definition
   head -1 "$work/screens/001.txt"
 }
 [[ "$(title "$build/INSTALL.EXE")" == *" VELMORAN V6.5.0 250M "* ]] || { echo "FAILED: stored block"; failed=1; }
-printf '[product]\ntitle = "PATCHED PRODUCT"\ndirectory = "C:\\\\PATCHED"\n' > "$work/patch.toml"
+printf 'Read me.\r\n' > "$work/README.TXT"
+printf '[product]\ntitle = "PATCHED PRODUCT"\ndirectory = "C:\\\\PATCHED"\n[[file]]\nname = "README.TXT"\n' > "$work/patch.toml"
 "$build/setup86" build "$work/patch.toml" --out "$work/out" >/dev/null
 [[ "$(title "$work/out/disk1/INSTALL.EXE")" == *" PATCHED PRODUCT "* ]] || { echo "FAILED: patched block"; failed=1; }
 cmp -s <(head -c 1000 "$build/INSTALL.EXE") <(head -c 1000 "$work/out/disk1/INSTALL.EXE") || { echo "FAILED: code changed"; failed=1; }

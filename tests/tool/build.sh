@@ -9,6 +9,7 @@ set -u
 setup86="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_CACHE_HOME="$work/cache"
 failed=0
 check() {
   if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
@@ -44,13 +45,22 @@ label = "PINBALL"
 PRODUCT
 "$setup86" check "$work/src/pinball.toml" > "$work/check" 2>&1
 check "check passes" '[ $? -eq 0 ] && grep -q "on 2 diskettes of 720K" "$work/check"'
+cached=$(ls "$work/cache/setup86/archives")
+check "check leaves the packed archive folder in the cache" '[ "$(echo "$cached" | wc -w)" = 1 ]'
+# A mark behind the cached archive shows whether build packs the folder again.
+printf 'CACHED' >> "$work/cache/setup86/archives/$cached"
+"$setup86" build "$work/src/pinball.toml" --out "$work/out" > "$work/build.cached" 2>&1
+check "build after check takes the folder's archive from the cache" \
+  '[ "$(tail -c 6 "$work/out/disk2/MANUAL.EXE" 2>/dev/null || tail -c 6 "$work/out/disk1/MANUAL.EXE")" = CACHED ]'
+rm -rf "$work/cache"
 "$setup86" build "$work/src/pinball.toml" --out "$work/out" > "$work/build" 2>&1
 check "build makes two diskettes" '[ -d "$work/out/disk2" ] && [ ! -e "$work/out/disk3" ]'
 check "diskette 1: the program, the first file, the descriptor and part 1" \
   '[ "$(ls "$work/out/disk1" | tr "\n" " ")" = "INSTALL.EXE PINBALL.EXE TABLES.P01 TABLES.SI " ]'
 check "diskette 1 is full" 'mdir -i "$work/out/DISK1.IMG" :: | grep -q " 0 bytes free"'
-check "the image lists diskette 1's files under its label" \
-  'mdir -i "$work/out/DISK1.IMG" :: | grep -q "Volume in drive : is PINBALL" &&
+check "the image lists diskette 1's files under its label, each diskette its own" \
+  'mdir -i "$work/out/DISK1.IMG" :: | grep -q "Volume in drive : is PINBALL 1" &&
+   mdir -i "$work/out/DISK2.IMG" :: | grep -q "Volume in drive : is PINBALL 2" &&
    mdir -i "$work/out/DISK1.IMG" :: | grep -q "^TABLES   P01"'
 serial() { mdir -i "$1" :: | sed -n 's/^ Volume Serial Number is //p'; }
 check "each diskette has its own serial number" \
@@ -107,8 +117,11 @@ check "check refuses a product whose layout overflows the block" \
   '[ $? -eq 202 ] && grep -q "many.toml: the layout needs [0-9]* records and INSTALL.EXE.s layout block holds 72" "$work/many"'
 "$setup86" build "$work/src/pinball.toml" --out "$work/src" > /dev/null 2>&1
 check "build never writes into the product's own folder" '[ $? -eq 202 ] && [ ! -e "$work/src/disk1" ]'
+printf 'The manual, again.\r\n' > "$work/src/manual/MANUAL.TXT"
 "$setup86" build "$work/src/pinball.toml" --out "$work/out" > /dev/null 2>&1
 check "build replaces an earlier build" '[ $? -eq 0 ] && [ -e "$work/out/DISK2.IMG" ]'
+check "a folder whose content changed is packed again" \
+  '[ "$(ls "$work/cache/setup86/archives" | wc -l)" = 2 ]'
 mkdir -p "$work/bad/manual"
 printf 'x' > "$work/bad/manual/read me.txt"
 printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "MANUAL.EXE"\nsource = "manual"\nkind = "archive"\n' > "$work/bad/p.toml"
@@ -138,6 +151,20 @@ printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[[file]]\nname = "HELLO
 check "a real DOS program as a child: the simulated PC says setup86 dosbox runs it" \
   'grep -qF "A:\\HELLO.EXE is a real DOS program, which the simulated PC cannot run" "$work/real/stderr" &&
    grep -qF "setup86 dosbox runs it" "$work/real/stderr"'
+# The program that --program names on a mapped drive brings its own definition; without one
+# anywhere the built-in product runs, and the run says so.
+mkdir -p "$work/c2/DOWNLOAD"
+cp "$work/out/disk1/INSTALL.EXE" "$work/c2/DOWNLOAD/INSTALL.EXE"
+"$setup86" run --drive "C=$work/c2" --program 'C:\DOWNLOAD\INSTALL.EXE' --keys 'Esc Enter' \
+  --screens "$work/c2s" > /dev/null 2> "$work/c2.err"
+check "--program on a mapped drive runs that program's definition" \
+  'grep -q "ACME PINBALL 2.0" "$work/c2s/001.txt" && [ ! -s "$work/c2.err" ]'
+rm "$work/c2/DOWNLOAD/INSTALL.EXE"
+"$setup86" run --drive "C=$work/c2" --program 'C:\DOWNLOAD\INSTALL.EXE' --keys 'Esc Enter' \
+  --screens "$work/c2s" > /dev/null 2> "$work/c2.err"
+check "without an INSTALL.EXE the built-in product runs, said on standard error" \
+  'grep -q "VELMORAN" "$work/c2s/001.txt" &&
+   grep -qF "no INSTALL.EXE at --program C:\DOWNLOAD\INSTALL.EXE nor on a first diskette: the built-in demo product runs" "$work/c2.err"'
 mkdir -p "$work/split"
 "$setup86" split "$work/src/files/tables.dat" --size 400000 --out "$work/split" > /dev/null
 check "split makes three parts and a descriptor" \

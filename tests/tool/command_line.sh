@@ -10,6 +10,8 @@ mkdir -p "$work/c" "$work/a" "$work/s"
 cp "$(dirname "$setup86")/INSTALL.EXE" "$work/a/INSTALL.EXE"
 cp "$(dirname "$setup86")/INSTALL.EXE" "$work/def.exe"
 echo Esc > "$work/keys"
+echo "Enter Esc" > "$work/esc-keys"
+mkdir -p "$work/c3"
 echo Esc > "$work/s/001.txt"
 # A link that leads nowhere yet, into drive C; a pipe and a scenario folder.
 ln -s "$work/c/LOG.TXT" "$work/dangling"
@@ -32,6 +34,7 @@ cases=(
   "202|--free: \"2147483648\" is not a whole decimal number|run --free C=2147483648"
   "202|--free: takes X=BYTES with X one drive letter|run --free CD=5"
   "202|--dos: dos7 not in {msdos,freedos}|run --dos dos7"
+  "202|--cluster: \"1000\" is not a power of two from 512 to 32768|run --cluster C=1000"
   "202|--drive: $work/none: no such directory|run --drive C=$work/none"
   "202|--drive: takes X=DIR|run --drive $work/c"
   "202|--disks: \"$work/none\": no such directory or diskette image|run --disks A=$work/c,$work/none"
@@ -48,6 +51,8 @@ cases=(
   "202|--report $work/scenario/reports lies inside the scenario|test --report $work/scenario/reports $work/scenario"
   "202|--keys-file: File does not exist|run --keys-file $work/none"
   "202|--keys excludes --keys-file|run --keys Esc --keys-file $0"
+  "201|while the program keeps pausing (a prompt that only pauses, as a diskette prompt does, reads a key typed ahead: write ~Esc)|run --disks A=$work/a --drive C=$work/c3 --keys-file $work/esc-keys"
+  "202|--comspec excludes --no-comspec|run --no-comspec --comspec C:\\DOS\\COMMAND.COM"
   "202|--cwd: takes a DOS path from a drive's root|run --cwd PROD"
   "202|--definition: File does not exist|run --definition $work/none"
   "202|drive A (the program's drive) is not mapped|run --keys Esc"
@@ -70,6 +75,7 @@ cases=(
   "202|--screens $work/s: would write over the key script|run --disks A=$work/a --keys-file $work/s/001.txt --screens $work/s"
   "202|--timeout: \"0\" is not a whole decimal number from 1 to 86400|dosbox --timeout 0"
   "202|--log $work/a/LOG: would write over a diskette of drive A|dosbox --disks A=$work/a --keys Esc --log $work/a/LOG"
+  "202|setup86 dosbox: the installer starts from the root of the diskette drive of --disks, as the README's example does|dosbox --drive C=$work/c --program C:\\DOWNLOAD\\INSTALL.EXE --keys Esc"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r code text arguments <<< "$case"

@@ -6,6 +6,7 @@
 
 #include "layout/diskette_layout.h"
 #include "product/product_check.h"
+#include "util/number_text.h"
 
 namespace fs = std::filesystem;
 
@@ -61,14 +62,15 @@ TEST_F(Layout, AFileTooBigForTheRoomLeftIsSplitSoThatEveryDisketteIsFull) {
     const std::string& descriptor = layout.diskettes[0].files[2].content;
     EXPECT_EQ(descriptor.substr(0, 50), "Brisgow Software MULTIVOL Utility V1.00\r\nBIG.DAT\r\n");
     EXPECT_NE(descriptor.find("\r\n2\r\nBIG.P01\r\nBIG.P02\r\n"), std::string::npos);
-    // In whole clusters of 8 KB: A.EXE 106,496, the descriptor 8,192, the parts 573,440 and
-    // 434,176, the first part again while it is appended to the joined file, LAST.TXT 8,192.
-    EXPECT_EQ(layout.spaceNeeded, 1703936);
+    // The peak, in whole clusters of 8 KB, comes while the first part is appended: A.EXE
+    // 106,496, the descriptor 8,192, the parts 573,440 and 434,176, and the joined file as
+    // large as the first part, 573,440. The archive is erased before LAST.TXT comes.
+    EXPECT_EQ(layout.spaceNeeded, 1695744);
     const InstallDefinition d = LaidOutDefinition(product, layout);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.File(2).FileName.chars),
                           d.File(2).FileName.Length()),
               "BIG.SI");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.SpaceNeeded.chars), 8), " 1703936");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.SpaceNeeded.chars), 8), " 1695744");
 }
 
 TEST_F(Layout, AnExecutedProgramStartsTheNextDisketteAndMustFitOnOne) {
@@ -107,6 +109,35 @@ TEST_F(Layout, AnAuthorsDescriptorTakesItsPartsWholeInTheirOrder) {
     EXPECT_EQ(Names(layout.diskettes[0]), "INSTALL.EXE HAND.SI HAND.P01");
     EXPECT_EQ(Names(layout.diskettes[1]), "HAND.P02");
     EXPECT_EQ(layout.entryNames, (std::vector<std::string>{"HAND.SI"}));
+}
+
+TEST_F(Layout, ANeedBeyondEightDigitsIsStoredInHexadecimalUpToTheFieldsLimit) {
+    // Files of 10 MB, sparse on the host: 12 need more than 99,999,999 bytes, 30 more than the
+    // field holds at all.
+    for (int count : {12, 30}) {
+        std::string files;
+        for (int i = 1; i <= count; ++i) {
+            const std::string name = "F" + std::to_string(i) + ".DAT";
+            std::ofstream(folder_ / name).close();
+            fs::resize_file(folder_ / name, 10000000);
+            files += "[[file]]\nname = \"" + name + "\"\n";
+        }
+        Product product = Read(files);
+        const DisketteLayout layout = LayOutDiskettes(product, 60000);
+        if (count == 12) {
+            ASSERT_FALSE(HasErrors(product));
+            ASSERT_GT(layout.spaceNeeded, 99999999);
+            const InstallDefinition d = LaidOutDefinition(product, layout);
+            EXPECT_EQ(d.SpaceNeeded.chars[0], '$');
+            EXPECT_EQ(TextToInt(d.SpaceNeeded), layout.spaceNeeded) << "as the installer reads it";
+        } else {
+            ASSERT_TRUE(HasErrors(product));
+            EXPECT_NE(product.diagnostics.back().message.find(
+                          "more than the installer's free space field holds (268435455)"),
+                      std::string::npos)
+                << product.diagnostics.back().message;
+        }
+    }
 }
 
 }  // namespace

@@ -23,7 +23,15 @@ struct Folder {
     Folder() : path(fs::temp_directory_path() / ("product_test_" + std::to_string(getpid()))) {
         fs::create_directories(path);
         std::ofstream(path / "PINBALL.EXE") << "pinball";
+        // An archive as pack makes one: a program of one 512-byte page, then the payload.
+        std::ofstream(path / "GAME.EXE")
+            << std::string("MZ\0\0\1\0", 6) << std::string(506, '\0') << "S86A";
         fs::create_directories(path / "manual");
+        // An archive folder with a CONFIG.SYS of its own.
+        fs::create_directories(path / "sysgame" / "LEVELS");
+        std::ofstream(path / "sysgame" / "CONFIG.SYS") << "FILES=30\r\n";
+        std::ofstream(path / "sysgame" / "LEVELS" / "ONE.LEV") << "1";
+        std::ofstream(path / "ONE.LEV") << "1";
         // Split descriptors made by hand: one of CONFIG.SYS, one with a wrong header line, one
         // whose part is missing.
         const std::string header = "Brisgow Software MULTIVOL Utility V1.00\r\n";
@@ -104,17 +112,35 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
         {"[product]\ntitle = \"Caf\xE9\"\ndirectory = 'C:\\P'\n",
          "p.toml:2:13: the byte 0xE9 is not UTF-8: save the product file as UTF-8"},
         {"space_needed = \"lots\"\n",
-         "p.toml:4:16: space_needed is a whole number from 0 to 99999999"},
-        {"space_needed = -5\n", "p.toml:4:16: space_needed is a whole number from 0 to 99999999"},
-        {"space_needed = 100000000\n",
-         "p.toml:4:16: space_needed is a whole number from 0 to 99999999"},
+         "p.toml:4:16: space_needed is a whole number from 0 to 268435455"},
+        {"space_needed = -5\n", "p.toml:4:16: space_needed is a whole number from 0 to 268435455"},
+        {"space_needed = 268435456\n",
+         "p.toml:4:16: space_needed is a whole number from 0 to 268435455"},
         {Entries(51), "p.toml:154:1: more than 50 [[file]] entries: the installer holds 50"},
         {"[product]\ntitle = \"ACME PINBALL 2.0 THE ULTIMATE EDITION\"\ndirectory = 'C:\\P'\n",
          "p.toml:2:9: title is 37 characters long; the most is 30"},
         {"[product]\ntitle = \"Pinball €\"\ndirectory = 'C:\\P'\n",
          "p.toml:2:18: title: \"€\" (U+20AC) is not in code page 437"},
+        {"[product]\ntitle = \"€uro ő Yen ¥ €\"\ndirectory = 'C:\\P'\n",
+         "p.toml:2:10: title: \"€\" (U+20AC), \"ő\" (U+0151) are not in code page 437"},
         {"[product]\ntitle = \"P\"\ndirectory = 'PINBALL'\n",
          "p.toml:3:13: directory is a full DOS path with its drive, as C:\\PINBALL"},
+        {"[product]\ntitle = \"P\"\ndirectory = 'c:\\STARMINE'\n",
+         "p.toml:3:14: warning: directory: the drive letter c is stored in capitals, as DOS "
+         "names drives: C:\\STARMINE"},
+        {"[product]\ntitle = \"P\"\ndirectory = \"C:\\tools\\new\"\n",
+         "p.toml:3:13: directory \"C:\\tools\\new\" holds control characters that TOML escapes "
+         "made of its backslashes: a DOS path in double quotes needs \\\\ for each backslash, or "
+         "single quotes: 'C:\\tools\\new'"},
+        {"[product]\ntitle = \"P\"\ndirectory = \"\\bin\"\n",
+         "p.toml:3:13: directory \"\\bin\" holds control characters"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = \"DOC\\tEXT\"\n",
+         "p.toml:6:16: subdirectory \"DOC\\tEXT\" holds control characters"},
+        {"[product]\ntitle = \"P\"\ndirectory = 'C:STARMINE'\n",
+         "p.toml:3:16: directory C:STARMINE needs a backslash after the drive's colon: "
+         "C:\\STARMINE"},
+        {"[product]\ntitle = \"P\"\ndirectory = 'C:\\STARMINE\\'\n",
+         "p.toml:3:25: directory C:\\STARMINE\\ ends in a backslash: C:\\STARMINE"},
         {"[product]\ntitle = \"P\"\ndirectory = 'C:\\PIN*BALL'\n",
          "p.toml:3:20: directory: \"*\" is not a character of DOS file names"},
         {"space = 1\n", "p.toml:4:1: unknown key \"space\" in [product]"},
@@ -165,6 +191,14 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:5:13: a volume label holds capitals, digits, blanks, - and _"},
         {"[diskettes]\nlabel = \"ACME PINBALL\"\n",
          "p.toml:5:9: label is 12 characters long; the most is 11"},
+        {"[diskettes]\nlabel = \"ACME PINBAL\"\n[[file]]\nname = \"PINBALL.EXE\"\n",
+         "p.toml:5:9: label \"ACME PINBAL\" leaves no room for the number of diskette 1 in a "
+         "volume label's 11 characters (\"ACME PINBAL 1\"): shorten it, or give labels"},
+        {"[diskettes]\nlabels = [\"ONE\", \"TWO\"]\n[[file]]\nname = \"PINBALL.EXE\"\n",
+         "p.toml:5:10: labels has 2 labels for 1 diskette"},
+        {"[diskettes]\nlabel = \"A\"\nlabels = [\"B\"]\n",
+         "p.toml:6:10: give label (each diskette gets it with its number) or labels, not both"},
+        {"[diskettes]\nlabels = [\"GAME\", \"b\"]\n", "p.toml:5:20: a volume label holds capitals"},
         {"[[file]]\nname = \"PINBALL.EXE\"\n[[file]]\nname = \"PINBALL.EXE\"\n",
          "p.toml:7:8: warning: entry 2 has the file name of entry 1"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = '..\\X'\n",
@@ -193,6 +227,31 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:6:21: warning: ¿X is no macro"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N1?\"\n",
          "p.toml:6:18: warning: ¿N takes an entry number of two digits"},
+        {"[config_sys]\nlines = ['DEVICE=¿P07\\GAMEDRV.SYS']\n[[file]]\nname = \"PINBALL.EXE\"\n",
+         "p.toml:5:18: ¿P07 names entry 7, but the table has 1 entry"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N02?\"\n",
+         "p.toml:6:18: ¿N02 names entry 2, but the table has 1 entry"},
+        {"[[file]]\nname = \"\"\n[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N00?\"\n",
+         "p.toml:8:18: ¿N00 names entry 1, a blank entry"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nkind = \"archive\"\n",
+         "p.toml:5:8: warning: the source *PINBALL.EXE is no archive that setup86 pack makes"},
+        {"[[file]]\nname = \"GAME.EXE\"\nkind = \"archive\"\n[[file]]\nname = \"X.EXE\"\n"
+         "source = \"PINBALL.EXE\"\nkind = \"archive\"\n",
+         "p.toml:9:10: warning: the source *PINBALL.EXE is no archive"},
+        {"[[file]]\nname = \"GAME.EXE\"\nsource = \"sysgame\"\nkind = \"archive\"\n",
+         "p.toml:6:10: warning: the archive's CONFIG.SYS is unpacked into the target directory "
+         "and overwrites the user's own when the target is a drive's root"},
+        {"[[file]]\nname = \"GAME.EXE\"\nsource = \"sysgame\"\nkind = \"archive\"\n"
+         "[[file]]\nname = \"MORE.EXE\"\nsource = \"sysgame\"\nkind = \"archive\"\n"
+         "subdirectory = \"\"\n",
+         "p.toml:10:10: warning: the archive of entry 2 installs LEVELS\\ONE.LEV, which entry 1 "
+         "installs too: the later one replaces it"},
+        {"[[file]]\nname = \"ONE.LEV\"\nsubdirectory = \"levels\"\n[[file]]\nname = \"GAME.EXE\"\n"
+         "source = \"sysgame\"\nkind = \"archive\"\n",
+         "p.toml:5:8: warning: entry 1 installs LEVELS\\ONE.LEV, which the archive of entry 2 "
+         "installs too"},
+        {"# no entries\n" + Good, "p.toml: the product has no [[file]] entry with a name"},
+        {"[[file]]\nname = \"\"\n", "p.toml: the product has no [[file]] entry with a name"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N51?\"\n",
          "p.toml:6:18: warning: ¿N takes an entry number of two digits, 00 to 50"},
     };
@@ -219,17 +278,32 @@ TEST(ProductFile, ANameTooLongIsOneErrorAndNoBlankEntry) {
 
 TEST(ProductFile, AGoodFileHasNoDiagnosticsAndAByteOrderMarkIsAccepted) {
     Folder folder;
-    const std::string text = "\xEF\xBB\xBF" + Good + "[[file]]\nname = \"PINBALL.EXE\"\n";
+    const std::string text = "\xEF\xBB\xBF" + Good +
+                             "[[file]]\nname = \"PINBALL.EXE\"\n"
+                             "[[file]]\nname = \"GAME.EXE\"\nkind = \"archive\"\n";
     const Product product = Checked(text, folder.path);
     EXPECT_EQ(All(product), "");
     const InstallDefinition d = ProductDefinition(product);
     EXPECT_EQ(d.File(1).Kind, 'C');
     EXPECT_EQ(d.File(2).Kind, KindArchive);
+    EXPECT_EQ(d.File(3).Kind, KindArchive);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.FilesMinimum.chars), 5), "    0");
     // Nothing of the built-in product is mixed in.
     EXPECT_EQ(d.ContactLines.Line(1).Length(), 0);
     EXPECT_EQ(d.FooterLine.Length(), 0);
     EXPECT_EQ(d.DecompressorName.Length(), 0);
+}
+
+TEST(ProductFile, ALowerCaseDriveLetterIsStoredInCapitals) {
+    Folder folder;
+    const Product product = Checked(
+        "[product]\ntitle = \"P\"\ndirectory = 'c:\\STARMINE'\n[[file]]\nname = \"PINBALL.EXE\"\n",
+        folder.path);
+    EXPECT_FALSE(HasErrors(product));
+    const InstallDefinition d = ProductDefinition(product);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.DefaultDirectory.chars),
+                          d.DefaultDirectory.Length()),
+              "C:\\STARMINE");
 }
 
 }  // namespace

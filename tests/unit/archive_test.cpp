@@ -302,7 +302,10 @@ TEST_F(ArchiveProgramTest, ListsAndTestsWithoutWriting) {
     EXPECT_EQ(pc.screen.RowText(1).substr(0, 28), "     70000      70000  DATA.");
     EXPECT_EQ(pc.screen.RowText(4).substr(0, 36), "     75007 bytes in 3 files         ");
     EXPECT_EQ(pc.screen.RowText(8).substr(0, 10), "No errors ");
-    EXPECT_EQ(Run("/X"), archive::ExitBadOption);
+    EXPECT_EQ(Run(" /Q"), archive::ExitBadOption);
+    EXPECT_NE(pc.screen.RowText(9).find(": unknown option /Q. Alone it unpacks its files here"),
+              std::string::npos)
+        << pc.screen.RowText(9);
 }
 
 // The listing of sizes near 4 GB: every size unsigned, the total past 4 GB, and an archive that

@@ -96,6 +96,15 @@ TEST_F(RunTest, EscAtTheDisketteChangeStillCopiesThenEnds) {
     EXPECT_TRUE(RunState.InstallFailed);
     EXPECT_EQ(Commands().size(), 2u) << "the copy of the missing file is still given";
     EXPECT_TRUE(ScreensContain("Place Disk 2 in Drive A"));
+    EXPECT_TRUE(ScreensContain("Installation Aborted by Operator - Press any Key"));
+}
+
+TEST_F(RunTest, AFailedCopyEndsWithoutTheOperatorsAbortMessage) {
+    pc.environment.clear();
+    CoreState.ComSpecPath.Clear();
+    Run("Enter Enter");
+    EXPECT_TRUE(RunState.InstallFailed);
+    EXPECT_FALSE(ScreensContain("Aborted by Operator"));
 }
 
 TEST_F(RunTest, EnterInTheRemovalBoxDoesNotEndIt) {

@@ -80,6 +80,33 @@ TEST_F(MainFlowTest, AFailedCopyIsNoCompleteInstallation) {
     EXPECT_FALSE(std::filesystem::exists(C("CONFIG.SYS")));
 }
 
+TEST_F(MainFlowTest, ALowerCaseDriveLetterInTheDefaultDirectoryInstalls) {
+    // The edit field upper-cases only what is typed; Enter keeps the stored text.
+    Definition.DefaultDirectory = Text("c:\\STARMINE");
+    const auto end = Install("Enter Enter Enter");
+    ExpectOrderlyEnd(end);
+    EXPECT_EQ(ReadFile(C("STARMINE/FILES.EXE")), "files");
+    EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\STARMINE");
+}
+
+TEST_F(MainFlowTest, CtrlBreakClearsTheScreenAndGoesBackToTheStartDirectory) {
+    // At the second entry's question the run stands in the target directory.
+    std::filesystem::create_directories(C("WORK"));
+    ASSERT_EQ(platform::DosChangeDirectory("C:\\WORK"), 0);
+    Definition.File(2).FileName = "MORE.EXE";
+    Definition.File(2).Question = "Install more?";
+    const auto end = Install("Enter Break");
+    EXPECT_EQ(end.code, 255);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"/C copy A:\\FILES.EXE > Nul"}))
+        << "entry 1 was copied in the target directory";
+    EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\WORK");
+    EXPECT_EQ(Row(1), "^C" + std::string(78, ' '));
+    for (int row = 2; row <= 25; ++row) {
+        EXPECT_EQ(Row(row), std::string(80, ' ')) << "row " << row;
+        EXPECT_EQ(Attrs(row), Repeat("07", 80)) << "row " << row;
+    }
+}
+
 TEST_F(MainFlowTest, NoToTheDirectoryQuestionGoesBackToTheStartDirectory) {
     std::filesystem::create_directories(C("WORK"));
     ASSERT_EQ(platform::DosChangeDirectory("C:\\WORK"), 0);
@@ -93,7 +120,11 @@ TEST_F(MainFlowTest, FreeSpaceDecidesWhetherTheRunStarts) {
         int64_t free;
         bool runs;
     } cases[] = {{" 3500000", 1000, false}, {"    512", 1000, true}, {"    513", 1000, false},
-                 {"    0", 100, true},      {"  lots", 100, true},   {"", 100, true}};
+                 {"    0", 100, true},      {"  lots", 100, true},   {"", 100, true},
+                 // Beyond eight digits build writes hexadecimal; the largest the field holds.
+                 {"$66C4000", 107757568, true},  {"$66C4000", 107757568 - 2048, false},
+                 {"99999999", 100001792, true},  {"$FFFFFFF", 268435456 - 8192, false},
+                 {"$FFFFFFF", 268435456, true}};
     for (const auto& c : cases) {
         std::filesystem::remove_all(C("QX650250"));
         pc.log.clear();

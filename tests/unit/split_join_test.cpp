@@ -150,6 +150,7 @@ TEST_F(SplitTest, APartWhoseCopyFailsIsNamedAndNothingIsJoined) {
         std::filesystem::remove_all(C("T"));
         std::filesystem::create_directories(C("T"));
         WriteFile(C("T/DATA.SI"), Descriptor("DATA.DAT", {"DATA.P01", "DATA.P02"}));
+        WriteFile(C("T/OWN.TXT"), "mine");
         WriteFile(Disk(1) / "DATA.P01", "one,");
         WriteFile(Disk(1) / "DATA.P02", std::string(9000, '2'));
         pc.disks.faults = c.faults;
@@ -159,7 +160,11 @@ TEST_F(SplitTest, APartWhoseCopyFailsIsNamedAndNothingIsJoined) {
         EXPECT_TRUE(ScreensContain("Error - Cannot copy DATA.P02")) << c.freeBytes;
         EXPECT_TRUE(pc.script.Done(pc));
         EXPECT_FALSE(std::filesystem::exists(C("T/DATA.DAT")));
-        EXPECT_TRUE(std::filesystem::exists(C("T/DATA.SI"))) << "kept for another try";
+        // What the join brought goes again; what was there before stays.
+        EXPECT_FALSE(std::filesystem::exists(C("T/DATA.SI")));
+        EXPECT_FALSE(std::filesystem::exists(C("T/DATA.P01")));
+        EXPECT_FALSE(std::filesystem::exists(C("T/DATA.P02")));
+        EXPECT_EQ(ReadFile(C("T/OWN.TXT")), "mine");
     }
 }
 
@@ -232,8 +237,10 @@ TEST_F(SplitTest, FailuresAndTheirCodes) {
         EXPECT_TRUE(pc.script.Done(pc))
             << "code " << c.code << " keys " << c.keys << " message " << c.message;
         EXPECT_TRUE(Commands().empty() || c.code == SplitPartMissing) << c.descriptor;
-        EXPECT_EQ(std::filesystem::exists(C("T/DATA.SI")), !c.descriptor.empty());
-        EXPECT_TRUE(std::filesystem::exists(C("T/DATA.P01"))) << "nothing is deleted";
+        // A part that does not come takes the descriptor with it; the others leave it.
+        EXPECT_EQ(std::filesystem::exists(C("T/DATA.SI")),
+                  !c.descriptor.empty() && c.code != SplitPartMissing);
+        EXPECT_TRUE(std::filesystem::exists(C("T/DATA.P01"))) << "it was there before";
         EXPECT_FALSE(std::filesystem::exists(C("T/DATA.DAT")));
     }
     EXPECT_FALSE(std::filesystem::exists(C("DATA.DAT")));

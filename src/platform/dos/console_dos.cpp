@@ -98,9 +98,10 @@ void ConsoleStartup() {
     attribute = static_cast<uint8_t>((under.ax >> 8) & 0x7F);
 }
 
-// A Ctrl+Break noted by the BIOS handler: the keyboard buffer is emptied, the break mark
-// written, and the program ends with 255.
+// A Ctrl+Break noted by the BIOS handler: the keyboard buffer is emptied and the program ends
+// with 255; its end runs the program's break action and writes the break mark.
 bool InsideChildRequest = false;
+bool EndingOnBreak = false;
 
 void CheckBreak() {
     if (BreakPending == 0 || InsideChildRequest) {
@@ -111,12 +112,16 @@ void CheckBreak() {
     while (platform::BiosKeyWaiting(&key)) {
         platform::BiosReadKey();
     }
+    EndingOnBreak = true;
+    platform::ExitProgram(255);
+}
+
+void WriteBreakMark() {
     const uint8_t mark[4] = {'^', 'C', 13, 10};
     for (uint8_t ch : mark) {
         Put(ch);
     }
     SyncCursor();
-    platform::ExitProgram(255);
 }
 
 }  // namespace dos

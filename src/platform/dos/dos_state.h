@@ -9,6 +9,7 @@ extern "C" {
 extern uint16_t HookDataSegment;        // in the code segment
 extern uint32_t PreviousConsoleVector;  // in the code segment
 extern volatile uint8_t BreakPending;
+extern void (*BreakAction)();
 extern volatile uint8_t CriticalErrorCode;
 extern volatile uint8_t CriticalErrorSeen;
 alignas(4) extern uint8_t HookStack[platform::HookStackSize];
@@ -26,6 +27,10 @@ void ConsoleStartup();
 // child's request the break waits: ending there would end the child, not the installer.
 void CheckBreak();
 extern bool InsideChildRequest;
+// Set by CheckBreak: the end of the program runs the program's break action, on the fresh stack
+// of the exit handlers, then writes the break mark.
+extern bool EndingOnBreak;
+void WriteBreakMark();
 // Where the console hook hands a child's request while the hook is installed.
 extern platform::ConsoleHandler ConsoleRequestHandler;
 void MachineStartup();

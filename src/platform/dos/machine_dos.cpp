@@ -7,6 +7,7 @@
 
 extern "C" {
 volatile uint8_t BreakPending = 0;
+void (*BreakAction)() = nullptr;
 alignas(4) uint8_t HookStack[platform::HookStackSize];
 }
 
@@ -23,6 +24,12 @@ uint8_t exitCode = 0;
 
 // The end of every run: the exit handlers, the break vector back, and the exit code to DOS.
 extern "C" [[noreturn, gnu::used]] void EndProgram() {
+    if (dos::EndingOnBreak) {
+        if (BreakAction != nullptr) {
+            BreakAction();
+        }
+        dos::WriteBreakMark();
+    }
     while (exitHandlerCount > 0) {
         exitHandlers[--exitHandlerCount]();
     }
@@ -116,6 +123,10 @@ void AddExitHandler(void (*handler)()) {
     if (exitHandlerCount < MaxExitHandlers) {
         exitHandlers[exitHandlerCount++] = handler;
     }
+}
+
+void SetBreakAction(void (*action)()) {
+    BreakAction = action;
 }
 
 void ExitProgram(uint8_t code) {

@@ -242,10 +242,11 @@ void Disks::GetDiskSpace(uint8_t driveNumber, platform::DosDiskSpace* space) {
         Inject("diskspace", std::string(1, static_cast<char>('A' + number - 1)) + ":\\") != 0) {
         return;
     }
-    // The smallest cluster that lets the free space be told in 16 bits, as DOS reports it.
+    // The drive's cluster, or the smallest that lets the free space be told in 16 bits, as
+    // DOS reports it.
     const int64_t free = std::max<int64_t>(drive->freeBytes, 0);
-    uint16_t sectors = 1;
-    while (sectors < 128 && free / (512 * sectors) > 0xFFFF) {
+    uint16_t sectors = static_cast<uint16_t>(std::max<int64_t>(drive->clusterBytes / 512, 1));
+    while (drive->clusterBytes == 0 && sectors < 128 && free / (512 * sectors) > 0xFFFF) {
         sectors = static_cast<uint16_t>(sectors * 2);
     }
     const int64_t clusters = std::min<int64_t>(free / (512 * sectors), 0xFFFF);
@@ -287,7 +288,7 @@ uint16_t Disks::Create(const char* path, uint16_t /*attributes*/, uint16_t* hand
     const fs::path host =
         named.existing ? *named.existing : named.parent / Cp437ToUtf8(named.path.parts.back());
     if (named.existing) {
-        drive->freeBytes += static_cast<int64_t>(fs::file_size(*named.existing));
+        drive->freeBytes += drive->Charged(static_cast<int64_t>(fs::file_size(*named.existing)));
     }
     const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
@@ -414,20 +415,22 @@ uint16_t Disks::Write(uint16_t handle, const void* buffer, uint16_t count, uint1
         if (::ftruncate(file->fd, position) != 0) {
             return platform::DosAccessDenied;
         }
-        drive->freeBytes += size - position;
+        drive->freeBytes += drive->Charged(size) - drive->Charged(position);
         return 0;
     }
-    // A full disk takes what fits and reports it through the count, not as an error.
-    const int64_t growth = std::max<int64_t>(0, position + count - size);
-    int64_t allowed = count;
-    if (growth > drive->freeBytes) {
-        allowed = count - (growth - std::max<int64_t>(drive->freeBytes, 0));
-    }
+    // A full disk takes what fits and reports it through the count, not as an error: the file
+    // may grow to the end of the last cluster that the free space pays for.
+    const int64_t room = drive->Charged(size) + std::max<int64_t>(drive->freeBytes, 0);
+    const int64_t largest =
+        drive->clusterBytes == 0 ? room : room / drive->clusterBytes * drive->clusterBytes;
+    const int64_t allowed =
+        std::clamp<int64_t>(std::max<int64_t>(largest, size) - position, 0, count);
     const ssize_t wrote = ::write(file->fd, buffer, static_cast<size_t>(allowed));
     if (wrote < 0) {
         return platform::DosAccessDenied;
     }
-    drive->freeBytes -= std::max<int64_t>(0, position + wrote - size);
+    drive->freeBytes -=
+        drive->Charged(std::max<int64_t>(size, position + wrote)) - drive->Charged(size);
     *done = static_cast<uint16_t>(wrote);
     return 0;
 }
@@ -448,7 +451,7 @@ uint16_t Disks::Delete(const char* path) {
     if (drive->writeProtected) {
         return platform::DosWriteProtected;
     }
-    drive->freeBytes += static_cast<int64_t>(fs::file_size(*named.existing));
+    drive->freeBytes += drive->Charged(static_cast<int64_t>(fs::file_size(*named.existing)));
     std::error_code error;
     fs::remove(*named.existing, error);
     listings_.Forget(named.existing->parent_path());

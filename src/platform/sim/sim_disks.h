@@ -34,6 +34,12 @@ class Disks {
         int inserted = 0;  // 1-based; 0 = no diskette
         bool writeProtected = false;
         int64_t freeBytes = 0;
+        // 0: a file takes its bytes; else whole clusters of this many bytes, as on a FAT disk.
+        int64_t clusterBytes = 0;
+        int64_t Charged(int64_t size) const {
+            return clusterBytes == 0 ? size
+                                     : (size + clusterBytes - 1) / clusterBytes * clusterBytes;
+        }
         std::vector<std::string> current;  // the current directory's components
         uint64_t looks = 0;                // path operations on the drive
     };

@@ -94,7 +94,7 @@ void SimPc::Pause(uint16_t milliseconds) {
         throw ScriptExhausted(script.Done(*this)
                                   ? "the key script is used up while the program keeps pausing"
                                   : "the key script is stuck at " + script.Describe() +
-                                        " while the program keeps pausing");
+                                        " while the program keeps pausing" + script.PauseHint());
     }
 }
 
@@ -105,6 +105,9 @@ void SimPc::CheckBreak() {
     breakPending = false;
     while (!keyboard.Empty()) {
         keyboard.Drop();
+    }
+    if (breakAction != nullptr) {
+        breakAction();
     }
     for (uint8_t ch : {'^', 'C', '\r', '\n'}) {
         screen.Put(ch);
@@ -138,7 +141,8 @@ bool IntactMzHeader(const std::string& file) {
 
 uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
     const std::string program = path.empty() ? "" : disks.CanonicalPath(path);
-    if (!program.empty() && program == disks.CanonicalPath(commandInterpreter)) {
+    if (!program.empty() && commandInterpreterPresent &&
+        program == disks.CanonicalPath(commandInterpreter)) {
         Log("command " + tail);
         childReturnCode = RunCommandInterpreter(*this, tail);
         return 0;

@@ -54,6 +54,9 @@ class SimPc {
     char scriptDrive = 'A';  // the drive that disk= tokens change
     // The command interpreter is a program the simulated PC knows by its path.
     std::string commandInterpreter = "C:\\COMMAND.COM";
+    // false: the command interpreter's file is not there, so it fails to start like any
+    // missing program.
+    bool commandInterpreterPresent = true;
     uint16_t childReturnCode = 0;
     // Programs the simulated PC knows, by full DOS path: host functions that stand for them.
     std::map<std::string, HostProgram> programs;
@@ -68,6 +71,7 @@ class SimPc {
     platform::ConsoleHandler consoleHook = nullptr;
     std::vector<void (*)()> exitHandlers;
     bool breakPending = false;
+    void (*breakAction)() = nullptr;
     uint8_t videoPage = 0;
 
     // One line per event: tones, the restart, the exit code, and what later parts add.

@@ -283,6 +283,10 @@ void AddExitHandler(void (*handler)()) {
     Pc().exitHandlers.push_back(handler);
 }
 
+void SetBreakAction(void (*action)()) {
+    Pc().breakAction = action;
+}
+
 void ExitProgram(uint8_t code) {
     Pc().RunExitHandlers();
     Pc().disks.CloseAll();

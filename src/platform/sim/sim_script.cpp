@@ -156,6 +156,16 @@ std::string Script::Describe() const {
     return tokens_.empty() ? "its end" : "\"" + tokens_.front().text + "\"";
 }
 
+std::string Script::PauseHint() const {
+    if (blocked_ != Blocked::None || tokens_.empty() ||
+        tokens_.front().kind != ScriptToken::Kind::Key) {
+        return "";
+    }
+    return " (a prompt that only pauses, as a diskette prompt does, reads a key typed ahead: "
+           "write ~" +
+           tokens_.front().text + ")";
+}
+
 bool Script::Unblocked(SimPc& pc) {
     switch (blocked_) {
         case Blocked::KeyRead:

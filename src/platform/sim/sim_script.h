@@ -41,6 +41,9 @@ class Script {
     // A timed wait is about to begin. Returns whether the script moved on.
     bool OnPause(SimPc& pc);
     std::string Describe() const;
+    // What to write instead when the script is stuck at a key that a program which only pauses
+    // (a diskette prompt) never waits for: the key typed ahead. Empty otherwise.
+    std::string PauseHint() const;
 
   private:
     enum class Blocked { None, KeyRead, DiskLook, MouseSeen };

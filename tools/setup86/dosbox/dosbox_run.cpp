@@ -119,6 +119,9 @@ std::string CheckOptions(const RunOptions& options) {
     if (!options.keys) {
         throw std::runtime_error("setup86 dosbox needs a key script (--keys or --keys-file)");
     }
+    if (!options.clusterBytes.empty()) {
+        throw std::runtime_error("--cluster: DOSBox gives its drives their clusters itself");
+    }
     for (const auto& [drive, bytes] : options.freeBytes) {
         if (bytes <= 0 || (bytes > DosboxFreeUnit && bytes % DosboxFreeUnit != 0) ||
             options.drives.count(drive) == 0) {
@@ -204,8 +207,9 @@ void PrepareWork(const RunOptions& options, DosboxWork& work) {
         programPath.find('\\', 3) != std::string::npos || work.disks.empty() ||
         std::toupper(programPath[0]) != work.diskDrive) {
         throw std::runtime_error(
-            "setup86 dosbox starts the installer from the root of the "
-            "diskette drive of --disks");
+            "the installer starts from the root of the diskette drive of --disks, as the "
+            "README's example does (--disks A=dist/disk1,dist/disk2 with the default --program "
+            "A:\\INSTALL.EXE); setup86 run starts it from anywhere");
     }
     // A first diskette that holds the program runs that program: what is tested ships.
     if (options.definition || !ProgramOnFirstDiskette(options)) {
@@ -244,7 +248,8 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
          << "\" -t floppy\n";
     conf << "mount " << static_cast<char>(std::tolower(driver::ExchangeDrive)) << " \""
          << (work.dir / "y").string() << "\"\n";
-    if (comspec.size() > 3 && options.drives.count(static_cast<char>(std::toupper(comspec[0])))) {
+    if (!options.noComspec && comspec.size() > 3 &&
+        options.drives.count(static_cast<char>(std::toupper(comspec[0])))) {
         const fs::path host =
             fs::path(options.drives.at(static_cast<char>(std::toupper(comspec[0])))) /
             sim::Cp437ToUtf8(comspec.substr(3));
@@ -254,7 +259,7 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
             conf << "copy Z:\\COMMAND.COM " << comspec << " > NUL\n";
         }
     }
-    conf << "set COMSPEC=" << comspec << "\n";
+    conf << "set COMSPEC=" << (options.noComspec ? "" : comspec) << "\n";
     const std::string cwd =
         options.cwd
             ? DosPathOf(*options.cwd)

@@ -1,5 +1,7 @@
 #include "layout/diskette_layout.h"
 
+#include "layout/space_needed.h"
+
 #include <algorithm>
 
 #include "product/dos_names.h"
@@ -10,14 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The free space needed counts each installed file in whole clusters of 8 KB, as a hard disk
-// of the time gives them.
-constexpr int64_t TargetCluster = 8192;
-
-int64_t TargetClusters(int64_t bytes) {
-    return (bytes + TargetCluster - 1) / TargetCluster * TargetCluster;
-}
 
 class Layout {
   public:
@@ -35,7 +29,8 @@ class Layout {
     void ForEntry(int n) { entry_ = n; }
     int64_t Room() const { return format_.freeBytes - result_.diskettes.back().usedBytes; }
     int SlotsLeft() const {
-        return format_.rootEntries - (product_.label.empty() ? 0 : 1) -
+        const bool labelled = !product_.label.empty() || !product_.labels.empty();
+        return format_.rootEntries - (labelled ? 1 : 0) -
                static_cast<int>(result_.diskettes.back().files.size());
     }
     bool Fits(int64_t size, int files = 1) const {
@@ -51,7 +46,8 @@ class Layout {
     }
 
     // Parts that fill the rest of this diskette and the next ones, behind a descriptor.
-    bool Split(const ProductEntry& entry, int64_t size, std::string& descriptorName) {
+    bool Split(const ProductEntry& entry, int64_t size, std::string& descriptorName,
+               TargetFiles& target) {
         const std::string joined = sim::UpperDos(entry.name);
         descriptorName = DescriptorName(joined);
         if (OnThisDiskette(descriptorName)) {
@@ -93,30 +89,22 @@ class Layout {
             }
             Add({descriptorName, {}, 0, static_cast<int64_t>(descriptor.size()), descriptor});
             int64_t offset = 0;
-            int64_t partClusters = 0;
-            int64_t largestPart = 0;
             for (size_t k = 0; k < parts.size(); ++k) {
                 if (k > 0 || !Fits(parts[k])) {
                     NewDiskette();
                 }
                 Add({names[k], entry.source, offset, parts[k], ""});
                 offset += parts[k];
-                partClusters += TargetClusters(parts[k]);
-                largestPart = std::max(largestPart, TargetClusters(parts[k]));
             }
-            // The whole file was counted. The installer copies the descriptor and the parts to
-            // the target and erases each part once it is appended, so while it joins the target
-            // holds every part and, at worst, the largest one again.
-            result_.spaceNeeded += partClusters - TargetClusters(size) +
-                                   TargetClusters(static_cast<int64_t>(descriptor.size())) +
-                                   largestPart;
+            target.descriptor = static_cast<int64_t>(descriptor.size());
+            target.parts = parts;
             return true;
         }
         return false;
     }
 
     // The parts of an author's descriptor, each whole, after it in their order.
-    void AddParts(const ProductEntry& entry) {
+    void AddParts(const ProductEntry& entry, TargetFiles& target) {
         const HostDescriptor descriptor = ReadHostDescriptor(entry.source);
         if (!descriptor.problem.empty()) {
             product_.diagnostics.push_back(
@@ -124,12 +112,13 @@ class Layout {
                  "the split descriptor " + entry.source.string() + ": " + descriptor.problem});
             return;
         }
-        int64_t largestPart = 0;
+        target.descriptor = target.size;
+        target.size = 0;
         for (const std::string& part : descriptor.parts) {
             const fs::path source = entry.source.parent_path() / part;
             const int64_t size = static_cast<int64_t>(fs::file_size(source));
-            result_.spaceNeeded += TargetClusters(size);
-            largestPart = std::max(largestPart, TargetClusters(size));
+            target.parts.push_back(size);
+            target.size += size;
             if (OnThisDiskette(part)) {
                 product_.diagnostics.push_back(
                     {entry.sourcePlace, true,
@@ -148,7 +137,6 @@ class Layout {
             }
             Add({part, source, 0, size, ""});
         }
-        result_.spaceNeeded += largestPart;  // appended while it still lies beside the file
     }
 
     Product& product_;
@@ -162,6 +150,7 @@ class Layout {
 DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
     DisketteLayout result;
     Layout layout(product, result);
+    std::vector<TargetFiles> targets;
     const DisketteFormat& format = *product.format;
     layout.NewDiskette();
     if (!layout.Fits(programBytes)) {
@@ -184,14 +173,21 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
             result.entryNames.push_back(entry.name);
             continue;
         }
+        // What reaches the target; an executed program is run from the diskette.
+        TargetFiles unused;
         if (entry.kind != KindExecute) {
-            result.spaceNeeded += TargetClusters(size);
+            targets.emplace_back();
         }
+        TargetFiles& target = entry.kind != KindExecute ? targets.back() : unused;
+        target.size = size;
+        target.archive = entry.kind == KindArchive;
         // An archive packed from a folder unpacks its files beside itself before it is erased.
         if (!entry.packedFrom.empty()) {
             for (const auto& file : fs::recursive_directory_iterator(entry.packedFrom)) {
                 if (file.is_regular_file()) {
-                    result.spaceNeeded += TargetClusters(static_cast<int64_t>(file.file_size()));
+                    target.unpacked.push_back(static_cast<int64_t>(file.file_size()));
+                } else if (file.is_directory()) {
+                    ++target.directories;
                 }
             }
         }
@@ -209,13 +205,13 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
         if (!layout.Fits(size)) {
             const bool roomForParts = layout.Fits(2 * format.clusterBytes, 2);
             std::string descriptor;
-            if (splittable && roomForParts && layout.Split(entry, size, descriptor)) {
+            if (splittable && roomForParts && layout.Split(entry, size, descriptor, target)) {
                 result.entryNames.push_back(descriptor);
                 continue;
             }
             layout.NewDiskette();
             if (!layout.Fits(size)) {
-                if (splittable && layout.Split(entry, size, descriptor)) {
+                if (splittable && layout.Split(entry, size, descriptor, target)) {
                     result.entryNames.push_back(descriptor);
                     continue;
                 }
@@ -232,13 +228,42 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
         layout.Add({name, entry.source, 0, size, ""});
         result.entryNames.push_back(entry.name);
         if (IsDescriptorName(name)) {
-            layout.AddParts(entry);
+            layout.AddParts(entry, target);
         }
+    }
+    result.spaceNeeded = PeakSpaceNeeded(targets, product.clusterBytes);
+    const size_t count = result.diskettes.size();
+    if (!product.label.empty() && product.label.size() + 1 + std::to_string(count).size() > 11) {
+        product.diagnostics.push_back(
+            {product.labelPlace, true,
+             "label \"" + product.label + "\" leaves no room for the number of diskette " +
+                 std::to_string(count) + " in a volume label's 11 characters (\"" + product.label +
+                 " " + std::to_string(count) + "\"): shorten it, or give labels"});
+    }
+    if (!product.labels.empty() && product.labels.size() != count) {
+        product.diagnostics.push_back({product.labelPlace, true,
+                                       "labels has " + std::to_string(product.labels.size()) +
+                                           " labels for " + std::to_string(count) +
+                                           (count == 1 ? " diskette" : " diskettes")});
     }
     if (product.spaceNeeded) {
         result.spaceNeeded = *product.spaceNeeded;
+    } else if (result.spaceNeeded > MaxSpaceNeeded) {
+        product.diagnostics.push_back(
+            {{},
+             true,
+             "the installation needs " + std::to_string(result.spaceNeeded) +
+                 " bytes on the target, more than the installer's free space field holds (" +
+                 std::to_string(MaxSpaceNeeded) + ")"});
     }
     return result;
+}
+
+std::string DisketteLabel(const Product& product, size_t n) {
+    if (!product.labels.empty()) {
+        return n <= product.labels.size() ? product.labels[n - 1] : "";
+    }
+    return product.label.empty() ? "" : product.label + " " + std::to_string(n);
 }
 
 InstallDefinition LaidOutDefinition(const Product& product, const DisketteLayout& layout) {
@@ -247,6 +272,6 @@ InstallDefinition LaidOutDefinition(const Product& product, const DisketteLayout
         laidOut.files[i].name = layout.entryNames[i];
     }
     InstallDefinition definition = ProductDefinition(laidOut);
-    StoreNumber(definition.SpaceNeeded, layout.spaceNeeded);
+    StoreSpaceNeeded(definition.SpaceNeeded, layout.spaceNeeded);
     return definition;
 }

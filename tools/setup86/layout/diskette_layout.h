@@ -40,6 +40,9 @@ constexpr char ProgramName[] = "INSTALL.EXE";
 // Lays the product out for a program of programBytes; what cannot be laid out is added to the
 // product's diagnostics.
 DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes);
+// The volume label of diskette n (from 1): the product's label and the diskette's number, or its
+// own from labels; empty for none.
+std::string DisketteLabel(const Product& product, size_t n);
 // The definition of the laid-out product: split entries name their descriptors, and the free
 // space needed is computed unless the product gives it.
 InstallDefinition LaidOutDefinition(const Product& product, const DisketteLayout& layout);

@@ -108,8 +108,8 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
             std::snprintf(serial, sizeof serial, "%08X",
                           static_cast<unsigned>(firstSerial + static_cast<uint32_t>(n) - 1));
             format.insert(format.end(), {"-N", serial});
-            if (!product.label.empty()) {
-                format.insert(format.end(), {"-v", product.label});
+            if (const std::string label = DisketteLabel(product, n); !label.empty()) {
+                format.insert(format.end(), {"-v", label});
             }
             format.push_back("::");
             RunHostProgram(format, "mtools");

@@ -3,12 +3,15 @@
 #include <lzma.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "archive/archive_format.h"
@@ -317,11 +320,36 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
     }
     const archive::LzmaProperties properties{LiteralContextBits, LiteralPositionBits, PositionBits,
                                              archive::MaxDictionarySize};
+    // Each file is read and packed by itself on every core at once; the archive takes them in
+    // their order, the same bytes as one core makes.
+    std::vector<std::vector<unsigned char>> contents(files.size());
+    std::vector<std::vector<unsigned char>> alone(files.size());  // each file packed by itself
+    std::vector<std::exception_ptr> failures(files.size());
+    std::atomic<size_t> next{0};
+    const auto packer = [&]() {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            try {
+                const std::vector<unsigned char>& bytes = contents[i] =
+                    ReadBinaryFile(files[i].string());
+                alone[i] = bytes.empty() ? bytes : CompressLzma(bytes, properties);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    for (size_t t = 1; t < std::min(cores, files.size()); ++t) {
+        threads.emplace_back(packer);
+    }
+    packer();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
     std::vector<archive::FileHeader> headers;
-    std::vector<std::vector<unsigned char>> contents;
-    std::vector<std::vector<unsigned char>> alone;  // each file packed by itself
     *unpackedSize = 0;
-    for (const fs::path& path : files) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const fs::path& path = files[i];
         const fs::path relative = path.lexically_relative(folder);
         archive::FileHeader file{};
         std::string directory;
@@ -337,7 +365,10 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             throw std::runtime_error(relative.string() + ": the folder path is longer than 63");
         }
         std::memcpy(file.directory, directory.c_str(), directory.size() + 1);
-        std::vector<unsigned char> bytes = ReadBinaryFile(path.string());
+        if (failures[i]) {
+            std::rethrow_exception(failures[i]);
+        }
+        const std::vector<unsigned char>& bytes = contents[i];
         if (bytes.size() > 0x7FFFFFFF) {
             throw std::runtime_error(path.string() + " is too large for an archive");
         }
@@ -350,13 +381,13 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             static_cast<uint8_t>(platform::AttrArchive | (readOnly ? platform::AttrReadOnly : 0));
         file.size = static_cast<uint32_t>(bytes.size());
         file.crc = Crc32(bytes.data(), bytes.size());
-        std::vector<unsigned char> packed = bytes.empty() ? bytes : CompressLzma(bytes, properties);
         // A file that does not get smaller alone is stored, in either layout.
-        file.method = packed.size() < bytes.size() ? archive::MethodLzma : archive::MethodStored;
+        file.method = alone[i].size() < bytes.size() ? archive::MethodLzma : archive::MethodStored;
+        if (file.method == archive::MethodStored) {
+            alone[i] = bytes;
+        }
         *unpackedSize += bytes.size();
         headers.push_back(file);
-        alone.push_back(file.method == archive::MethodLzma ? std::move(packed) : bytes);
-        contents.push_back(std::move(bytes));
     }
     // The solid layout: the files that pack go through one stream, in the archive's order.
     std::vector<const std::vector<unsigned char>*> members;

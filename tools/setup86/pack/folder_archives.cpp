@@ -1,5 +1,12 @@
 #include "pack/folder_archives.h"
 
+#include <nettle/sha2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 
 #include "common/dos_programs.h"
@@ -8,6 +15,89 @@
 #include "product/definition_file.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Archives packed before, by the hash of everything that goes into one: the tool itself (its
+// packer and the stub it carries), each file's name, time, permissions and bytes. So check and
+// then build pack a folder once.
+fs::path CacheFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (cache != nullptr && *cache != 0) {
+        return fs::path(cache) / "setup86" / "archives";
+    }
+    return home != nullptr && *home != 0 ? fs::path(home) / ".cache" / "setup86" / "archives"
+                                         : fs::path();
+}
+
+std::string FolderKey(const fs::path& folder, const std::vector<unsigned char>& stub) {
+    sha256_ctx hash;
+    sha256_init(&hash);
+    const auto add = [&hash](const std::string& text) {
+        const uint64_t size = text.size();
+        sha256_update(&hash, sizeof size, reinterpret_cast<const uint8_t*>(&size));
+        sha256_update(&hash, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
+    };
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    add(self.string() + " " + std::to_string(fs::file_size(self, error)) + " " +
+        std::to_string(fs::last_write_time(self, error).time_since_epoch().count()));
+    add(std::string(stub.begin(), stub.end()));
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& path : files) {
+        const fs::file_status status = fs::status(path);
+        add(fs::relative(path, folder).string() + " " +
+            std::to_string(static_cast<int>(status.type())) + " " +
+            std::to_string(static_cast<int>(status.permissions())) + " " +
+            std::to_string(fs::last_write_time(path).time_since_epoch().count()));
+        if (fs::is_regular_file(status)) {
+            const std::vector<unsigned char> bytes = ReadBinaryFile(path.string());
+            add(std::string(bytes.begin(), bytes.end()));
+        }
+    }
+    uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&hash, sizeof digest, digest);
+    std::string key;
+    for (const uint8_t byte : digest) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", byte);
+        key += hex;
+    }
+    return key;
+}
+
+// The folder packed, from the cache when it holds it; a cache that cannot be written only
+// costs the next command the packing.
+std::vector<unsigned char> PackedFolder(const fs::path& folder,
+                                        const std::vector<unsigned char>& stub) {
+    const fs::path cache = CacheFolder();
+    const fs::path cached = cache.empty() ? fs::path() : cache / (FolderKey(folder, stub) + ".EXE");
+    std::error_code error;
+    if (!cached.empty() && fs::is_regular_file(cached, error)) {
+        return ReadBinaryFile(cached.string());
+    }
+    uint64_t unpacked = 0;
+    const std::vector<unsigned char> packed = PackFolder(folder, stub, &unpacked);
+    if (!cached.empty() && fs::create_directories(cache, error) | fs::is_directory(cache, error)) {
+        const fs::path part = cached.string() + "." + std::to_string(getpid());
+        std::ofstream out(part, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(packed.data()),
+                  static_cast<std::streamsize>(packed.size()));
+        out.close();
+        if (out) {
+            fs::rename(part, cached, error);
+        }
+        fs::remove(part, error);
+    }
+    return packed;
+}
+
+}  // namespace
 
 PackedArchives::PackedArchives() : folder_("archives") {}
 
@@ -21,8 +111,7 @@ void PackFolderSources(Product& product, const PackedArchives& archives) {
             if (stub.empty()) {
                 stub = ReadBinaryFile(DosProgramPath("SFX.EXE").string());
             }
-            uint64_t unpacked = 0;
-            const std::vector<unsigned char> packed = PackFolder(entry.source, stub, &unpacked);
+            const std::vector<unsigned char> packed = PackedFolder(entry.source, stub);
             const fs::path archive =
                 archives.Folder() / (std::to_string(&entry - product.files.data()) + "-" +
                                      sim::Cp437ToUtf8(entry.name));

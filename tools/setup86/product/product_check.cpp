@@ -1,11 +1,18 @@
 #include "product/product_check.h"
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
-#include "product/split_descriptor.h"
-#include "product/dos_names.h"
+#include "archive/archive_format.h"
+
+#include "platform/sim/cp437.h"
 #include "platform/sim/sim_dos_names.h"
+#include "product/dos_names.h"
+#include "product/split_descriptor.h"
 
 namespace {
 
@@ -37,12 +44,67 @@ bool HasErrorAt(const Product& product, FilePlace place) {
     return false;
 }
 
+// A DOS path in a double-quoted TOML text whose backslashes made escapes (\t, \n, \b, ...):
+// what is wrong, with the text spelled as the author wrote it; empty when it holds no control
+// character.
+std::string EscapeProblem(const std::string& what, const std::string& path) {
+    std::string spelled;
+    bool control = false;
+    for (const char ch : path) {
+        const char* escape = ch == '\t'   ? "\\t"
+                             : ch == '\n' ? "\\n"
+                             : ch == '\b' ? "\\b"
+                             : ch == '\f' ? "\\f"
+                             : ch == '\r' ? "\\r"
+                                          : nullptr;
+        if (escape != nullptr || static_cast<unsigned char>(ch) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(ch));
+            spelled += escape != nullptr ? escape : code;
+            control = true;
+        } else {
+            spelled += ch;
+        }
+    }
+    if (!control) {
+        return "";
+    }
+    return what + " \"" + spelled +
+           "\" holds control characters that TOML escapes made of its backslashes: a DOS path in "
+           "double quotes needs \\\\ for each backslash, or single quotes: '" +
+           spelled + "'";
+}
+
 void CheckDirectory(Product& product) {
-    const CountedString<40>& field = product.definition.DefaultDirectory;
+    CountedString<40>& field = product.definition.DefaultDirectory;
     const std::string directory =
         TrimRight(std::string(reinterpret_cast<const char*>(field.chars), field.Length()));
     if (directory.empty()) {
         return;  // reported as missing
+    }
+    if (const std::string problem = EscapeProblem("directory", directory); !problem.empty()) {
+        Fail(product, product.directoryPlace, problem);
+        return;
+    }
+    if (directory[0] >= 'a' && directory[0] <= 'z' && directory.size() > 1 && directory[1] == ':') {
+        field.chars[0] = static_cast<uint8_t>(directory[0] - 'a' + 'A');
+        Warn(product, Inside(product.directoryPlace, 0),
+             std::string("directory: the drive letter ") + directory[0] +
+                 " is stored in capitals, as DOS names drives: " +
+                 static_cast<char>(field.chars[0]) + directory.substr(1));
+    }
+    if (directory.size() >= 2 && std::isalpha(static_cast<unsigned char>(directory[0])) &&
+        directory[1] == ':' && (directory.size() == 2 || directory[2] != '\\')) {
+        Fail(product, Inside(product.directoryPlace, 2),
+             "directory " + directory + " needs a backslash after the drive's colon: " +
+                 directory.substr(0, 2) + "\\" + directory.substr(2));
+        return;
+    }
+    if (directory.size() > 3 && directory.back() == '\\') {
+        Fail(product, Inside(product.directoryPlace, directory.size() - 1),
+             "directory " + directory +
+                 " ends in a backslash: " + directory.substr(0, directory.size() - 1));
+        return;
     }
     if (directory.size() < 3 || !std::isalpha(static_cast<unsigned char>(directory[0])) ||
         directory[1] != ':' || directory[2] != '\\') {
@@ -54,6 +116,83 @@ void CheckDirectory(Product& product) {
     const std::string problem = DosPathProblem(directory.substr(3), at);
     if (directory.size() > 3 && !problem.empty()) {
         Fail(product, Inside(product.directoryPlace, at + 3), "directory: " + problem);
+    }
+}
+
+// Whether the file is a self-extracting archive of ours: a program with our archive's signature
+// where its image ends (any version: a damaged or newer one is the archive program's to report).
+bool IsOurArchive(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const uint32_t payload = bytes.size() >= 6 ? archive::PayloadOffset(data) : 0;
+    return payload != 0 && payload + sizeof archive::Signature <= bytes.size() &&
+           std::memcmp(data + payload, archive::Signature, sizeof archive::Signature) == 0;
+}
+
+// The target paths that entries and the files of archive folders install, as DOS names them:
+// a system file in the target itself, and a path that two of them install.
+void CheckInstalledFiles(Product& product) {
+    std::map<std::string, size_t> installer;  // target path -> the entry that installs it
+    for (size_t i = 0; i < product.files.size(); ++i) {
+        const ProductEntry& entry = product.files[i];
+        const std::filesystem::path folder =
+            !entry.packedFrom.empty() ? entry.packedFrom : entry.source;
+        if (entry.kind != KindArchive || !std::filesystem::is_directory(folder)) {
+            continue;  // the entry's own name is checked with the entry
+        }
+        const std::string sub = sim::UpperDos(TrimRight(entry.subDirectory));
+        std::vector<std::string> paths;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (it->is_regular_file()) {
+                std::string relative = std::filesystem::relative(it->path(), folder).string();
+                std::replace(relative.begin(), relative.end(), '/', '\\');
+                try {
+                    paths.push_back(sim::UpperDos(sim::Utf8ToCp437(relative)));
+                } catch (const std::invalid_argument&) {
+                    // no name of code page 437: packing the folder reports it
+                }
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const std::string& path : paths) {
+            if (sub.empty() && (path == "CONFIG.SYS" || path == "AUTOEXEC.BAT")) {
+                Warn(product, entry.sourcePlace,
+                     "the archive's " + path +
+                         " is unpacked into the target directory and overwrites the user's own "
+                         "when the target is a drive's root");
+            }
+            const std::string target = sub.empty() ? path : sub + "\\" + path;
+            const auto [first, fresh] = installer.emplace(target, i);
+            if (!fresh) {
+                Warn(product, entry.sourcePlace,
+                     "the archive of entry " + std::to_string(i + 1) + " installs " + target +
+                         ", which entry " + std::to_string(first->second + 1) +
+                         " installs too: the later one replaces it");
+            }
+        }
+    }
+    // Entries that install a file of the same path as an archive's.
+    for (size_t i = 0; i < product.files.size(); ++i) {
+        const ProductEntry& entry = product.files[i];
+        if (entry.kind == KindExecute || TrimRight(entry.name).empty() ||
+            std::filesystem::is_directory(entry.source) || !entry.packedFrom.empty()) {
+            continue;
+        }
+        std::string name = sim::UpperDos(entry.name);
+        if (IsDescriptorName(name) && std::filesystem::is_regular_file(entry.source)) {
+            name = sim::UpperDos(ReadHostDescriptor(entry.source).joined);
+        }
+        const std::string sub = sim::UpperDos(TrimRight(entry.subDirectory));
+        const auto other = installer.find(sub.empty() ? name : sub + "\\" + name);
+        if (other != installer.end()) {
+            Warn(product, entry.namePlace,
+                 "entry " + std::to_string(i + 1) + " installs " + other->first +
+                     ", which the archive of entry " + std::to_string(other->second + 1) +
+                     " installs too: the later one replaces it");
+        }
     }
 }
 
@@ -90,6 +229,21 @@ void CheckMacros(Product& product, std::map<int, std::set<int>>& questionReads) 
                 continue;
             }
             const int number = std::stoi(digits) == 0 && letter != 'P' ? 1 : std::stoi(digits);
+            const std::string macro = std::string("¿") + letter + digits;
+            if (number > static_cast<int>(product.files.size())) {
+                Fail(product, place,
+                     macro + " names entry " + std::to_string(number) + ", but the table has " +
+                         std::to_string(product.files.size()) +
+                         (product.files.size() == 1 ? " entry" : " entries") +
+                         ": the installer would insert nothing");
+                continue;
+            }
+            if (number > 0 && TrimRight(product.files[number - 1].name).empty()) {
+                Fail(product, place,
+                     macro + " names entry " + std::to_string(number) +
+                         ", a blank entry: the installer would insert nothing");
+                continue;
+            }
             if (letter == 'R') {
                 questionReads[static_cast<int>(t)].insert(number);
             }
@@ -104,6 +258,16 @@ void CheckProduct(Product& product) {
         return;  // nothing was read
     }
     CheckDirectory(product);
+    bool named = false;
+    for (const ProductEntry& entry : product.files) {
+        // A name that was refused is reported as such.
+        named = named || !TrimRight(entry.name).empty() || HasErrorAt(product, entry.namePlace);
+    }
+    if (!named) {
+        Fail(product, {},
+             "the product has no [[file]] entry with a name: the installer would install "
+             "nothing");
+    }
     std::map<std::string, size_t> firstOfName;
     for (size_t i = 0; i < product.files.size(); ++i) {
         const ProductEntry& entry = product.files[i];
@@ -148,7 +312,9 @@ void CheckProduct(Product& product) {
         }
         if (!entry.subDirectory.empty()) {
             const std::string sub = TrimRight(entry.subDirectory);
-            if (sub[0] == '\\' || (sub.size() > 1 && sub[1] == ':')) {
+            if (const std::string problem = EscapeProblem("subdirectory", sub); !problem.empty()) {
+                Fail(product, entry.subDirectoryPlace, problem);
+            } else if (sub[0] == '\\' || (sub.size() > 1 && sub[1] == ':')) {
                 Fail(product, entry.subDirectoryPlace,
                      "subdirectory is below the target directory: no drive, no leading \\");
             } else {
@@ -180,8 +346,15 @@ void CheckProduct(Product& product) {
         } else if (!runsItsCopy && !folder && !std::filesystem::is_regular_file(entry.source)) {
             Fail(product, entry.sourcePlace,
                  "the source " + entry.source.string() + " is not a file");
+        } else if (entry.kind == KindArchive && !folder && !IsDescriptorName(upper) &&
+                   !IsOurArchive(entry.source)) {
+            Warn(product, entry.sourcePlace,
+                 "the source " + entry.source.string() +
+                     " is no archive that setup86 pack makes: the installer runs it as a program "
+                     "all the same (fine for another archive program's)");
         }
     }
+    CheckInstalledFiles(product);
     std::map<int, std::set<int>> questionReads;
     CheckMacros(product, questionReads);
     // The R macros of questions: a question that leads back to itself expands without end.

@@ -77,13 +77,34 @@ class Reader {
         std::string text;
         try {
             text = sim::Utf8ToCp437(utf8);
-        } catch (const sim::NotInCp437& bad) {
-            std::string character;
-            sim::AppendUtf8(character, bad.code);
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad.code));
-            Problem(CharacterPlace(place, character),
-                    what + ": \"" + character + "\" (" + code + ") is not in code page 437");
+        } catch (const sim::NotInCp437&) {
+            // Every character that is missing, each once, at the place of the first.
+            std::string missing;
+            std::string first;
+            int count = 0;
+            for (size_t i = 0; i < utf8.size();) {
+                const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+                const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+                const std::string character = utf8.substr(i, length);
+                char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+                for (size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+                    code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+                }
+                i += length;
+                uint8_t ch = 0;
+                if (sim::UnicodeToCp437(code, &ch) ||
+                    missing.find("\"" + character + "\"") != std::string::npos) {
+                    continue;
+                }
+                char name[16];
+                std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+                missing += (missing.empty() ? "\"" : ", \"") + character + "\" (" + name + ")";
+                first = first.empty() ? character : first;
+                ++count;
+            }
+            Problem(
+                CharacterPlace(place, first.empty() ? "" : first),
+                what + ": " + missing + (count == 1 ? " is" : " are") + " not in code page 437");
             return std::nullopt;
         }
         if (static_cast<int>(text.size()) > width) {
@@ -268,18 +289,26 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
         {"product", "colours", "file", "config_sys", "autoexec_bat", "restart", "diskettes"});
     InstallDefinition& d = product.definition;
     if (const toml::table* table = reader.Table(root, "product")) {
-        reader.OnlyKeys(
-            *table, "[product]",
-            {"title", "directory", "decompressor", "space_needed", "contact", "footer"});
+        reader.OnlyKeys(*table, "[product]",
+                        {"title", "directory", "decompressor", "space_needed", "cluster_size",
+                         "contact", "footer"});
         reader.Field(*table, "title", "[product]", d.ProductTitle, false, true);
         reader.Field(*table, "directory", "[product]", d.DefaultDirectory, false, true);
         if (const toml::node* directory = table->get("directory")) {
             product.directoryPlace = PlaceOf(directory->source());
         }
         reader.Field(*table, "decompressor", "[product]", d.DecompressorName);
-        if (const auto space = reader.Integer(*table, "space_needed", 99999999)) {
-            StoreNumber(d.SpaceNeeded, *space);
+        if (const auto space = reader.Integer(*table, "space_needed", MaxSpaceNeeded)) {
+            StoreSpaceNeeded(d.SpaceNeeded, *space);
             product.spaceNeeded = *space;
+        }
+        if (const auto cluster = reader.Integer(*table, "cluster_size", 32768)) {
+            if (*cluster < 512 || (*cluster & (*cluster - 1)) != 0) {
+                reader.Problem(PlaceOf(table->get("cluster_size")->source()),
+                               "cluster_size is a power of two from 512 to 32768");
+            } else {
+                product.clusterBytes = *cluster;
+            }
         }
         reader.Lines(*table, "contact", d.ContactLines, true);
         reader.Field(*table, "footer", "[product]", d.FooterLine);
@@ -348,7 +377,7 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
     }
     product.format = FindDisketteFormat("1.44M");
     if (const toml::table* table = reader.Table(root, "diskettes")) {
-        reader.OnlyKeys(*table, "[diskettes]", {"format", "label"});
+        reader.OnlyKeys(*table, "[diskettes]", {"format", "label", "labels"});
         if (const toml::node* format = table->get("format")) {
             product.format = FindDisketteFormat(format->value<std::string>().value_or(""));
             if (product.format == nullptr) {
@@ -357,17 +386,40 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
                 product.format = FindDisketteFormat("1.44M");
             }
         }
-        if (const toml::node* label = table->get("label")) {
-            product.label = reader.Text(*label, "label", 11).value_or("");
-            for (size_t i = 0; i < product.label.size(); ++i) {
-                const unsigned char ch = static_cast<unsigned char>(product.label[i]);
+        // A volume label of capitals, digits, blanks, - and _.
+        const auto volumeLabel = [&reader](const toml::node& node, const std::string& what) {
+            const std::string text = reader.Text(node, what, 11).value_or("");
+            for (size_t i = 0; i < text.size(); ++i) {
+                const unsigned char ch = static_cast<unsigned char>(text[i]);
                 if (!(std::isupper(ch) || std::isdigit(ch) || ch == ' ' || ch == '-' ||
                       ch == '_')) {
-                    FilePlace place = PlaceOf(label->source());
+                    FilePlace place = PlaceOf(node.source());
                     place.column += static_cast<int>(i) + 1;
                     reader.Problem(place, "a volume label holds capitals, digits, blanks, - and _");
                     break;
                 }
+            }
+            return text;
+        };
+        const toml::node* label = table->get("label");
+        const toml::node* labels = table->get("labels");
+        if (label != nullptr && labels != nullptr) {
+            reader.Problem(
+                PlaceOf(labels->source()),
+                "give label (each diskette gets it with its number) or labels, not both");
+        } else if (label != nullptr) {
+            product.label = volumeLabel(*label, "label");
+            product.labelPlace = PlaceOf(label->source());
+        } else if (labels != nullptr) {
+            product.labelPlace = PlaceOf(labels->source());
+            if (const toml::array* array = labels->as_array()) {
+                for (size_t i = 0; i < array->size(); ++i) {
+                    product.labels.push_back(
+                        volumeLabel((*array)[i], "label " + std::to_string(i + 1) + " of labels"));
+                }
+            } else {
+                reader.Problem(product.labelPlace,
+                               "labels is a list of labels in [ ], one a diskette");
             }
         }
     }
@@ -451,7 +503,7 @@ Product ReadProduct(const std::string& path) {
 
 InstallDefinition ProductDefinition(const Product& product) {
     InstallDefinition d = product.definition;
-    StoreNumber(d.SpaceNeeded, product.spaceNeeded.value_or(0));
+    StoreSpaceNeeded(d.SpaceNeeded, product.spaceNeeded.value_or(0));
     for (int n = 1; n <= FileEntryCount; ++n) {
         FileEntry& entry = d.File(n);
         std::memset(static_cast<void*>(&entry), 0, sizeof entry);
@@ -465,6 +517,16 @@ InstallDefinition ProductDefinition(const Product& product) {
         }
     }
     return d;
+}
+
+void StoreSpaceNeeded(CountedString<8>& field, int64_t bytes) {
+    if (bytes <= 99999999) {
+        StoreNumber(field, bytes);
+        return;
+    }
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "$%07llX", static_cast<unsigned long long>(bytes));
+    StoreText(field, hex);
 }
 
 bool HasErrors(const Product& product) {

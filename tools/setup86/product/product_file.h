@@ -51,8 +51,11 @@ struct Product {
     InstallDefinition definition{};  // every field but the file table, which files holds
     std::vector<ProductEntry> files;
     std::optional<int64_t> spaceNeeded;  // given by the file; computed by the layout otherwise
+    int64_t clusterBytes = 8192;         // the target disk's cluster, for that computation
     const DisketteFormat* format = nullptr;
-    std::string label;  // the diskettes' volume label; empty: none
+    std::string label;  // the diskettes' volume label, before each one's number; empty: none
+    std::vector<std::string> labels;  // or each diskette's own
+    FilePlace labelPlace;
     FilePlace directoryPlace;
     std::vector<MacroText> macroTexts;
     std::vector<Diagnostic> diagnostics;
@@ -79,5 +82,10 @@ void StoreNumber(CountedString<N>& field, int64_t value) {
     StoreText(field,
               std::string(N > static_cast<int>(text.size()) ? N - text.size() : 0, ' ') + text);
 }
+// The most free space the definition's field holds, and how it holds it: decimal digits
+// right-aligned, and above 99,999,999, for which eight digits do not do, "$" and hexadecimal
+// digits, which the installer reads as well.
+constexpr int64_t MaxSpaceNeeded = 0xFFFFFFF;
+void StoreSpaceNeeded(CountedString<8>& field, int64_t bytes);
 // "FILE:LINE:COLUMN: message", with "warning: " before a warning's message.
 std::string FormatDiagnostic(const std::string& path, const Diagnostic& diagnostic);

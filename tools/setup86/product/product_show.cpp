@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "platform/sim/cp437.h"
+#include "product/product_file.h"
+#include "util/number_text.h"
 
 namespace {
 
@@ -33,23 +35,20 @@ std::string Quoted(const CountedString<N>& text) {
 }
 
 // The number a number text holds, as the installer reads it (spaces removed, 0 when it is no
-// number), with a comment when the text is not the right-aligned form that build writes.
+// number), with a comment when the text is not the form that build writes.
 template <int N>
 std::string Number(const CountedString<N>& text) {
-    std::string digits;
-    for (char ch : Cp437(text)) {
-        if (ch != ' ') {
-            digits += ch;
-        }
+    const int32_t value = TextToInt(text);
+    CountedString<N> built;
+    if constexpr (N == 8) {
+        StoreSpaceNeeded(built, value);
+    } else {
+        StoreNumber(built, value);
     }
-    const bool number = !digits.empty() && digits.size() <= 9 &&
-                        digits.find_first_not_of("0123456789") == std::string::npos;
-    const std::string value = number ? std::to_string(std::stol(digits)) : "0";
-    if (Cp437(text) ==
-        std::string(N > static_cast<int>(value.size()) ? N - value.size() : 0, ' ') + value) {
-        return value;
+    if (Cp437(text) == Cp437(built)) {
+        return std::to_string(value);
     }
-    return value + "  # stored as " + Quoted(text);
+    return std::to_string(value) + "  # stored as " + Quoted(text);
 }
 
 template <int N>

@@ -237,6 +237,32 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             },
             ""));
     command
+        .add_option_function<std::vector<std::string>>(
+            "--cluster",
+            [&options](const std::vector<std::string>& values) {
+                for (const std::string& value : values) {
+                    char drive = 0;
+                    std::string bytes;
+                    (void)SplitDriveValue(value, drive, bytes, "BYTES");
+                    options.clusterBytes[drive] = std::stoi(bytes);
+                }
+            },
+            "the cluster size of a mapped drive: each file takes whole clusters of it, as on a "
+            "FAT disk, as C=8192 (repeatable; 512 to 32768, a power of two)")
+        ->type_name("X=BYTES")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                char drive = 0;
+                std::string bytes;
+                std::string error = SplitDriveValue(value, drive, bytes, "BYTES");
+                const auto size = WholeNumber(bytes, 32768);
+                if (error.empty() && (!size || *size < 512 || (*size & (*size - 1)) != 0)) {
+                    error = "\"" + bytes + "\" is not a power of two from 512 to 32768";
+                }
+                return error;
+            },
+            ""));
+    command
         .add_option("--program", options.program,
                     "the installer's own DOS path; its drive is the source drive")
         ->type_name("X:\\PATH")
@@ -249,10 +275,16 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             "the root of the program's drive)")
         ->type_name("X:\\PATH")
         ->check(DosPathValidator());
-    command.add_option("--comspec", options.comspec, "the command interpreter that COMSPEC names")
-        ->type_name("X:\\PATH")
-        ->check(DosPathValidator())
-        ->capture_default_str();
+    CLI::Option* comspec =
+        command
+            .add_option("--comspec", options.comspec,
+                        "the command interpreter that COMSPEC names (placed there when its "
+                        "directory exists; elsewhere it cannot start, with DOS error 2)")
+            ->type_name("X:\\PATH")
+            ->check(DosPathValidator())
+            ->capture_default_str();
+    command.add_flag("--no-comspec", options.noComspec, "no COMSPEC in the environment")
+        ->excludes(comspec);
     CLI::Option* keys = command.add_option_function<std::string>(
         "--keys", [&options](const std::string& script) { options.keys = script; },
         "the key script: what the user types (see docs/testing.md); without one, on a terminal, "

@@ -16,9 +16,11 @@ struct RunOptions {
     std::map<char, std::string> drives;
     std::map<char, std::vector<std::string>> disks;
     std::map<char, int64_t> freeBytes;
+    std::map<char, int> clusterBytes;  // the simulated PC's alone
     std::string program = "A:\\INSTALL.EXE";
     std::optional<std::string> cwd;  // without it: C:\ when C is mapped, else the program's root
     std::string comspec = "C:\\COMMAND.COM";
+    bool noComspec = false;  // no COMSPEC in the environment at all
     std::optional<std::string> keys;
     std::optional<std::string> keysFile;  // where keys came from, when from a file
     std::optional<std::string> screens;

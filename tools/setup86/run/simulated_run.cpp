@@ -1,5 +1,6 @@
 #include "run/simulated_run.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +56,13 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
         }
         pc.disks.SetFreeBytes(drive, bytes);
     }
+    for (const auto& [drive, bytes] : options.clusterBytes) {
+        if (pc.disks.Find(static_cast<uint8_t>(drive - 'A' + 1)) == nullptr) {
+            throw std::runtime_error("--cluster " + std::string(1, drive) +
+                                     ": the drive is not mapped");
+        }
+        pc.disks.Get(drive).clusterBytes = bytes;
+    }
     std::string cwd = sim::Utf8ToCp437(options.cwd.value_or(""));
     if (!options.cwd) {
         cwd = pc.disks.Find(3) != nullptr ? "C:\\" : options.program.substr(0, 3);
@@ -71,13 +79,39 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
     }
     pc.programName = sim::Utf8ToCp437(options.program);
     pc.commandInterpreter = sim::Utf8ToCp437(options.comspec);
-    if (!options.comspec.empty()) {
+    if (!options.noComspec) {
         pc.environment["COMSPEC"] = pc.commandInterpreter;
     }
+    // The command interpreter is placed where COMSPEC names it, as DOSBox's is copied there;
+    // in a directory that does not exist it cannot be, and fails to start as on DOS.
+    std::string directory = pc.commandInterpreter.substr(0, pc.commandInterpreter.rfind('\\'));
+    directory += directory.size() == 2 ? "\\" : "";
+    pc.commandInterpreterPresent =
+        pc.disks.Find(static_cast<uint8_t>(std::toupper(directory[0]) - 'A' + 1)) == nullptr ||
+        pc.disks.HostPath(directory).has_value();
     pc.mouse.driverInstalled = options.mouse;
     if (options.freeDos) {
         pc.version.oem = 0xFD;
     }
+}
+
+// Without --definition, the file the definition is read from: the program that --program
+// names, else the program's namesake on the first diskette of --disks.
+std::optional<std::string> ProgramDefinition(sim::SimPc& pc, const RunOptions& options) {
+    if (const auto program = pc.disks.HostPath(pc.programName);
+        program && fs::is_regular_file(*program)) {
+        return program->string();
+    }
+    const std::string name = options.program.substr(options.program.rfind('\\') + 1);
+    for (const auto& [drive, dirs] : options.disks) {
+        for (const auto& entry : fs::directory_iterator(dirs.front())) {
+            const std::string file = entry.path().filename().string();
+            if (entry.is_regular_file() && strcasecmp(file.c_str(), name.c_str()) == 0) {
+                return entry.path().string();
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -95,12 +129,17 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     std::unique_ptr<Terminal> terminal;
     try {
         Layout = EmptyLayout();
-        if (const auto from =
-                options.definition ? options.definition : ProgramOnFirstDiskette(options)) {
+        // A definition given is read first: what is wrong with it is the first thing to say.
+        std::optional<std::string> from = options.definition;
+        if (from) {
             Definition = ReadDefinitionFile(*from);
             Layout = ReadLayoutFile(*from);
         }
         Prepare(pc, options);
+        if (!from && (from = ProgramDefinition(pc, options))) {
+            Definition = ReadDefinitionFile(*from);
+            Layout = ReadLayoutFile(*from);
+        }
         if (options.keys) {
             pc.script.Load(sim::ParseScript(*options.keys));
         } else if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -119,6 +158,12 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
         }
         if (options.report) {
             WriteReportFile(*options.report, "");  // a path that cannot be written stops here
+        }
+        if (!from) {
+            std::cerr << "setup86 run: no "
+                      << options.program.substr(options.program.rfind('\\') + 1) << " at --program "
+                      << options.program
+                      << " nor on a first diskette: the built-in demo product runs\n";
         }
         if (log || record != nullptr) {
             pc.onLog = [&log, record](const std::string& line) {
