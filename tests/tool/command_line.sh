@@ -75,7 +75,9 @@ cases=(
   "202|--screens $work/s: would write over the key script|run --disks A=$work/a --keys-file $work/s/001.txt --screens $work/s"
   "202|--timeout: \"0\" is not a whole decimal number from 1 to 86400|dosbox --timeout 0"
   "202|--log $work/a/LOG: would write over a diskette of drive A|dosbox --disks A=$work/a --keys Esc --log $work/a/LOG"
-  "202|setup86 dosbox: the installer starts from the root of the diskette drive of --disks, as the README's example does|dosbox --drive C=$work/c --program C:\\DOWNLOAD\\INSTALL.EXE --keys Esc"
+  "202|setup86 dosbox: --program C:\\DOWNLOAD\\INSTALL.EXE: the folder of drive C holds no such program|dosbox --drive C=$work/c --program C:\\DOWNLOAD\\INSTALL.EXE --keys Esc"
+  "202|setup86 dosbox: the installer starts from the root of the diskette drive of --disks, from a folder of --drive or from a --cdrom|dosbox --disks A=$work/a --program A:\\SUB\\INSTALL.EXE --keys Esc"
+  "202|--cdrom: $work/none.iso: no such image|run --cdrom D=$work/none.iso"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r code text arguments <<< "$case"

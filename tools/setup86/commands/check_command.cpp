@@ -22,8 +22,7 @@ int CheckProductFile(const std::string& path) {
         return ExitUsage;
     }
     std::cout << path << ": " << CountOf(product.files.size(), "entry", "entries") << " on "
-              << CountOf(layout.diskettes.size(), "diskette", "diskettes") << " of "
-              << product.format->name << ", " << layout.spaceNeeded
+              << MediaOf(*product.format, layout.diskettes.size()) << ", " << layout.spaceNeeded
               << " bytes needed on the target\n";
     return 0;
 }

@@ -203,18 +203,33 @@ void PrepareWork(const RunOptions& options, DosboxWork& work) {
         fs::create_directories(work.disks.back());
     }
     const std::string programPath = DosPathOf(options.program);
-    if (programPath.size() < 4 || programPath[1] != ':' || programPath[2] != '\\' ||
-        programPath.find('\\', 3) != std::string::npos || work.disks.empty() ||
-        std::toupper(programPath[0]) != work.diskDrive) {
-        throw std::runtime_error(
-            "the installer starts from the root of the diskette drive of --disks, as the "
-            "README's example does (--disks A=dist/disk1,dist/disk2 with the default --program "
-            "A:\\INSTALL.EXE); setup86 run starts it from anywhere");
-    }
-    // A first diskette that holds the program runs that program: what is tested ships.
-    if (options.definition || !ProgramOnFirstDiskette(options)) {
-        WriteBinaryFile((work.disks[0] / programPath.substr(3)).string(), program.data(),
-                        program.size());
+    const char programDrive = static_cast<char>(std::toupper(programPath[0]));
+    if (options.drives.count(programDrive) != 0 || options.cdroms.count(programDrive) != 0) {
+        // A program in a folder or on a CD-ROM runs there as it ships, with its own definition.
+        if (options.definition) {
+            throw std::runtime_error(
+                "--definition: the program on drive " + std::string(1, programDrive) +
+                " runs as it is; give its definition by building it (setup86 build)");
+        }
+        if (options.drives.count(programDrive) != 0 && !ProgramInFolder(options)) {
+            throw std::runtime_error("--program " + options.program + ": the folder of drive " +
+                                     std::string(1, programDrive) + " holds no such program");
+        }
+    } else {
+        if (programPath.size() < 4 || programPath[1] != ':' || programPath[2] != '\\' ||
+            programPath.find('\\', 3) != std::string::npos || work.disks.empty() ||
+            programDrive != work.diskDrive) {
+            throw std::runtime_error(
+                "the installer starts from the root of the diskette drive of --disks, from a "
+                "folder of --drive or from a --cdrom, as the examples of docs/testing.md and "
+                "docs/shipping.md do (--disks A=dist/disk1,dist/disk2 with the default "
+                "--program A:\\INSTALL.EXE); setup86 run starts it from anywhere");
+        }
+        // A first diskette that holds the program runs that program: what is tested ships.
+        if (options.definition || !ProgramOnFirstDiskette(options)) {
+            WriteBinaryFile((work.disks[0] / programPath.substr(3)).string(), program.data(),
+                            program.size());
+        }
     }
     Insert(work.DisketteDrive(), work.disks, 1);
     for (const auto& [drive, bytes] : options.freeBytes) {
@@ -243,6 +258,9 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
             conf << " -freesize " << free->second / DosboxFreeUnit;
         }
         conf << "\n";
+    }
+    for (const auto& [drive, image] : options.cdroms) {
+        conf << "imgmount " << drive << " \"" << fs::absolute(image).string() << "\" -t iso\n";
     }
     conf << "mount " << work.diskDrive << " \"" << work.DisketteDrive().string()
          << "\" -t floppy\n";

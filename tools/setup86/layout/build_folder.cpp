@@ -30,9 +30,11 @@ bool ReadManifest(const fs::path& manifest, EarlierBuild* earlier) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        if (line.rfind("DISK", 0) == 0 && line.size() > 4 &&
-            std::all_of(line.begin() + 4, line.end(),
-                        [](char c) { return c >= '0' && c <= '9'; })) {
+        if (line == "PRODUCT") {
+            files = &earlier->diskettes["product"];
+        } else if (line.rfind("DISK", 0) == 0 && line.size() > 4 &&
+                   std::all_of(line.begin() + 4, line.end(),
+                               [](char c) { return c >= '0' && c <= '9'; })) {
             files = &earlier->diskettes["disk" + line.substr(4)];
         } else if (files != nullptr && line.rfind("  ", 0) == 0) {
             const size_t start = line.find_first_not_of(' ');
@@ -43,8 +45,12 @@ bool ReadManifest(const fs::path& manifest, EarlierBuild* earlier) {
     return true;
 }
 
-std::string ImageOf(const std::string& folder) {
-    return "DISK" + folder.substr(4) + ".IMG";
+// The images beside a folder the build writes.
+std::vector<std::string> ImagesOf(const std::string& folder) {
+    if (folder == "product") {
+        return {"PRODUCT.ZIP", "PRODUCT.ISO"};
+    }
+    return {"DISK" + folder.substr(4) + ".IMG"};
 }
 
 }  // namespace
@@ -56,7 +62,20 @@ bool Inside(const fs::path& path, const fs::path& folder) {
     return end == root.end();
 }
 
-void PrepareBuildFolder(const fs::path& out, const Product& product, size_t diskettes) {
+std::vector<std::string> BuildOutputs(const DisketteFormat& format, size_t media) {
+    if (format.medium != Medium::Diskettes) {
+        return {"product", format.medium == Medium::Folder ? "PRODUCT.ZIP" : "PRODUCT.ISO"};
+    }
+    std::vector<std::string> outputs;
+    for (size_t n = 1; n <= media; ++n) {
+        outputs.push_back("disk" + std::to_string(n));
+        outputs.push_back("DISK" + std::to_string(n) + ".IMG");
+    }
+    return outputs;
+}
+
+void PrepareBuildFolder(const fs::path& out, const Product& product,
+                        const std::vector<std::string>& outputs) {
     const std::string named = "--out " + out.string();
     if (Inside(product.path, out)) {
         throw std::runtime_error(named + " holds the product file");
@@ -111,25 +130,24 @@ void PrepareBuildFolder(const fs::path& out, const Product& product, size_t disk
             }
             remove.push_back(disk);
         }
-        const fs::path image = out / ImageOf(folder);
-        const fs::file_status imageStatus = fs::symlink_status(image, error);
-        if (fs::exists(imageStatus)) {
-            if (!fs::is_regular_file(imageStatus)) {
-                throw std::runtime_error(named + ": " + ImageOf(folder) +
-                                         " is not the earlier build's image");
+        for (const std::string& name : ImagesOf(folder)) {
+            const fs::path image = out / name;
+            const fs::file_status imageStatus = fs::symlink_status(image, error);
+            if (fs::exists(imageStatus)) {
+                if (!fs::is_regular_file(imageStatus)) {
+                    throw std::runtime_error(named + ": " + name +
+                                             " is not the earlier build's image");
+                }
+                remove.push_back(image);
             }
-            remove.push_back(image);
         }
     }
     // What this build writes must not land on something of the author's.
-    for (size_t n = 1; n <= diskettes; ++n) {
-        const std::string folder = "disk" + std::to_string(n);
-        for (const std::string& name : {folder, ImageOf(folder)}) {
-            if (fs::exists(fs::symlink_status(out / name, error)) &&
-                std::find(remove.begin(), remove.end(), out / name) == remove.end()) {
-                throw std::runtime_error(named + ": " + name +
-                                         " is not the earlier build's, and this build writes it");
-            }
+    for (const std::string& name : outputs) {
+        if (fs::exists(fs::symlink_status(out / name, error)) &&
+            std::find(remove.begin(), remove.end(), out / name) == remove.end()) {
+            throw std::runtime_error(named + ": " + name +
+                                     " is not the earlier build's, and this build writes it");
         }
     }
     for (const fs::path& path : remove) {

@@ -3,17 +3,23 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "product/product_file.h"
 
 // The manifest's own first line starts so; it is how an earlier build is known.
 constexpr char ManifestMark[] = "Built by setup86 build from ";
 
-// Makes out ready for a build of diskettes diskettes: the earlier build's diskette folders,
-// images and manifest removed, after everything in the way has been looked at. Throws
+// The folders and images a build of that many media writes: diskN and DISKn.IMG, or for a
+// product on one folder product, PRODUCT.ZIP and PRODUCT.ISO.
+std::vector<std::string> BuildOutputs(const DisketteFormat& format, size_t media);
+// Makes out ready for a build that writes outputs (and MANIFEST.TXT): the earlier build's
+// folders, images and manifest removed, after everything in the way has been looked at. Throws
 // std::runtime_error, having removed nothing, when out holds the product file or a source, lies
 // inside an archive's source folder, is a folder that no build made, or holds something of the
 // author's where the build's outputs go.
-void PrepareBuildFolder(const std::filesystem::path& out, const Product& product, size_t diskettes);
+void PrepareBuildFolder(const std::filesystem::path& out, const Product& product,
+                        const std::vector<std::string>& outputs);
 // Whether path is folder or lies below it (both made absolute, links resolved where they exist).
 bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder);

@@ -11,6 +11,18 @@ std::string CountOf(size_t count, const char* one, const char* more) {
     return std::to_string(count) + " " + (count == 1 ? one : more);
 }
 
+std::string MediaOf(const DisketteFormat& format, size_t count) {
+    switch (format.medium) {
+        case Medium::Folder:
+            return "one folder";
+        case Medium::Cdrom:
+            return "one CD-ROM image";
+        case Medium::Diskettes:
+            break;
+    }
+    return CountOf(count, "diskette", "diskettes") + " of " + format.name;
+}
+
 bool ReadCheckedProduct(const std::string& path, int64_t programBytes,
                         const PackedArchives& archives, Product& product, DisketteLayout& layout) {
     product = ReadProduct(path);

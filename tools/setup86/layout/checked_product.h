@@ -14,3 +14,5 @@ bool ReadCheckedProduct(const std::string& path, int64_t programBytes,
                         const PackedArchives& archives, Product& product, DisketteLayout& layout);
 // "1 diskette", "2 diskettes".
 std::string CountOf(size_t count, const char* one, const char* more);
+// "2 diskettes of 360K", "one folder", "one CD-ROM image".
+std::string MediaOf(const DisketteFormat& format, size_t count);

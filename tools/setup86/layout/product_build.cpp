@@ -11,6 +11,7 @@
 #include "common/host_program.h"
 #include "layout/build_folder.h"
 #include "layout/checked_product.h"
+#include "layout/media_images.h"
 #include "layout/layout_block.h"
 #include "pack/archive_packer.h"
 #include "product/definition_file.h"
@@ -66,21 +67,26 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
             MakeLayoutBlock(layout, [&](const LaidFile& file) { return Content(file, program); });
         std::memcpy(program.data() + layoutAt, &block, sizeof block);
         const fs::path out = outDir;
-        PrepareBuildFolder(out, product, layout.diskettes.size());
+        const Medium medium = product.format->medium;
+        PrepareBuildFolder(out, product, BuildOutputs(*product.format, layout.diskettes.size()));
         std::ofstream manifest(out / "MANIFEST.TXT", std::ios::binary);
         manifest << ManifestMark << fs::path(productPath).filename().string() << ": "
-                 << CountOf(layout.diskettes.size(), "diskette", "diskettes") << " of "
-                 << product.format->name << ", " << layout.spaceNeeded
-                 << " bytes needed on the target.\r\nEach diskette's files with their size "
-                    "in bytes and CRC-32.\r\n"
+                 << MediaOf(*product.format, layout.diskettes.size()) << ", "
+                 << layout.spaceNeeded << " bytes needed on the target.\r\nEach "
+                 << (medium == Medium::Diskettes ? "diskette's" : "medium's")
+                 << " files with their size in bytes and CRC-32.\r\n"
                  << std::flush;
         // Without a change line DOS tells diskettes apart by their serial numbers, so each of a
         // set gets its own, from the build's time as FORMAT takes it.
         const uint32_t firstSerial = static_cast<uint32_t>(std::time(nullptr));
         for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
             const Diskette& diskette = layout.diskettes[n - 1];
-            const fs::path folder = out / ("disk" + std::to_string(n));
-            manifest << "\r\nDISK" << n << "\r\n" << std::flush;
+            const fs::path folder =
+                out / (medium == Medium::Diskettes ? "disk" + std::to_string(n) : "product");
+            manifest << "\r\n"
+                     << (medium == Medium::Diskettes ? "DISK" + std::to_string(n) : "PRODUCT")
+                     << "\r\n"
+                     << std::flush;
             fs::create_directories(folder);
             std::vector<std::string> images = {"mcopy", "-m", "-i",
                                                (out / ("DISK" + std::to_string(n) + ".IMG"))};
@@ -101,6 +107,14 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
                 }
                 images.push_back(target.string());
             }
+            if (medium == Medium::Folder) {
+                WriteZip(folder, out / "PRODUCT.ZIP");
+                continue;
+            }
+            if (medium == Medium::Cdrom) {
+                WriteIso(folder, out / "PRODUCT.ISO", product.label);
+                continue;
+            }
             images.push_back("::/");
             std::vector<std::string> format = {
                 "mformat", "-C", "-i", images[3], "-f", std::to_string(product.format->kilobytes)};
@@ -116,12 +130,15 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
             RunHostProgram(images, "mtools");
         }
         manifest.close();
-        std::cout << out.string() << ": "
-                  << CountOf(layout.diskettes.size(), "diskette", "diskettes") << " of "
-                  << product.format->name << ", " << layout.spaceNeeded
-                  << " bytes needed on the target\n";
+        std::cout << out.string() << ": " << MediaOf(*product.format, layout.diskettes.size())
+                  << ", " << layout.spaceNeeded << " bytes needed on the target\n";
         for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
-            std::cout << "  disk" << n << " (DISK" << n << ".IMG):";
+            if (medium == Medium::Diskettes) {
+                std::cout << "  disk" << n << " (DISK" << n << ".IMG):";
+            } else {
+                std::cout << "  product ("
+                          << (medium == Medium::Folder ? "PRODUCT.ZIP" : "PRODUCT.ISO") << "):";
+            }
             for (const LaidFile& file : layout.diskettes[n - 1].files) {
                 std::cout << " " << file.name;
             }

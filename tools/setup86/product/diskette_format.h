@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <string>
 
+// What a product ships on: diskettes, one folder (which build also zips), or a CD-ROM image.
+enum class Medium { Diskettes, Folder, Cdrom };
+
 struct DisketteFormat {
     const char* name;   // as a product file names it: "720K"
     int kilobytes;      // mformat's -f
     int clusterBytes;   // every file takes whole clusters
     int64_t freeBytes;  // the data area of an empty diskette
     int rootEntries;    // the root directory's slots; the volume label takes one
+    Medium medium = Medium::Diskettes;
 };
 
 // The format of that name, or nullptr.

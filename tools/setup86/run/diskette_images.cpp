@@ -7,6 +7,7 @@
 #include "common/exit_codes.h"
 #include "common/host_program.h"
 #include "common/temporary_folder.h"
+#include "layout/media_images.h"
 
 namespace fs = std::filesystem;
 
@@ -18,6 +19,13 @@ class Unpacked {
         folders_.push_back(std::make_unique<TemporaryFolder>("diskette"));
         const std::string folder = folders_.back()->Path().string();
         RunHostProgram({"mcopy", "-s", "-m", "-n", "-i", image, "::/", folder + "/"}, "mtools");
+        return folder;
+    }
+
+    std::string IsoFolder(const std::string& image) {
+        folders_.push_back(std::make_unique<TemporaryFolder>("cdrom"));
+        const std::string folder = folders_.back()->Path().string();
+        ReadIso(image, folder);
         return folder;
     }
 
@@ -47,6 +55,14 @@ int WithImagesUnpacked(const RunOptions& options, const char* command,
         }
     } catch (const std::exception& error) {
         std::cerr << command << ": --disks: " << error.what() << "\n";
+        return ExitUsage;
+    }
+    try {
+        for (const auto& [drive, image] : options.cdroms) {
+            unpacked.cdromFolders[drive] = folders.IsoFolder(image);
+        }
+    } catch (const std::exception& error) {
+        std::cerr << command << ": --cdrom: " << error.what() << "\n";
         return ExitUsage;
     }
     return run(unpacked);

@@ -11,6 +11,7 @@
 
 #include "common/command_values.h"
 #include "run/screen_files.h"
+#include "platform/sim/sim_dos_names.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +79,7 @@ void CheckOutputs(const RunOptions& options) {
     // the built-in A:\INSTALL.EXE may run with no drive A, to try a definition's screens.
     const char programDrive = static_cast<char>(std::toupper(options.program[0]));
     if (options.program != RunOptions{}.program && options.drives.count(programDrive) == 0 &&
+        options.cdroms.count(programDrive) == 0 &&
         options.disks.count(programDrive) == 0) {
         throw std::runtime_error("--program " + options.program + ": drive " +
                                  std::string(1, programDrive) +
@@ -95,6 +97,9 @@ void CheckOutputs(const RunOptions& options) {
     }
     if (options.definition) {
         inputs.emplace_back("the definition", *options.definition);
+    }
+    for (const auto& [drive, image] : options.cdroms) {
+        inputs.emplace_back("the CD-ROM of drive " + std::string(1, drive), image);
     }
     if (options.keysFile) {
         inputs.emplace_back("the key script", *options.keysFile);
@@ -238,6 +243,31 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             ""));
     command
         .add_option_function<std::vector<std::string>>(
+            "--cdrom",
+            [&options](const std::vector<std::string>& values) {
+                for (const std::string& value : values) {
+                    char drive = 0;
+                    std::string image;
+                    (void)SplitDriveValue(value, drive, image, "IMAGE.ISO");
+                    options.cdroms[drive] = image;
+                }
+            },
+            "a CD-ROM drive holding an ISO 9660 image, as D=PRODUCT.ISO (repeatable): read-only, "
+            "and no diskette is asked for on it")
+        ->type_name("X=IMAGE.ISO")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                char drive = 0;
+                std::string image;
+                std::string error = SplitDriveValue(value, drive, image, "IMAGE.ISO");
+                if (error.empty() && !fs::is_regular_file(image)) {
+                    error = image + ": no such image";
+                }
+                return error;
+            },
+            ""));
+    command
+        .add_option_function<std::vector<std::string>>(
             "--cluster",
             [&options](const std::vector<std::string>& values) {
                 for (const std::string& value : values) {
@@ -344,4 +374,33 @@ std::optional<std::string> ProgramOnFirstDiskette(const RunOptions& options) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ProgramInFolder(const RunOptions& options) {
+    const auto drive = options.drives.find(
+        static_cast<char>(std::toupper(static_cast<unsigned char>(options.program[0]))));
+    if (drive == options.drives.end() || options.program.size() < 4) {
+        return std::nullopt;
+    }
+    // Each component of the DOS path by the DOS name a host entry goes by.
+    fs::path here = drive->second;
+    std::string rest = options.program.substr(3);
+    while (!rest.empty()) {
+        const size_t end = rest.find('\\');
+        const std::string part = sim::UpperDos(rest.substr(0, end));
+        rest = end == std::string::npos ? "" : rest.substr(end + 1);
+        std::optional<fs::path> found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(here, error)) {
+            if (sim::DosNameOfHost(entry.path()) == part) {
+                found = entry.path();
+                break;
+            }
+        }
+        if (!found) {
+            return std::nullopt;
+        }
+        here = *found;
+    }
+    return fs::is_regular_file(here) ? std::optional<std::string>(here.string()) : std::nullopt;
 }

@@ -17,6 +17,8 @@ struct RunOptions {
     std::map<char, std::vector<std::string>> disks;
     std::map<char, int64_t> freeBytes;
     std::map<char, int> clusterBytes;  // the simulated PC's alone
+    std::map<char, std::string> cdroms;  // ISO 9660 images, as read-only fixed drives
+    std::map<char, std::string> cdromFolders;  // their files, for the simulated PC
     std::string program = "A:\\INSTALL.EXE";
     std::optional<std::string> cwd;  // without it: C:\ when C is mapped, else the program's root
     std::string comspec = "C:\\COMMAND.COM";
@@ -42,3 +44,5 @@ std::string ReadKeysFile(const std::string& path);
 // The host file of the program (--program) on the first diskette of its drive, when --disks
 // gives that drive and the diskette holds it: what is tested is what ships.
 std::optional<std::string> ProgramOnFirstDiskette(const RunOptions& options);
+// The host file of the program (--program) in the folder of a --drive, found by DOS names.
+std::optional<std::string> ProgramInFolder(const RunOptions& options);

@@ -49,6 +49,12 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
         pc.disks.MapDiskettes(drive, paths);
         pc.scriptDrive = drive;
     }
+    for (const auto& [drive, folder] : options.cdromFolders) {
+        pc.disks.MapDrive(drive, folder);
+        sim::Disks::Drive& cdrom = pc.disks.Get(drive);
+        cdrom.writeProtected = true;
+        cdrom.answersIoctl = false;  // as MSCDEX's drives, which do not say they are removable
+    }
     for (const auto& [drive, bytes] : options.freeBytes) {
         if (pc.disks.Find(static_cast<uint8_t>(drive - 'A' + 1)) == nullptr) {
             throw std::runtime_error("--free " + std::string(1, drive) +

@@ -1,0 +1,73 @@
+#!/bin/bash
+# The example product shipped beyond diskettes: built as a folder (with its ZIP) and as a CD-ROM
+# image, installed from C:\DOWNLOAD\ and from D:\ with every file byte for byte its source, and
+# a folder that lacks a file ends in the error box that names it, with no diskette prompt, as a
+# failed installation. With --dosbox the same runs happen in DOSBox.
+# Usage: media.sh SETUP86 SOURCE_DIR [--dosbox]
+set -u
+setup86="$1"; source_dir="$2"; command=run
+[ "${3:-}" = --dosbox ] && command=dosbox
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+check() {
+  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
+}
+example="$source_dir/examples/pinball"
+keys="Enter Enter Enter Enter Enter"
+cp -r "$example" "$work/folder"; cp -r "$example" "$work/cdrom"
+sed -i 's/^format = .*/format = "folder"/' "$work/folder/product.toml"
+sed -i 's/^format = .*/format = "cdrom"/' "$work/cdrom/product.toml"
+"$setup86" build "$work/folder/product.toml" --out "$work/dist" > "$work/build.txt" 2>&1 || {
+  cat "$work/build.txt"; exit 1; }
+"$setup86" build "$work/cdrom/product.toml" --out "$work/cd" > /dev/null 2>&1 || exit 1
+# What the example installs, as its sources hold it.
+installed() {
+  local c="$1"
+  for f in PINBALL.BAT PINBALL.CFG README.TXT; do cmp -s "$example/game/$f" "$c/PINBALL/$f" || return 1; done
+  for f in NEBULA.SND TRACKS.LST; do cmp -s "$example/music/$f" "$c/PINBALL/MUSIC/$f" || return 1; done
+  cmp -s "$example/TABLES.DAT" "$c/PINBALL/TABLES.DAT"
+}
+
+if [ $command = run ]; then
+  check "build writes the folder and its ZIP, and names them" \
+    '[ -f "$work/dist/product/INSTALL.EXE" ] && [ -f "$work/dist/PRODUCT.ZIP" ] && grep -q "one folder" "$work/build.txt" && grep -q "^PRODUCT" "$work/dist/MANIFEST.TXT"'
+  mkdir -p "$work/unzipped"
+  unzip -q "$work/dist/PRODUCT.ZIP" -d "$work/unzipped"
+  check "the ZIP unpacks to exactly the folder's files" 'diff -r "$work/dist/product" "$work/unzipped" > /dev/null'
+  check "the ZIP keeps DOS time stamps" \
+    '[ "$(unzip -l "$work/dist/PRODUCT.ZIP" | grep -c "[0-9]-[0-9]")" -ge 4 ]'
+  check "the CD-ROM image holds the same files under level 1 names" \
+    '[ "$(xorriso -indev "$work/cd/PRODUCT.ISO" -ls / 2>/dev/null | tr -d "\047" | sort | tr "\n" " ")" = "INSTALL.EXE MUSIC.EXE PINBALL.EXE TABLES.DAT " ]'
+  check "the CD-ROM image carries the product's label" \
+    'xorriso -indev "$work/cd/PRODUCT.ISO" -pvd_info 2>/dev/null | grep -q "Volume Id *: PINBALL"'
+fi
+
+# From a folder copied onto the hard disk.
+mkdir -p "$work/c/DOWNLOAD"; cp "$work/dist/product/"* "$work/c/DOWNLOAD/"
+"$setup86" $command --drive C="$work/c" --program 'C:\DOWNLOAD\INSTALL.EXE' --keys "$keys" \
+  --screens "$work/s1" > "$work/out1" 2>&1
+code=$?
+check "$command from C:\\DOWNLOAD\\ installs every file byte for byte" \
+  '[ $code -eq 0 ] && installed "$work/c"'
+check "$command from C:\\DOWNLOAD\\ asks for no diskette" '! grep -rq "Disk" "$work/s1"'
+
+# From a CD-ROM image on drive D.
+mkdir -p "$work/c2"
+"$setup86" $command --drive C="$work/c2" --cdrom D="$work/cd/PRODUCT.ISO" --program 'D:\INSTALL.EXE' \
+  --keys "$keys" --screens "$work/s2" > "$work/out2" 2>&1
+code=$?
+check "$command from a CD-ROM in D: installs every file byte for byte" '[ $code -eq 0 ] && installed "$work/c2"'
+check "$command from a CD-ROM names D: as the source" 'grep -q "from D: to" "$work/s2/002.txt"'
+
+# A folder that lacks a file: the error box, no prompt, a failed installation.
+mkdir -p "$work/c3/DOWNLOAD"; cp "$work/dist/product/"* "$work/c3/DOWNLOAD/"
+rm "$work/c3/DOWNLOAD/TABLES.DAT"
+"$setup86" $command --drive C="$work/c3" --program 'C:\DOWNLOAD\INSTALL.EXE' --keys "$keys" \
+  --screens "$work/s3" > "$work/out3" 2>&1
+code=$?
+check "a missing file in the folder is an error box that names it and the folder" \
+  'grep -rq "Error - TABLES.DAT not found in C:\\\\DOWNLOAD\\\\" "$work/s3"'
+check "and the installation ends as failed, with no diskette prompt" \
+  '[ $code -eq 0 ] && grep -rq "Installation Aborted - <<RunTime Error>>" "$work/s3" && ! grep -rq "Place Disk\|Insert disk" "$work/s3"'
+exit $failed

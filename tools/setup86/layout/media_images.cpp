@@ -1,0 +1,77 @@
+#include "layout/media_images.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "common/host_program.h"
+#include "product/dos_time.h"
+
+namespace fs = std::filesystem;
+
+void WriteZip(const fs::path& folder, const fs::path& zip) {
+    int error = 0;
+    fs::remove(zip);
+    zip_t* archive = zip_open(zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr) {
+        zip_error_t why;
+        zip_error_init_with_code(&why, error);
+        const std::string message = zip_error_strerror(&why);
+        zip_error_fini(&why);
+        throw std::runtime_error("cannot write " + zip.string() + ": " + message);
+    }
+    const auto fail = [&](const std::string& what) {
+        const std::string message = what + ": " + zip_strerror(archive);
+        zip_discard(archive);
+        fs::remove(zip);
+        throw std::runtime_error(message);
+    };
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        zip_source_t* source = zip_source_file(archive, file.c_str(), 0, -1);
+        if (source == nullptr) {
+            fail("cannot read " + file.string());
+        }
+        const zip_int64_t index = zip_file_add(archive, file.filename().c_str(), source,
+                                               ZIP_FL_ENC_CP437 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(source);
+            fail("cannot add " + file.string());
+        }
+        const auto [time, date] = DosTimeOf(file);
+        if (zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), time, date, 0) != 0) {
+            fail("cannot date " + file.string());
+        }
+    }
+    if (zip_close(archive) != 0) {
+        fail("cannot write " + zip.string());
+    }
+}
+
+void WriteIso(const fs::path& folder, const fs::path& iso, const std::string& volume) {
+    fs::remove(iso);
+    std::vector<std::string> command = {"xorriso", "-as", "mkisofs", "-quiet", "-iso-level", "1",
+                                        "-o", iso.string()};
+    if (!volume.empty()) {
+        command.insert(command.end(), {"-V", volume});
+    }
+    command.push_back(folder.string());
+    RunHostProgram(command, "xorriso");
+}
+
+void ReadIso(const fs::path& iso, const fs::path& folder) {
+    RunHostProgram({"osirrox", "-indev", iso.string(), "-extract", "/", folder.string()},
+                   "xorriso");
+    // osirrox gives the files the image's read-only modes; the copy is the run's to use.
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+}

@@ -1,0 +1,15 @@
+// The images of a product that ships as one folder: a ZIP of the folder for a download, an
+// ISO 9660 image for a CD-ROM; and an ISO image's files, for a run from it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// DIR/PRODUCT.ZIP of the folder's files, under their DOS names with their DOS time stamps.
+void WriteZip(const std::filesystem::path& folder, const std::filesystem::path& zip);
+// An ISO 9660 image of the folder's files with level 1 names (8.3), made by xorriso; volume
+// (the product's label) names it when not empty.
+void WriteIso(const std::filesystem::path& folder, const std::filesystem::path& iso,
+              const std::string& volume);
+// The files of an ISO 9660 image, copied into folder by xorriso's osirrox.
+void ReadIso(const std::filesystem::path& iso, const std::filesystem::path& folder);
