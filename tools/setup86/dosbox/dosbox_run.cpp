@@ -14,20 +14,20 @@
 #include <optional>
 #include <sstream>
 
-#include "core/install_definition.h"
-#include "product/definition_file.h"
-#include "dos/driver_protocol.h"
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
 #include "common/held_signals.h"
+#include "core/install_definition.h"
+#include "dos/driver_protocol.h"
 #include "dosbox/dosbox_drive_image.h"
 #include "dosbox/dosbox_output.h"
+#include "dosbox/report_dosbox.h"
 #include "layout/layout_block.h"
 #include "platform/sim/child_program.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_script.h"
+#include "product/definition_file.h"
 #include "report/report.h"
-#include "dosbox/report_dosbox.h"
 #include "run/run_options.h"
 #include "run/screen_files.h"
 

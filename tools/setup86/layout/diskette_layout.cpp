@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "product/dos_names.h"
 #include "install/split_join.h"
-#include "product/dos_time.h"
 #include "platform/sim/sim_dos_names.h"
+#include "product/dos_names.h"
+#include "product/dos_time.h"
 
 namespace fs = std::filesystem;
 

@@ -7,4 +7,4 @@
 // Writes NAME.SI and NAME.P01, NAME.P02, ... of at most partBytes each into outDir; name is
 // the joined file's DOS name.
 int SplitFile(const std::string& file, int64_t partBytes, const std::string& outDir,
-                 const std::string& name);
+              const std::string& name);

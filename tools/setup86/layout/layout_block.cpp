@@ -4,8 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "product/definition_file.h"
 #include "pack/archive_packer.h"
+#include "product/definition_file.h"
 
 namespace {
 

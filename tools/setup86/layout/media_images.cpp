@@ -58,8 +58,8 @@ void WriteZip(const fs::path& folder, const fs::path& zip) {
 
 void WriteIso(const fs::path& folder, const fs::path& iso, const std::string& volume) {
     fs::remove(iso);
-    std::vector<std::string> command = {"xorriso", "-as", "mkisofs", "-quiet", "-iso-level", "1",
-                                        "-o", iso.string()};
+    std::vector<std::string> command = {"xorriso",    "-as", "mkisofs", "-quiet",
+                                        "-iso-level", "1",   "-o",      iso.string()};
     if (!volume.empty()) {
         command.insert(command.end(), {"-V", volume});
     }

@@ -11,11 +11,11 @@
 #include "common/host_program.h"
 #include "layout/build_folder.h"
 #include "layout/checked_product.h"
-#include "layout/media_images.h"
 #include "layout/layout_block.h"
+#include "layout/media_images.h"
 #include "pack/archive_packer.h"
-#include "product/definition_file.h"
 #include "platform/sim/cp437.h"
+#include "product/definition_file.h"
 
 namespace fs = std::filesystem;
 
@@ -71,8 +71,8 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
         PrepareBuildFolder(out, product, BuildOutputs(*product.format, layout.diskettes.size()));
         std::ofstream manifest(out / "MANIFEST.TXT", std::ios::binary);
         manifest << ManifestMark << fs::path(productPath).filename().string() << ": "
-                 << MediaOf(*product.format, layout.diskettes.size()) << ", "
-                 << layout.spaceNeeded << " bytes needed on the target.\r\nEach "
+                 << MediaOf(*product.format, layout.diskettes.size()) << ", " << layout.spaceNeeded
+                 << " bytes needed on the target.\r\nEach "
                  << (medium == Medium::Diskettes ? "diskette's" : "medium's")
                  << " files with their size in bytes and CRC-32.\r\n"
                  << std::flush;

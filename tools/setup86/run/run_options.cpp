@@ -2,6 +2,7 @@
 
 #include <strings.h>
 #include <CLI/CLI.hpp>
+#include <functional>
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +11,8 @@
 #include <sstream>
 
 #include "common/command_values.h"
-#include "run/screen_files.h"
 #include "platform/sim/sim_dos_names.h"
+#include "run/screen_files.h"
 
 namespace fs = std::filesystem;
 
@@ -79,8 +80,7 @@ void CheckOutputs(const RunOptions& options) {
     // the built-in A:\INSTALL.EXE may run with no drive A, to try a definition's screens.
     const char programDrive = static_cast<char>(std::toupper(options.program[0]));
     if (options.program != RunOptions{}.program && options.drives.count(programDrive) == 0 &&
-        options.cdroms.count(programDrive) == 0 &&
-        options.disks.count(programDrive) == 0) {
+        options.cdroms.count(programDrive) == 0 && options.disks.count(programDrive) == 0) {
         throw std::runtime_error("--program " + options.program + ": drive " +
                                  std::string(1, programDrive) +
                                  " (the program's drive) is not mapped: give --disks or --drive");
@@ -157,6 +157,38 @@ std::string ReadKeysFile(const std::string& path) {
     return script;
 }
 
+namespace {
+
+// A repeatable option of values for drives, as C=VALUE: problem says what is wrong with a value
+// ("" when nothing), take keeps one that is right.
+void AddDriveOption(CLI::App& command, const char* name, const char* value, const char* what,
+                    std::function<std::string(const std::string&)> problem,
+                    std::function<void(char, const std::string&)> take) {
+    command
+        .add_option_function<std::vector<std::string>>(
+            name,
+            [value, take](const std::vector<std::string>& values) {
+                for (const std::string& text : values) {
+                    char drive = 0;
+                    std::string rest;
+                    (void)SplitDriveValue(text, drive, rest, value);
+                    take(drive, rest);
+                }
+            },
+            what)
+        ->type_name(std::string("X=") + value)
+        ->check(CLI::Validator(
+            [value, problem](std::string& text) -> std::string {
+                char drive = 0;
+                std::string rest;
+                const std::string error = SplitDriveValue(text, drive, rest, value);
+                return error.empty() ? problem(rest) : error;
+            },
+            ""));
+}
+
+}  // namespace
+
 void AddRunOptions(CLI::App& command, RunOptions& options) {
     command
         .add_option_function<std::string>(
@@ -167,30 +199,12 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             "the INSTALL.EXE on the first diskette of --disks, else the built-in one)")
         ->type_name("FILE")
         ->check(ExistingFile());
-    command
-        .add_option_function<std::vector<std::string>>(
-            "--drive",
-            [&options](const std::vector<std::string>& values) {
-                for (const std::string& value : values) {
-                    char drive = 0;
-                    std::string dir;
-                    (void)SplitDriveValue(value, drive, dir, "DIR");
-                    options.drives[drive] = dir;
-                }
-            },
-            "maps a drive's root to a host directory, as C=DIR (repeatable)")
-        ->type_name("X=DIR")
-        ->check(CLI::Validator(
-            [](std::string& value) -> std::string {
-                char drive = 0;
-                std::string dir;
-                std::string error = SplitDriveValue(value, drive, dir, "DIR");
-                if (error.empty() && !fs::is_directory(dir)) {
-                    error = dir + ": no such directory";
-                }
-                return error;
-            },
-            ""));
+    AddDriveOption(
+        command, "--drive", "DIR", "maps a drive's root to a host directory, as C=DIR (repeatable)",
+        [](const std::string& dir) {
+            return fs::is_directory(dir) ? std::string() : dir + ": no such directory";
+        },
+        [&options](char drive, const std::string& dir) { options.drives[drive] = dir; });
     command
         .add_option_function<std::string>(
             "--disks",
@@ -216,82 +230,39 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
                 return error;
             },
             ""));
-    command
-        .add_option_function<std::vector<std::string>>(
-            "--free",
-            [&options](const std::vector<std::string>& values) {
-                for (const std::string& value : values) {
-                    char drive = 0;
-                    std::string bytes;
-                    (void)SplitDriveValue(value, drive, bytes, "BYTES");
-                    options.freeBytes[drive] = *WholeNumber(bytes, MaxFreeBytes);
-                }
-            },
-            "the free space of a mapped drive in bytes, as C=1000000 (repeatable)")
-        ->type_name("X=BYTES")
-        ->check(CLI::Validator(
-            [](std::string& value) -> std::string {
-                char drive = 0;
-                std::string bytes;
-                std::string error = SplitDriveValue(value, drive, bytes, "BYTES");
-                if (error.empty() && !WholeNumber(bytes, MaxFreeBytes)) {
-                    error = "\"" + bytes + "\" is not a whole decimal number from 0 to " +
-                            std::to_string(MaxFreeBytes);
-                }
-                return error;
-            },
-            ""));
-    command
-        .add_option_function<std::vector<std::string>>(
-            "--cdrom",
-            [&options](const std::vector<std::string>& values) {
-                for (const std::string& value : values) {
-                    char drive = 0;
-                    std::string image;
-                    (void)SplitDriveValue(value, drive, image, "IMAGE.ISO");
-                    options.cdroms[drive] = image;
-                }
-            },
-            "a CD-ROM drive holding an ISO 9660 image, as D=PRODUCT.ISO (repeatable): read-only, "
-            "and no diskette is asked for on it")
-        ->type_name("X=IMAGE.ISO")
-        ->check(CLI::Validator(
-            [](std::string& value) -> std::string {
-                char drive = 0;
-                std::string image;
-                std::string error = SplitDriveValue(value, drive, image, "IMAGE.ISO");
-                if (error.empty() && !fs::is_regular_file(image)) {
-                    error = image + ": no such image";
-                }
-                return error;
-            },
-            ""));
-    command
-        .add_option_function<std::vector<std::string>>(
-            "--cluster",
-            [&options](const std::vector<std::string>& values) {
-                for (const std::string& value : values) {
-                    char drive = 0;
-                    std::string bytes;
-                    (void)SplitDriveValue(value, drive, bytes, "BYTES");
-                    options.clusterBytes[drive] = std::stoi(bytes);
-                }
-            },
-            "the cluster size of a mapped drive: each file takes whole clusters of it, as on a "
-            "FAT disk, as C=8192 (repeatable; 512 to 32768, a power of two)")
-        ->type_name("X=BYTES")
-        ->check(CLI::Validator(
-            [](std::string& value) -> std::string {
-                char drive = 0;
-                std::string bytes;
-                std::string error = SplitDriveValue(value, drive, bytes, "BYTES");
-                const auto size = WholeNumber(bytes, 32768);
-                if (error.empty() && (!size || *size < 512 || (*size & (*size - 1)) != 0)) {
-                    error = "\"" + bytes + "\" is not a power of two from 512 to 32768";
-                }
-                return error;
-            },
-            ""));
+    AddDriveOption(
+        command, "--free", "BYTES",
+        "the free space of a mapped drive in bytes, as C=1000000 (repeatable)",
+        [](const std::string& bytes) {
+            return WholeNumber(bytes, MaxFreeBytes)
+                       ? std::string()
+                       : "\"" + bytes + "\" is not a whole decimal number from 0 to " +
+                             std::to_string(MaxFreeBytes);
+        },
+        [&options](char drive, const std::string& bytes) {
+            options.freeBytes[drive] = *WholeNumber(bytes, MaxFreeBytes);
+        });
+    AddDriveOption(
+        command, "--cdrom", "IMAGE.ISO",
+        "a CD-ROM drive holding an ISO 9660 image, as D=PRODUCT.ISO (repeatable): read-only, and "
+        "no diskette is asked for on it",
+        [](const std::string& image) {
+            return fs::is_regular_file(image) ? std::string() : image + ": no such image";
+        },
+        [&options](char drive, const std::string& image) { options.cdroms[drive] = image; });
+    AddDriveOption(
+        command, "--cluster", "BYTES",
+        "the cluster size of a mapped drive: each file takes whole clusters of it, as on a FAT "
+        "disk, as C=8192 (repeatable; 512 to 32768, a power of two)",
+        [](const std::string& bytes) {
+            const auto size = WholeNumber(bytes, 32768);
+            return size && *size >= 512 && (*size & (*size - 1)) == 0
+                       ? std::string()
+                       : "\"" + bytes + "\" is not a power of two from 512 to 32768";
+        },
+        [&options](char drive, const std::string& bytes) {
+            options.clusterBytes[drive] = std::stoi(bytes);
+        });
     command
         .add_option("--program", options.program,
                     "the installer's own DOS path; its drive is the source drive")
