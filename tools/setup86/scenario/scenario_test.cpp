@@ -271,6 +271,9 @@ class ScenarioRun {
                 disks +=
                     (disks.empty() ? "" : ",") + (work_ / "disks" / std::to_string(n)).string();
             }
+            if (const std::string problem = PlaceProduct(built, command); !problem.empty()) {
+                return problem;
+            }
         }
         if (fs::exists(scenario_ / "damage")) {
             Damage(scenario_ / "damage", work_ / "disks");
@@ -294,9 +297,49 @@ class ScenarioRun {
         if (signals_.Arrived(0)) {
             return "";
         }
+        // The product's own folder is where it came from, not what the installation made.
+        if (!placed_.empty()) {
+            fs::remove_all(placed_);
+        }
         files_ = Listing(work_ / "c", arguments_.dosbox ? ReadText(DosProgramPath("SIMCHILD.EXE"))
                                                         : std::string());
         return arguments_.update ? Update() : Compare();
+    }
+
+    // A product built as a folder or a CD-ROM image goes where the file source says: a folder of
+    // drive C (C:\DOWNLOAD), less the files that missing names, or "cdrom D" for drive D; the
+    // program runs from there.
+    std::string PlaceProduct(const fs::path& built, std::vector<std::string>& command) {
+        if (!fs::is_directory(built / "product")) {
+            return "";
+        }
+        std::istringstream line(ReadText(scenario_ / "source"));
+        std::string where;
+        std::string drive;
+        line >> where >> drive;
+        if (where == "cdrom" && drive.size() == 1) {
+            command.insert(command.end(),
+                           {"--cdrom", drive + "=" + (built / "PRODUCT.ISO").string(), "--program",
+                            drive + ":\\INSTALL.EXE"});
+            return "";
+        }
+        if (where.size() < 4 || where.rfind("C:\\", 0) != 0) {
+            return " source: give a folder of drive C (C:\\DOWNLOAD) or cdrom D";
+        }
+        fs::path folder = work_ / "c";
+        std::string rest = where.substr(3);
+        for (size_t at; (at = rest.find('\\')) != std::string::npos;) {
+            rest[at] = '/';
+        }
+        folder /= rest;
+        CopyTree(built / "product", folder);
+        placed_ = folder;
+        std::istringstream missing(ReadText(scenario_ / "missing"));
+        for (std::string name; missing >> name;) {
+            fs::remove(folder / name);
+        }
+        command.insert(command.end(), {"--program", where + "\\INSTALL.EXE"});
+        return "";
     }
 
     // The differences and the run's standard error, as many lines as are worth showing.
@@ -410,6 +453,7 @@ class ScenarioRun {
     HeldSignals& signals_;
     TemporaryFolder folder_;
     fs::path work_;
+    fs::path placed_;  // a product's folder placed on drive C, when build made one
     std::string exit_;
     std::string files_;
 };

@@ -7,6 +7,9 @@
 //                    archive NAME.EXE when the scenario runs (its files dated 1994-06-01 12:00)
 //   damage           "DISK/NAME.EXE N" lines: the byte N bytes before the end of that archive
 //                    is flipped after packing (optional)
+//   build.toml       instead of product.toml and disks/: a product that setup86 build lays out
+//   source, missing  for a build.toml of format folder or cdrom: where it goes ("C:\DOWNLOAD" or
+//                    "cdrom D") and the files left out of the folder
 //   c/               drive C as it is before the installation (optional; empty otherwise)
 //   d/               drive D before (optional; mapped only when present)
 //   keys             the key script
