@@ -237,6 +237,19 @@ void ListFile(const FileHeader& file) {
     (void)SayLine("  ", entry.text);
 }
 
+// The line about an option the program does not know begins with its mark, which is so in its
+// image as well.
+constexpr const char* UnknownOption = "setup86 archive: unknown option ";
+constexpr bool StartsWithMark(const char* text) {
+    for (const char* mark = ProgramMark; *mark != 0; ++mark, ++text) {
+        if (*text != *mark) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(StartsWithMark(UnknownOption));
+
 // The option of the command tail; false for one the program does not know.
 bool ReadOption(const char* tail, Mode* mode) {
     while (*tail == ' ' || *tail == '\t') {
@@ -300,8 +313,7 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
         for (int i = 0; i < 15 && commandTail[i] > ' '; ++i) {
             word[i] = commandTail[i];
         }
-        Say(ProgramMark);
-        Say(": unknown option ");
+        Say(UnknownOption);
         Say(word);
         Say(". Alone it unpacks its files here; /L lists them, /T tests them.\r\n");
         return ExitBadOption;
