@@ -123,8 +123,7 @@ void EntryPath(const FileHeader& file, char* path) {
 // A header that names a DOS device (CON.CFG, AUX\DATA.TXT) could never be unpacked: DOS would
 // write the file to the device. Such an archive is damaged.
 [[gnu::noinline]] bool NamesDevice(const FileHeader& file) {
-    return dos_devices::IsDeviceName(file.name) ||
-           (file.directory[0] != 0 && dos_devices::HasDeviceName(file.directory));
+    return dos_devices::IsDeviceName(file.name) || dos_devices::HasDeviceName(file.directory);
 }
 
 bool IsDirectory(const char* path) {
