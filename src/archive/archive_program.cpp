@@ -249,11 +249,13 @@ constexpr bool StartsWithMark(const char* text) {
 }
 static_assert(StartsWithMark(UnknownOption));
 
-// The option of the command tail; false for one the program does not know.
-bool ReadOption(const char* tail, Mode* mode) {
-    while (*tail == ' ' || *tail == '\t') {
-        ++tail;
+// The option of the command tail, whose first word word is left at; false for one the program
+// does not know.
+bool ReadOption(const char*& word, Mode* mode) {
+    while (*word == ' ' || *word == '\t') {
+        ++word;
     }
+    const char* tail = word;
     *mode = Mode::Unpack;
     if (*tail == 0) {
         return true;
@@ -306,9 +308,6 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     if (!ReadOption(commandTail, &mode)) {
         // The word it does not know, then what it does know.
         char word[16] = {};
-        while (*commandTail == ' ' || *commandTail == '\t') {
-            ++commandTail;
-        }
         for (int i = 0; i < 15 && commandTail[i] > ' '; ++i) {
             word[i] = commandTail[i];
         }
