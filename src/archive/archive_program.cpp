@@ -167,7 +167,6 @@ bool MayReplace(const char* path) {
     return true;
 }
 
-
 // What the line of a file that fails says before its path, by the exit code from ExitDamaged on.
 constexpr const char* FileFailures[] = {"Damaged archive: ", "Disk full: ", "Cannot write ",
                                         "Cannot read the archive at "};
@@ -249,8 +248,8 @@ constexpr bool StartsWithMark(const char* text) {
 }
 static_assert(StartsWithMark(UnknownOption));
 
-// The option of the command tail, whose first word word is left at; false for one the program
-// does not know.
+// The option of the command tail; false for one the program does not know. word is left at the
+// tail's first word.
 bool ReadOption(const char*& word, Mode* mode) {
     while (*word == ' ' || *word == '\t') {
         ++word;
@@ -323,8 +322,8 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
         return SayLine("Cannot open ", path, ExitCannotRead);
     }
     ArchiveHeader header;
-    // False once the archive turns out damaged: an archive that ends early is damaged too, if
-    // for a failing read with the code of that.
+    // False once the archive turns out damaged; one whose reading fails is called damaged too,
+    // with the code of a failed read.
     bool intact =
         SkipProgramImage() && ReadWhole(&header, sizeof header) && ValidArchiveHeader(header);
     const LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
