@@ -32,6 +32,14 @@ void Say(const char* text) {
     (void)platform::DosWrite(platform::StandardOutput, text, length, &done);
 }
 
+// Every line about a file: what, the path and the line's end; returns code, for the failures.
+uint8_t SayLine(const char* what, const char* path, uint8_t code = 0) {
+    Say(what);
+    Say(path);
+    Say("\r\n");
+    return code;
+}
+
 // high * 2^32 + low in decimal, right-aligned in width: sizes up to 4 GB - 1 each and a total of
 // up to 65,535 of them. Long division by 10 in 16-bit steps needs no 64-bit arithmetic.
 void SayNumber(uint32_t low, int16_t width, uint16_t high = 0) {
@@ -115,8 +123,7 @@ void EntryPath(const FileHeader& file, char* path) {
 // A header that names a DOS device (CON.CFG, AUX\DATA.TXT) could never be unpacked: DOS would
 // write the file to the device. Such an archive is damaged.
 [[gnu::noinline]] bool NamesDevice(const FileHeader& file) {
-    return dos_devices::IsDeviceName(file.name) ||
-           (file.directory[0] != 0 && dos_devices::HasDeviceName(file.directory));
+    return dos_devices::IsDeviceName(file.name) || dos_devices::HasDeviceName(file.directory);
 }
 
 bool IsDirectory(const char* path) {
@@ -160,12 +167,11 @@ bool MayReplace(const char* path) {
     return true;
 }
 
-uint8_t Failure(uint8_t code, const char* what, const char* path) {
-    Say(what);
-    Say(path);
-    Say("\r\n");
-    return code;
-}
+// What the line of a file that fails says before its path, by the exit code from ExitDamaged on.
+constexpr const char* FileFailures[] = {"Damaged archive: ", "Disk full: ", "Cannot write ",
+                                        "Cannot read the archive at "};
+static_assert(ExitDiskFull == ExitDamaged + 1 && ExitCannotCreate == ExitDamaged + 2 &&
+              ExitCannotRead == ExitDamaged + 3);
 
 // Unpacks or tests one file whose header has been read; its packed bytes follow.
 uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mode mode) {
@@ -176,8 +182,7 @@ uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mod
     const char* doing = "Testing ";
     if (mode == Mode::Unpack) {
         if (!MakeEntryDirectories(path) || IsDirectory(path)) {
-            (void)SkipPacked(file);
-            return Failure(ExitCannotCreate, "Cannot create ", path);
+            return SayLine("Cannot create ", path, ExitCannotCreate);
         }
         doing = "Extracting ";
         if (!MayReplace(path)) {
@@ -185,27 +190,26 @@ uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mod
             // window and model.
             doing = "Skipping ";
         } else if (platform::DosCreate(path, 0, &output.handle) != platform::DosOk) {
-            return Failure(ExitCannotCreate, "Cannot create ", path);
+            return SayLine("Cannot create ", path, ExitCannotCreate);
         }
     }
-    Say(doing);
-    Say(path);
-    Say("\r\n");
+    (void)SayLine(doing, path);
+    uint8_t code = ExitUnpacked;
     if (mode == Mode::Unpack && output.handle == 0 && file.method != MethodSolid) {
         (void)SkipPacked(file);
-        return state.readFailed ? Failure(ExitCannotRead, "Cannot read ", path)
-                                : static_cast<uint8_t>(ExitUnpacked);
+    } else {
+        const DecodeResult result =
+            DecodeFile(state.decoder, properties, file.method, file.packedSize, file.size,
+                       {ReadArchive, nullptr}, {WriteOutput, &output});
+        if (result == DecodeResult::SinkFailed) {
+            code = output.diskFull ? ExitDiskFull : ExitCannotCreate;
+        } else if (result == DecodeResult::Damaged || output.crc != file.crc) {
+            code = ExitDamaged;
+        }
     }
-    const DecodeResult result =
-        DecodeFile(state.decoder, properties, file.method, file.packedSize, file.size,
-                   {ReadArchive, nullptr}, {WriteOutput, &output});
-    uint8_t code = ExitUnpacked;
+    // The archive's own read failing comes first: the rest follows from it.
     if (state.readFailed) {
         code = ExitCannotRead;
-    } else if (result == DecodeResult::SinkFailed) {
-        code = output.diskFull ? ExitDiskFull : ExitCannotCreate;
-    } else if (result == DecodeResult::Damaged || output.crc != file.crc) {
-        code = ExitDamaged;
     }
     if (output.handle != 0) {
         (void)platform::DosSetFileTime(output.handle, file.time, file.date);
@@ -220,36 +224,37 @@ uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mod
             (void)platform::DosSetFileAttributes(path, file.attributes & KeptAttributes);
         }
     }
-    switch (code) {
-        case ExitCannotRead:
-            return Failure(code, "Cannot read the archive at ", path);
-        case ExitDiskFull:
-            return Failure(code, "Disk full: ", path);
-        case ExitCannotCreate:
-            return Failure(code, "Cannot write ", path);
-        case ExitDamaged:
-            return Failure(code, "Damaged archive: ", path);
-        default:
-            return code;
-    }
+    return code == ExitUnpacked ? code : SayLine(FileFailures[code - ExitDamaged], path, code);
 }
 
 void ListFile(const FileHeader& file) {
     DosPath entry;
     EntryPath(file, entry.text);
-    char* path = entry.text;
     SayNumber(file.size, 10);
     SayNumber(file.packedSize, 11);
-    Say("  ");
-    Say(path);
-    Say("\r\n");
+    (void)SayLine("  ", entry.text);
 }
 
-// The option of the command tail; false for one the program does not know.
-bool ReadOption(const char* tail, Mode* mode) {
-    while (*tail == ' ' || *tail == '\t') {
-        ++tail;
+// The line about an option the program does not know begins with its mark, which is so in its
+// image as well.
+constexpr const char* UnknownOption = "setup86 archive: unknown option ";
+constexpr bool StartsWithMark(const char* text) {
+    for (const char* mark = ProgramMark; *mark != 0; ++mark, ++text) {
+        if (*text != *mark) {
+            return false;
+        }
     }
+    return true;
+}
+static_assert(StartsWithMark(UnknownOption));
+
+// The option of the command tail; false for one the program does not know. word is left at the
+// tail's first word.
+bool ReadOption(const char*& word, Mode* mode) {
+    while (*word == ' ' || *word == '\t') {
+        ++word;
+    }
+    const char* tail = word;
     *mode = Mode::Unpack;
     if (*tail == 0) {
         return true;
@@ -302,14 +307,10 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     if (!ReadOption(commandTail, &mode)) {
         // The word it does not know, then what it does know.
         char word[16] = {};
-        while (*commandTail == ' ' || *commandTail == '\t') {
-            ++commandTail;
-        }
         for (int i = 0; i < 15 && commandTail[i] > ' '; ++i) {
             word[i] = commandTail[i];
         }
-        Say(ProgramMark);
-        Say(": unknown option ");
+        Say(UnknownOption);
         Say(word);
         Say(". Alone it unpacks its files here; /L lists them, /T tests them.\r\n");
         return ExitBadOption;
@@ -318,35 +319,36 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     state.readFailed = false;
     state.decoder.solid = {};
     if (platform::DosOpen(path, platform::OpenRead, &state.archiveHandle) != platform::DosOk) {
-        return Failure(ExitCannotRead, "Cannot open ", path);
+        return SayLine("Cannot open ", path, ExitCannotRead);
     }
     ArchiveHeader header;
-    uint8_t code = ExitUnpacked;
-    if (!SkipProgramImage() || !ReadWhole(&header, sizeof header) || !ValidArchiveHeader(header)) {
-        code = state.readFailed ? ExitCannotRead : ExitDamaged;
-        (void)Failure(code, "Damaged archive: ", path);
-    }
+    // False once the archive turns out damaged; one whose reading fails is called damaged too,
+    // with the code of a failed read.
+    bool intact =
+        SkipProgramImage() && ReadWhole(&header, sizeof header) && ValidArchiveHeader(header);
     const LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
                                     header.positionBits, header.dictionarySize};
+    uint8_t code = ExitUnpacked;
     uint32_t total = 0;
     uint16_t totalHigh = 0;  // the total's multiples of 4 GB
-    for (uint16_t i = 0; code == ExitUnpacked && i < header.fileCount; ++i) {
+    for (uint16_t i = 0; intact && code == ExitUnpacked && i < header.fileCount; ++i) {
         FileHeader file;
-        if (!ReadWhole(&file, sizeof file) || !ValidFileHeader(file, header.version) ||
-            NamesDevice(file)) {
-            code = state.readFailed ? ExitCannotRead : ExitDamaged;
-            (void)Failure(code, "Damaged archive: ", path);
-        } else if (mode == Mode::List) {
+        intact = ReadWhole(&file, sizeof file) && ValidFileHeader(file, header.version) &&
+                 !NamesDevice(file);
+        if (!intact) {
+            break;
+        }
+        if (mode == Mode::List) {
             ListFile(file);
             total += file.size;
             totalHigh = static_cast<uint16_t>(totalHigh + (total < file.size ? 1 : 0));
-            if (!SkipPacked(file)) {
-                code = state.readFailed ? ExitCannotRead : ExitDamaged;
-                (void)Failure(code, "Damaged archive: ", path);
-            }
+            intact = SkipPacked(file);
         } else {
             code = UnpackFile(properties, file, mode);
         }
+    }
+    if (!intact) {
+        code = SayLine("Damaged archive: ", path, state.readFailed ? ExitCannotRead : ExitDamaged);
     }
     (void)platform::DosClose(state.archiveHandle);
     if (code == ExitUnpacked && mode == Mode::List) {

@@ -10,8 +10,9 @@ void MakeCrc32Table(Crc32Table& table) {
         }
         table.entries[0][n] = c;
     }
-    for (uint32_t n = 0; n < 256; ++n) {
-        for (int k = 1; k < 4; ++k) {
+    // Each table from the one before, entry by entry.
+    for (int k = 1; k < 4; ++k) {
+        for (uint32_t n = 0; n < 256; ++n) {
             const uint32_t c = table.entries[k - 1][n];
             table.entries[k][n] = table.entries[0][c & 0xFF] ^ (c >> 8);
         }

@@ -107,13 +107,20 @@ inline uint16_t ProgramNameOffset(uint16_t environment) {
 // The command tail DOS gave this program (its length at 80h of the segment prefix, its text
 // behind it), copied into out with a closing zero; the length copied. DOS gives at most 127.
 inline uint8_t CommandTail(char (&out)[128]) {
-    const uint8_t length = PeekByte(ProgramSegmentPrefix, 0x80);
-    uint8_t i = 0;
-    for (; i < length && i < sizeof out - 1; ++i) {
-        out[i] = static_cast<char>(PeekByte(ProgramSegmentPrefix, static_cast<uint16_t>(0x81 + i)));
+    uint8_t length = PeekByte(ProgramSegmentPrefix, 0x80);
+    if (length > sizeof out - 1) {
+        length = sizeof out - 1;
     }
-    out[i] = 0;
-    return i;
+    // One string move from the segment prefix, with DS on it for the move.
+    char* to = out;
+    uintptr_t from = 0x81;
+    uintptr_t count = length;
+    asm volatile("pushw %%ds\n\tmov %[segment], %%ds\n\trep movsb\n\tpopw %%ds"
+                 : "+D"(to), "+S"(from), "+c"(count)
+                 : [segment] "r"(ProgramSegmentPrefix)
+                 : "memory");
+    *to = 0;
+    return length;
 }
 
 // Cells in the code segment, which the interrupt handlers reach whatever DS holds.
