@@ -200,8 +200,10 @@ uint32_t Crc32(const unsigned char* bytes, size_t size) {
     return crc;
 }
 
-std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
-                                        const archive::LzmaProperties& properties) {
+namespace {
+
+// liblzma's preset 9e with the archive's dictionary and model properties.
+lzma_options_lzma PresetOptions(const archive::LzmaProperties& properties) {
     lzma_options_lzma options;
     if (lzma_lzma_preset(&options, 9 | LZMA_PRESET_EXTREME)) {
         throw std::runtime_error("liblzma has no preset 9e");
@@ -210,6 +212,14 @@ std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
     options.lc = properties.literalContextBits;
     options.lp = properties.literalPositionBits;
     options.pb = properties.positionBits;
+    return options;
+}
+
+}  // namespace
+
+std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
+                                        const archive::LzmaProperties& properties) {
+    lzma_options_lzma options = PresetOptions(properties);
     // The size is in the file header, so the stream needs no end mark.
     options.ext_flags = 0;
     options.ext_size_low = static_cast<uint32_t>(bytes.size());
@@ -230,14 +240,7 @@ std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
 std::vector<std::vector<unsigned char>> CompressSolid(
     const std::vector<const std::vector<unsigned char>*>& files,
     const archive::LzmaProperties& properties) {
-    lzma_options_lzma options;
-    if (lzma_lzma_preset(&options, 9 | LZMA_PRESET_EXTREME)) {
-        throw std::runtime_error("liblzma has no preset 9e");
-    }
-    options.dict_size = properties.dictionarySize;
-    options.lc = properties.literalContextBits;
-    options.lp = properties.literalPositionBits;
-    options.pb = properties.positionBits;
+    lzma_options_lzma options = PresetOptions(properties);
     // The binary-tree match finders find no match in the last nice_len bytes before a flush,
     // which cost about a hundred bytes a file; hash chains searched deep pack as well here
     // (bench/archive.sh).
