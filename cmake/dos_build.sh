@@ -154,4 +154,16 @@ entries=DosProgramStart
 paths=$("$(dirname "$0")/../bench/stack_usage.sh" "$entries" "$out"/*.ci) || exit 1
 echo "$paths" | sort -rn > "$out/stack.txt"
 deepest=$(head -1 "$out/stack.txt" | cut -d' ' -f1)
+# The console hook runs a child's console requests on a stack of its own (HookStack), which
+# needs the same margin over its deepest path.
+if [ "$mode" = exe ]; then
+  "$(dirname "$0")/../bench/stack_usage.sh" "HookRequest $entries" "$out"/*.ci |
+    grep '^[0-9]* HookRequest ' > "$out/hook_stack.txt" || exit 1
+  hookNeed=$(cut -d' ' -f1 "$out/hook_stack.txt")
+  hookSize=$(sed -n 's/^#define HOOK_STACK_SIZE \([0-9]*\)$/\1/p' "$include/platform/hook_stack_size.h")
+  if [ $((hookNeed + StackMargin)) -gt "$hookSize" ]; then
+    echo "$(basename "$exe"): the console hook needs $hookNeed bytes of stack and $StackMargin more, its stack holds $hookSize" >&2
+    exit 1
+  fi
+fi
 "$mkexe" "$out/install.elf" "$exe" $((deepest + StackMargin))
