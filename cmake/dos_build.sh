@@ -29,8 +29,10 @@ flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti 
        -fdata-sections -mregparm=3 -fomit-frame-pointer -mpreferred-stack-boundary=2 -fno-jump-tables
        -Wall -Wextra -Werror -I"$include" -I"$include/..")
 # INSTALL.EXE is held to 48 KB, and its time goes to DOS and the diskettes: size before speed
-# there (-Oz). The programs keep -Os, for the archive decoder's speed.
-[ "$mode" = exe ] && flags=("${flags[@]/#-Os/-Oz}")
+# there (-Oz; a function pops its own stack arguments, once instead of after every call; no
+# registers saved around calls and no functions inlined in part, which cost more code than
+# they gain). The programs keep -Os, for the archive decoder's speed.
+[ "$mode" = exe ] && flags=("${flags[@]/#-Os/-Oz}" -mrtd -fno-caller-saves -fno-partial-inlining)
 
 # A 386 or 386SX without a maths coprocessor cannot run x87 instructions: the code of an object
 # or image may hold none. Lists the ones found, each under its function.

@@ -6,8 +6,9 @@
 #include <cstdint>
 
 // Functions called from assembly code, and assembly routines called from C++, take their
-// arguments on the stack whatever register convention the compiler uses for the rest.
-#define ASM_LINKAGE [[gnu::regparm(0)]]
+// arguments on the stack, and the caller removes them, whatever convention the compiler uses for
+// the rest.
+#define ASM_LINKAGE [[gnu::regparm(0), gnu::cdecl]]
 
 namespace dos {
 
