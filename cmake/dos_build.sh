@@ -29,12 +29,15 @@ flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti 
        -fdata-sections -mregparm=3 -fomit-frame-pointer -mpreferred-stack-boundary=2 -fno-jump-tables
        -Wall -Wextra -Werror -I"$include" -I"$include/..")
 # INSTALL.EXE is held to 48 KB, and its time goes to DOS and the diskettes: size before speed
-# there (-Oz; a function pops its own stack arguments, once instead of after every call; no
-# registers saved around calls, no functions inlined in part, no branches turned into
-# conditional moves and no code hoisted into common places: each cost more code than it
-# gained, measured). The programs keep -Os, for the archive decoder's speed.
+# there (-Oz; a function pops its own stack arguments, once instead of after every call; and
+# without the passes that cost more code than they saved, measured one by one: registers saved
+# around calls, functions inlined in part, branches turned into conditional moves, code hoisted
+# into common places or out of loops, forward propagation, bit-wise constant propagation, and
+# what static variables are known across functions). The programs keep -Os, for the archive
+# decoder's speed.
 [ "$mode" = exe ] && flags=("${flags[@]/#-Os/-Oz}" -mrtd -fno-caller-saves -fno-partial-inlining
-                            -fno-if-conversion -fno-code-hoisting)
+                            -fno-if-conversion -fno-code-hoisting -fno-tree-loop-im
+                            -fno-forward-propagate -fno-tree-bit-ccp -fno-ipa-reference)
 
 # A 386 or 386SX without a maths coprocessor cannot run x87 instructions: the code of an object
 # or image may hold none. Lists the ones found, each under its function.
