@@ -29,8 +29,15 @@ flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti 
        -fdata-sections -mregparm=3 -fomit-frame-pointer -mpreferred-stack-boundary=2 -fno-jump-tables
        -Wall -Wextra -Werror -I"$include" -I"$include/..")
 # INSTALL.EXE is held to 48 KB, and its time goes to DOS and the diskettes: size before speed
-# there (-Oz). The programs keep -Os, for the archive decoder's speed.
-[ "$mode" = exe ] && flags=("${flags[@]/#-Os/-Oz}")
+# there (-Oz; a function pops its own stack arguments, once instead of after every call; and
+# without the passes that cost more code than they saved, measured one by one: registers saved
+# around calls, functions inlined in part, branches turned into conditional moves, code hoisted
+# into common places or out of loops, forward propagation, bit-wise constant propagation, and
+# what static variables are known across functions). The programs keep -Os, for the archive
+# decoder's speed.
+[ "$mode" = exe ] && flags=("${flags[@]/#-Os/-Oz}" -mrtd -fno-caller-saves -fno-partial-inlining
+                            -fno-if-conversion -fno-code-hoisting -fno-tree-loop-im
+                            -fno-forward-propagate -fno-tree-bit-ccp -fno-ipa-reference)
 
 # A 386 or 386SX without a maths coprocessor cannot run x87 instructions: the code of an object
 # or image may hold none. Lists the ones found, each under its function.
@@ -154,4 +161,17 @@ entries=DosProgramStart
 paths=$("$(dirname "$0")/../bench/stack_usage.sh" "$entries" "$out"/*.ci) || exit 1
 echo "$paths" | sort -rn > "$out/stack.txt"
 deepest=$(head -1 "$out/stack.txt" | cut -d' ' -f1)
+# The console hook runs a child's console requests on a stack of its own (HookStack), which
+# needs the same margin over its deepest path; a break seen there ends the program where it
+# stands, so the end's deepest path comes on top of it.
+if [ "$mode" = exe ]; then
+  "$(dirname "$0")/../bench/stack_usage.sh" "HookRequest $entries" "$out"/*.ci |
+    grep '^[0-9]* HookRequest ' > "$out/hook_stack.txt" || exit 1
+  hookNeed=$(( $(cut -d' ' -f1 "$out/hook_stack.txt") + $(grep '^[0-9]* EndProgram ' "$out/stack.txt" | cut -d' ' -f1) ))
+  hookSize=$(sed -n 's/^#define HOOK_STACK_SIZE \([0-9]*\)$/\1/p' "$include/platform/hook_stack_size.h")
+  if [ $((hookNeed + StackMargin)) -gt "$hookSize" ]; then
+    echo "$(basename "$exe"): the console hook needs $hookNeed bytes of stack and $StackMargin more, its stack holds $hookSize" >&2
+    exit 1
+  fi
+fi
 "$mkexe" "$out/install.elf" "$exe" $((deepest + StackMargin))

@@ -23,7 +23,7 @@ layer() {
   esac
 }
 # Headers that every layer, the platform among them, may use: they need nothing else.
-shared_low='^util/(counted_string|case_tables|dos_device_names)\.h$'
+shared_low='^util/(counted_string|case_folding|dos_device_names)\.h$'
 
 status=0
 edges=$(mktemp)

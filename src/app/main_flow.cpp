@@ -21,7 +21,7 @@
 #include "toolkit/screen.h"
 #include "toolkit/startup.h"
 #include "toolkit/tones.h"
-#include "util/case_tables.h"
+#include "util/case_folding.h"
 #include "util/number_text.h"
 #include "util/path.h"
 #include "util/text.h"
@@ -122,7 +122,7 @@ void StartUp() {
     // for.
     bool removable = false;
     (void)platform::DosDriveRemovable(
-        static_cast<uint8_t>(UpperCaseTable[CoreState.SourceDrive.At(0)] - 'A' + 1), &removable);
+        static_cast<uint8_t>(UpperCase(CoreState.SourceDrive.At(0)) - 'A' + 1), &removable);
     CoreState.SourceRemovable = removable;
     CoreState.TargetDirectory = CurrentDirectoryOf(0);
     CoreState.StartDirectory = CoreState.TargetDirectory;

@@ -59,7 +59,7 @@ void DrawInstallHeader() {
             Definition.HighlightColour, static_cast<uint8_t>(ScreenState.HeaderLength + 3), 3);
 }
 
-void ShowStatus(const Text& text, const Text& label, uint8_t labelAttr) {
+void ShowStatus(const Text& text, const char* label, uint8_t labelAttr) {
     DrawWindow(ScreenState.StatusWindow, false, true);
     WriteInWindow(ScreenState.StatusWindow, text, Definition.StatusColour, 2, 1);
     WriteInWindow(ScreenState.StatusWindow, label, labelAttr, 2, 1);

@@ -30,4 +30,4 @@ void DrawTitleBar();
 void DrawInstallHeader();
 // The status box of the installation steps with text in it, its leading label written again
 // in labelAttr (the status colour with the blink bit, as a rule).
-void ShowStatus(const Text& text, const Text& label, uint8_t labelAttr);
+void ShowStatus(const Text& text, const char* label, uint8_t labelAttr);

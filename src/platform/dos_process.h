@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/hook_stack_size.h"
 #include "util/counted_string.h"
 
 namespace platform {
@@ -51,7 +52,7 @@ void RemoveConsoleHook();
 // its console captured): at other times, a child run without the hook included, the program may
 // use its memory (aligned to 4 bytes) as a buffer instead of keeping one more while a captured
 // child runs.
-constexpr uint16_t HookStackSize = 8192;
+constexpr uint16_t HookStackSize = HOOK_STACK_SIZE;
 uint8_t* HookStackWhileUnhooked();
 
 }  // namespace platform

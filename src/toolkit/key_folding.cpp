@@ -1,14 +1,14 @@
 #include "toolkit/key_folding.h"
 
 #include "toolkit/keyboard.h"
-#include "util/case_tables.h"
+#include "util/case_folding.h"
 
 uint8_t UpperKey(uint8_t code) {
-    return KeyState.ExtendedKey ? code : UpperCaseTable[code];
+    return KeyState.ExtendedKey ? code : UpperCase(code);
 }
 
 uint8_t LowerKey(uint8_t code) {
-    return KeyState.ExtendedKey ? code : LowerCaseTable[code];
+    return KeyState.ExtendedKey ? code : LowerCase(code);
 }
 
 void UpperText(Text& text) {

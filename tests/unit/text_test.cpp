@@ -4,7 +4,7 @@
 
 #include "toolkit/key_folding.h"
 #include "toolkit/keyboard.h"
-#include "util/case_tables.h"
+#include "util/case_folding.h"
 #include "util/number_text.h"
 #include "util/text.h"
 
@@ -209,7 +209,7 @@ TEST(CaseFolding, FollowsTheCodePageTables) {
     KeyState.ExtendedKey = true;
     EXPECT_EQ(UpperKey(0x82), 0x82);
     EXPECT_EQ(LowerKey('A'), 'A');
-    // UpperText clears the flag so that its table applies, and leaves it clear.
+    // UpperText clears the flag so that its folding applies, and leaves it clear.
     EXPECT_EQ(After("a", UpperText), "A");
     EXPECT_FALSE(KeyState.ExtendedKey);
 }
@@ -218,14 +218,14 @@ TEST(CaseFolding, TablesChangeOnlyLettersAndTheirAccentedForms) {
     int upperChanges = 0;
     int lowerChanges = 0;
     for (int i = 0; i < 256; ++i) {
-        upperChanges += UpperCaseTable[i] != i;
-        lowerChanges += LowerCaseTable[i] != i;
+        upperChanges += UpperCase(i) != i;
+        lowerChanges += LowerCase(i) != i;
     }
     EXPECT_EQ(upperChanges, 26 + 25);
     EXPECT_EQ(lowerChanges, 26 + 8);
-    EXPECT_EQ(UpperCaseTable[0xA4], 0xA5);  // ñ to Ñ
-    EXPECT_EQ(LowerCaseTable[0xA5], 0xA4);
-    EXPECT_EQ(LowerCaseTable[0x41 + 4], 'e');
+    EXPECT_EQ(UpperCase(0xA4), 0xA5);  // ñ to Ñ
+    EXPECT_EQ(LowerCase(0xA5), 0xA4);
+    EXPECT_EQ(LowerCase(0x41 + 4), 'e');
 }
 
 }  // namespace

@@ -6,19 +6,22 @@
 #include <cstdint>
 
 // Functions called from assembly code, and assembly routines called from C++, take their
-// arguments on the stack whatever register convention the compiler uses for the rest.
-#define ASM_LINKAGE [[gnu::regparm(0)]]
+// arguments on the stack, and the caller removes them, whatever convention the compiler uses for
+// the rest.
+#define ASM_LINKAGE [[gnu::regparm(0), gnu::cdecl]]
 
 namespace dos {
 
 struct Registers {
-    uint16_t ax = 0;
-    uint16_t bx = 0;
-    uint16_t cx = 0;
-    uint16_t dx = 0;
-    uint16_t si = 0;
-    uint16_t di = 0;
-    bool carry = false;
+    // All zero; one call instead of the same stores at each of the many calls.
+    [[gnu::noinline]] Registers() : ax(0), bx(0), cx(0), dx(0), si(0), di(0), carry(false) {}
+    uint16_t ax;
+    uint16_t bx;
+    uint16_t cx;
+    uint16_t dx;
+    uint16_t si;
+    uint16_t di;
+    bool carry;
 };
 
 // BIOS code may use BP, so it is kept around the call.

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/sim/cp437.h"
-#include "util/case_tables.h"
+#include "util/case_folding.h"
 
 namespace sim {
 
@@ -68,7 +68,7 @@ bool NormalizeDosName(const std::string& raw, bool wildcards, std::string* name)
 std::string UpperDos(const std::string& text) {
     std::string out = text;
     for (char& ch : out) {
-        ch = static_cast<char>(UpperCaseTable[static_cast<unsigned char>(ch)]);
+        ch = static_cast<char>(UpperCase(static_cast<unsigned char>(ch)));
     }
     return out;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/sim/sim_disks.h"
 #include "platform/sim/sim_dos_names.h"
-#include "util/case_tables.h"
+#include "util/case_folding.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +65,7 @@ Disks::Resolved Disks::Resolve(const char* path, bool wildcardLast) {
     size_t i = 0;
     result.drive = currentDrive;
     if (text.size() >= 2 && text[1] == ':') {
-        const unsigned char letter = UpperCaseTable[static_cast<unsigned char>(text[0])];
+        const unsigned char letter = UpperCase(static_cast<unsigned char>(text[0]));
         if (letter < 'A' || letter > 'Z') {
             result.error = platform::DosPathNotFound;
             return result;

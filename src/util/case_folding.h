@@ -1,14 +1,11 @@
-// Upper- and lower-case forms of the code page 437 characters, indexed by character code. Built
-// at compile time in this header alone, so the simulated PC may fold DOS names with the same
-// tables without linking the portable code.
+// Upper- and lower-case forms of the code page 437 characters. In this header alone, so the
+// simulated PC folds DOS names the same way without linking the portable code; a look through
+// the short lists of exceptions costs INSTALL.EXE far fewer bytes than two tables of 256.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-using CaseTable = std::array<uint8_t, 256>;
-
-namespace case_tables {
+namespace case_folding {
 
 // Accented small letters with a capital in code page 437 go to it; the others lose their accent.
 constexpr uint8_t UpperExceptions[][2] = {
@@ -23,24 +20,24 @@ constexpr uint8_t LowerExceptions[][2] = {{0x80, 0x87}, {0x8E, 0x84}, {0x8F, 0x8
                                           {0x92, 0x91}, {0x99, 0x94}, {0x9A, 0x81}, {0xA5, 0xA4}};
 
 template <int Size>
-constexpr CaseTable MakeTable(int letterShift, const uint8_t (&exceptions)[Size][2]) {
-    CaseTable table{};
-    for (int i = 0; i < 256; ++i) {
-        table[i] = static_cast<uint8_t>(i);
-    }
+constexpr uint8_t Fold(uint8_t code, int letterShift, const uint8_t (&exceptions)[Size][2]) {
     const int from = letterShift < 0 ? 'a' : 'A';
-    for (int i = from; i < from + 26; ++i) {
-        table[i] = static_cast<uint8_t>(i + letterShift);
+    if (code >= from && code < from + 26) {
+        return static_cast<uint8_t>(code + letterShift);
     }
     for (const auto& pair : exceptions) {
-        table[pair[0]] = pair[1];
+        if (pair[0] == code) {
+            return pair[1];
+        }
     }
-    return table;
+    return code;
 }
 
-}  // namespace case_tables
+}  // namespace case_folding
 
-inline constexpr CaseTable UpperCaseTable =
-    case_tables::MakeTable(-32, case_tables::UpperExceptions);
-inline constexpr CaseTable LowerCaseTable =
-    case_tables::MakeTable(32, case_tables::LowerExceptions);
+constexpr uint8_t UpperCase(uint8_t code) {
+    return case_folding::Fold(code, -32, case_folding::UpperExceptions);
+}
+constexpr uint8_t LowerCase(uint8_t code) {
+    return case_folding::Fold(code, 32, case_folding::LowerExceptions);
+}
