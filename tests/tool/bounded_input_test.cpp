@@ -9,6 +9,7 @@
 
 #include "archive/archive_format.h"
 #include "archive/archive_program.h"
+#include "archive_stub.h"
 #include "pack/archive_packer.h"
 #include "platform/sim/sim_script.h"
 #include "product/definition_file.h"
@@ -30,7 +31,7 @@ TEST(BoundedInputTest, ATypedTextKeepsOneShortTokenPerCharacter) {
     EXPECT_EQ(sim::ParseScript("~'a''b'")[1].text, "~''''");
 }
 
-// A 64-byte stand-in for the DOS program, with the program's mark, and the payload behind it.
+// The stand-in for the DOS program with the payload behind it.
 void Append(std::vector<unsigned char>& out, const void* bytes, size_t count) {
     const size_t at = out.size();
     out.resize(at + count);
@@ -39,12 +40,7 @@ void Append(std::vector<unsigned char>& out, const void* bytes, size_t count) {
 
 std::vector<unsigned char> Archive(const std::vector<archive::FileHeader>& files,
                                    size_t bytesBehind) {
-    std::vector<unsigned char> out(64, 0);
-    out[0] = 'M';
-    out[1] = 'Z';
-    out[2] = 64;
-    out[4] = 1;
-    std::memcpy(out.data() + 32, archive::ProgramMark, sizeof archive::ProgramMark);
+    std::vector<unsigned char> out = ArchiveStub();
     archive::ArchiveHeader header{};
     std::memcpy(header.signature, archive::Signature, sizeof header.signature);
     header.version = archive::FormatVersion;

@@ -2,13 +2,14 @@
 // the capitals DOS gives it (code page 437's table, so accented letters too).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "archive/archive_format.h"
 #include "archive/archive_program.h"
+#include "archive_stub.h"
 #include "pack/archive_packer.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_dos_names.h"
@@ -17,17 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A small MZ image with the program's mark stands for the DOS program.
-std::vector<unsigned char> Stub() {
-    std::vector<unsigned char> stub(64, 0);
-    stub[0] = 'M';
-    stub[1] = 'Z';
-    stub[2] = 64;
-    stub[4] = 1;
-    std::memcpy(stub.data() + 32, archive::ProgramMark, sizeof archive::ProgramMark);
-    return stub;
-}
 
 // The name the archive stores for a folder holding one file of that host name; empty when pack
 // refuses it.
@@ -39,7 +29,7 @@ std::string PackedName(const std::string& hostName) {
     std::string stored;
     try {
         uint64_t size = 0;
-        const std::vector<unsigned char> archive = PackFolder(folder, Stub(), &size);
+        const std::vector<unsigned char> archive = PackFolder(folder, ArchiveStub(), &size);
         archive::FileHeader header;
         std::memcpy(&header, archive.data() + 64 + sizeof(archive::ArchiveHeader), sizeof header);
         stored = header.name;
@@ -57,8 +47,11 @@ TEST(DosNamesTest, PackStoresWhatCheckTakesInTheCapitalsDosGives) {
     const Case cases[] = {
         {"readme.txt", "README.TXT"},
         {"Setup.Bat", "SETUP.BAT"},
-        {"caf\xC3\xA9.txt", "CAF\xC3\x89.TXT"},       // é becomes É
-        {"\xC3\xBC" "ber.doc", "\xC3\x9C" "BER.DOC"},  // ü becomes Ü
+        {"caf\xC3\xA9.txt", "CAF\xC3\x89.TXT"},  // é becomes É
+        {"\xC3\xBC"
+         "ber.doc",
+         "\xC3\x9C"
+         "BER.DOC"},  // ü becomes Ü
         {"toolongname.txt", ""},
         {"a+b.txt", ""},
         {"con.cfg", ""},

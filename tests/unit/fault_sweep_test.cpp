@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "archive/archive_program.h"
-#include "run/archive_program_kind.h"
+#include "archive_stub.h"
 #include "core/install_definition.h"
 #include "drive_changes.h"
 #include "pack/archive_packer.h"
@@ -33,6 +33,7 @@
 #include "platform/program_entry.h"
 #include "platform/sim/sim_pc.h"
 #include "program_state.h"
+#include "run/archive_program_kind.h"
 
 namespace fs = std::filesystem;
 
@@ -120,14 +121,8 @@ std::string PackArchive(const fs::path& folder) {
     for (const auto& [name, bytes] : ArchiveFiles) {
         WriteHost(folder / name, bytes);
     }
-    std::vector<unsigned char> stub(64, 0);
-    stub[0] = 'M';
-    stub[1] = 'Z';
-    stub[2] = 64;
-    stub[4] = 1;
-    std::memcpy(stub.data() + 32, archive::ProgramMark, sizeof archive::ProgramMark);
     uint64_t size = 0;
-    const std::vector<unsigned char> packed = PackFolder(folder, stub, &size);
+    const std::vector<unsigned char> packed = PackFolder(folder, ArchiveStub(), &size);
     return std::string(packed.begin(), packed.end());
 }
 
