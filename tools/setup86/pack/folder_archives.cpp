@@ -2,11 +2,11 @@
 
 #include <nettle/sha2.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 
 #include "common/dos_programs.h"
@@ -83,7 +83,10 @@ std::vector<unsigned char> PackedFolder(const fs::path& folder,
     }
     uint64_t unpacked = 0;
     const std::vector<unsigned char> packed = PackFolder(folder, stub, &unpacked);
-    if (!cached.empty() && fs::create_directories(cache, error) | fs::is_directory(cache, error)) {
+    if (!cached.empty()) {
+        fs::create_directories(cache, error);  // a cache folder that cannot be made is no cache
+    }
+    if (!cached.empty() && fs::is_directory(cache, error)) {
         const fs::path part = cached.string() + "." + std::to_string(getpid());
         std::ofstream out(part, std::ios::binary);
         out.write(reinterpret_cast<const char*>(packed.data()),
