@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/host_paths.h"
 #include "platform/sim/cp437.h"
 
 namespace fs = std::filesystem;
@@ -56,10 +57,8 @@ std::vector<std::string> ImagesOf(const std::string& folder) {
 }  // namespace
 
 bool Inside(const fs::path& path, const fs::path& folder) {
-    const fs::path full = fs::weakly_canonical(fs::absolute(path));
-    const fs::path root = fs::weakly_canonical(fs::absolute(folder));
-    const auto [end, ignored] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
-    return end == root.end();
+    return Within(fs::weakly_canonical(fs::absolute(path)),
+                  fs::weakly_canonical(fs::absolute(folder)));
 }
 
 std::vector<std::string> BuildOutputs(const DisketteFormat& format, size_t media) {

@@ -19,6 +19,7 @@
 #include "archive/lzma_decoder.h"
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
+#include "common/host_paths.h"
 #include "platform/dos_files.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_dos_names.h"
@@ -298,15 +299,11 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             // A linked folder is packed where it stays inside the source, and never in a circle.
             const fs::path target = fs::canonical(entry.path());
             const fs::path parent = fs::canonical(entry.path().parent_path());
-            const auto inside = [](const fs::path& path, const fs::path& root) {
-                return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first ==
-                       root.end();
-            };
-            if (!inside(target, top)) {
+            if (!Within(target, top)) {
                 throw std::runtime_error(entry.path().string() +
                                          " links to a folder outside the archive's folder");
             }
-            if (inside(parent, target)) {
+            if (Within(parent, target)) {
                 throw std::runtime_error(entry.path().string() +
                                          " links back to a folder above it");
             }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "common/command_values.h"
+#include "common/host_paths.h"
 #include "platform/sim/sim_dos_names.h"
 #include "run/screen_files.h"
 
@@ -65,12 +66,6 @@ fs::path Resolved(const std::string& path) {
     }
     resolved = fs::weakly_canonical(resolved);
     return resolved.has_filename() ? resolved : resolved.parent_path();
-}
-
-// Whether path is folder or lies below it.
-bool Within(const fs::path& path, const fs::path& folder) {
-    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
-           folder.end();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
 #include "common/held_signals.h"
+#include "common/host_paths.h"
 #include "common/temporary_folder.h"
 #include "layout/diskette_layout.h"
 #include "layout/layout_block.h"
@@ -470,8 +471,7 @@ int TestScenarios(const TestArguments& arguments) {
         const fs::path reports = fs::weakly_canonical(fs::absolute(*arguments.reports));
         for (const std::string& folder : arguments.scenarios) {
             const fs::path scenario = fs::weakly_canonical(fs::absolute(folder));
-            if (std::mismatch(scenario.begin(), scenario.end(), reports.begin(), reports.end())
-                    .first == scenario.end()) {
+            if (Within(reports, scenario)) {
                 std::cerr << "setup86 test: --report " << *arguments.reports
                           << " lies inside the scenario " << folder << "\n";
                 return ExitUsage;
