@@ -3,6 +3,7 @@
 #include "core/install_definition.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
+#include "core/installer_texts.h"
 #include "core/macros.h"
 #include "core/target_directory.h"
 #include "install/installation_run.h"
@@ -66,14 +67,11 @@ void CheckFreeSpace() {
         return;
     }
     Beep(BeepAttentionAlso);
-    Text message = "Needs ";
-    message.Append(Definition.SpaceNeeded);
-    message.Append(" bytes - only ");
-    message.Append(IntToText(CoreState.FreeBytes, 7));
-    message.Append(" available");
-    ShowMessageLine(message, Definition.MessageColour);
+    ShowMessageLine(Filled(Texts.SpaceShort, Text(Definition.SpaceNeeded),
+                           IntToText(CoreState.FreeBytes, 7)),
+                    Definition.MessageColour);
     RunState.InstallFailed = true;
-    AcknowledgeMessage(nullptr);
+    AcknowledgeMessage(Text());
     FinishProgram();
 }
 
@@ -106,6 +104,8 @@ void StartUp() {
     ScreenState.StatusWindow.attr = Definition.StatusColour;
     ScreenState.RestartWindow.attr = Definition.HighlightColour;
     DialogState.TargetAreaColour = Definition.MainColour;
+    DialogState.YesLabel = &Texts.Yes;
+    DialogState.NoLabel = &Texts.No;
     RunState.InstallFailed = false;
     RunState.UnpackResult = 0;
     RunState.DiskNumber = 1;
@@ -144,9 +144,8 @@ void ShowContactBox() {
 }
 
 void ShowClosingMessage() {
-    AcknowledgeMessage(RunState.InstallFailed
-                           ? "Installation Aborted - <<RunTime Error>>"
-                           : "Installation Complete - Press any key to continue");
+    AcknowledgeMessage(RunState.InstallFailed ? Filled(Texts.InstallFailed)
+                                              : Filled(Texts.InstallComplete));
 }
 
 void FinishProgram() {
@@ -165,7 +164,7 @@ void InstallerMain() {
     ClearBlock(Definition.MainColour, 5, 7, 70,
                static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
     if (KeyState.LastExitKey == Key::Esc) {
-        AcknowledgeMessage(OperatorAbortMessage);
+        AcknowledgeMessage(Filled(Texts.AbortedByOperator));
         FinishProgram();
     }
     if (!PrepareDirectories(RunState.UsedEntryCount) || CoreState.TargetDirectory.IsEmpty()) {
@@ -191,7 +190,7 @@ void InstallerMain() {
         OfferRestart();
     }
     const bool toTarget =
-        AskYesNo("Change To Application Directory?", 'Y', 16, Definition.MainColour);
+        AskYesNo(Filled(Texts.ChangeDirectory), 'Y', 16, Definition.MainColour);
     ChangeToDirectory(toTarget ? CoreState.TargetDirectory : CoreState.StartDirectory);
     ShowClosingMessage();
     FinishProgram();

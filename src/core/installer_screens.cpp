@@ -2,6 +2,7 @@
 
 #include "core/install_definition.h"
 #include "core/installer_state.h"
+#include "core/installer_texts.h"
 #include "toolkit/boxes.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
@@ -9,16 +10,14 @@
 
 constinit ScreenStateRecord ScreenState;
 
-const char OperatorAbortMessage[] = "Installation Aborted by Operator - Press any Key";
-
 namespace {
 
 constexpr uint8_t HorizontalLine = 0xC4;
 
 }  // namespace
 
-void AcknowledgeMessage(const char* message) {
-    if (message != nullptr) {
+void AcknowledgeMessage(const Text& message) {
+    if (!message.IsEmpty()) {
         ShowMessageLine(message, Definition.MessageColour);
     }
     FlushKeys();
@@ -44,11 +43,11 @@ void DrawTitleBar() {
 void DrawInstallHeader() {
     // Kept beside the function, as the label's own: nothing else reads it.
     static constinit Text label;
-    label = "Installing ";
-    AppendTrimmed(label, Definition.ProductTitle);
-    label.Append(" from ");
-    label.Append(CoreState.SourceDrive);
-    label.Append(": to ");
+    {
+        Text title;
+        AppendTrimmed(title, Definition.ProductTitle);
+        label = Filled(Texts.Installing, title, CoreState.SourceDrive);
+    }
     ScreenState.HeaderLength = static_cast<uint8_t>(label.Length());
     ScreenState.HeaderRoom = static_cast<uint8_t>(77 - ScreenState.HeaderLength);
     if (ScreenState.HeaderRoom > 40) {
@@ -59,8 +58,8 @@ void DrawInstallHeader() {
             Definition.HighlightColour, static_cast<uint8_t>(ScreenState.HeaderLength + 3), 3);
 }
 
-void ShowStatus(const Text& text, const char* label, uint8_t labelAttr) {
+void ShowStatus(const Text& text, uint8_t labelLength, uint8_t labelAttr) {
     DrawWindow(ScreenState.StatusWindow, false, true);
     WriteInWindow(ScreenState.StatusWindow, text, Definition.StatusColour, 2, 1);
-    WriteInWindow(ScreenState.StatusWindow, label, labelAttr, 2, 1);
+    WriteInWindow(ScreenState.StatusWindow, SubText(text, 0, labelLength), labelAttr, 2, 1);
 }

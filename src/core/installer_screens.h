@@ -19,15 +19,13 @@ struct ScreenStateRecord {
 };
 extern constinit ScreenStateRecord ScreenState;
 
-// What the message line says when the user gives up with Esc, at the target or a diskette.
-extern const char OperatorAbortMessage[];
-
-// The message (none when null) on row 25, acknowledged by any key; then the footer line again.
-void AcknowledgeMessage(const char* message);
+// The message (none when empty) on row 25, acknowledged by any key; then the footer line again.
+void AcknowledgeMessage(const Text& message);
 // Row 1: the product title centred in a horizontal line; row 25: the footer line.
 void DrawTitleBar();
-// Row 3: "Installing <title> from <drive>: to " and the target directory.
+// Row 3: "Installing <title> from <drive>: to " (in the program's texts) and the target
+// directory.
 void DrawInstallHeader();
-// The status box of the installation steps with text in it, its leading label written again
-// in labelAttr (the status colour with the blink bit, as a rule).
-void ShowStatus(const Text& text, const char* label, uint8_t labelAttr);
+// The status box of the installation steps with text in it, its first labelLength characters
+// written again in labelAttr (the status colour with the blink bit, as a rule).
+void ShowStatus(const Text& text, uint8_t labelLength, uint8_t labelAttr);

@@ -3,6 +3,7 @@
 #include "core/install_definition.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
+#include "core/installer_texts.h"
 #include "platform/dos_files.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dialogs.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr char TargetArea[] = "TARGET";
 
-bool Refuse(const char* message) {
+bool Refuse(const Text& message) {
     ErrorBox(message, TargetArea);
     return false;
 }
@@ -47,7 +48,7 @@ bool CheckTarget(const Text& path) {
     Text p = path;
     StripBlanks(p);
     if (p.Length() < 3) {
-        return Refuse("Invalid Path");
+        return Refuse(Filled(Texts.PathTooShort));
     }
     if (p.Length() == 3 && p.At(1) == ':' && p.At(2) == '\\') {
         p.Append("*.*");
@@ -55,14 +56,14 @@ bool CheckTarget(const Text& path) {
         const platform::DosError error =
             platform::DosFindFirst(DosPath(p).text, platform::AttrDirectory, &found);
         if (error != platform::DosOk && error != platform::DosNoMoreFiles) {
-            return Refuse("Invalid Drive");
+            return Refuse(Filled(Texts.InvalidDrive));
         }
         int defaultLength = 0;
         for (int i = 0; i < Definition.DefaultDirectory.Length(); ++i) {
             defaultLength += Definition.DefaultDirectory.chars[i] != Blank ? 1 : 0;
         }
         if (defaultLength > 3) {
-            return AskYesNo("Install in root directory?", 'N', 16, Definition.MainColour);
+            return AskYesNo(Filled(Texts.RootQuestion), 'N', 16, Definition.MainColour);
         }
         return true;
     }
@@ -75,18 +76,18 @@ bool CheckTarget(const Text& path) {
         if (DriveAccessible(p) && ValidPathNames(p)) {
             return true;
         }
-        return Refuse("Invalid path");
+        return Refuse(Filled(Texts.InvalidPath));
     }
     if (result == platform::DosAccessDenied) {
         if (FileExists(p)) {
-            return Refuse("A File of this name exists!");
+            return Refuse(Filled(Texts.FileExists));
         }
         ClearBlock(Definition.MainColour, 5, 7, 70,
                    static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
-        return AskYesNo("Directory of this name already exists. Continue?", 'Y', 10,
+        return AskYesNo(Filled(Texts.DirectoryExists), 'Y', 10,
                         Definition.MainColour);
     }
-    return Refuse("Invalid path");
+    return Refuse(Filled(Texts.InvalidPath));
 }
 
 bool PrepareDirectories(int usedEntries) {

@@ -3,6 +3,7 @@
 #include "core/install_definition.h"
 #include "core/install_layout.h"
 #include "core/installer_state.h"
+#include "core/installer_texts.h"
 #include "install/run_state.h"
 #include "platform/bios_keyboard.h"
 #include "platform/timer.h"
@@ -35,32 +36,20 @@ uint8_t WatchUntil(const Text& path, bool present, uint8_t key) {
     return key;
 }
 
-// A step of a diskette change: its box and what it asks for, and whether it waits for the file
-// to be there or to have gone.
-struct DiskChange {
-    const char* action;
-    const char* drive;
-    uint8_t left;
-    uint8_t width;
-    bool present;
-};
-
-// Shows the step's box until the file (the source's root when there is none) is as the step
-// waits for, or Esc; the last key read.
-uint8_t ShowDiskChange(const DiskChange& step, int disk, const CountedString<12>* fileName,
+// Shows the step's box, centred on the text, until the file (the source's root when there is
+// none) is there (present) or has gone, or Esc; the last key read.
+uint8_t ShowDiskChange(const Text& text, bool present, const CountedString<12>* fileName,
                        uint8_t key) {
-    DrawBox(Definition.HighlightColour, step.left, 16, step.width, 3, true, true);
-    Text text = step.action;
-    text.Append(IntToText(disk, 1));
-    text.Append(step.drive);
-    text.Append(CoreState.SourceDrive.At(0));
-    WriteAt(text, Definition.HighlightColour, static_cast<uint8_t>(step.left + 1), 17);
-    text = CoreState.SourceRoot;
+    const uint8_t width = static_cast<uint8_t>(text.Length() + 2);
+    const uint8_t left = static_cast<uint8_t>((80 - width) / 2);
+    DrawBox(Definition.HighlightColour, left, 16, width, 3, true, true);
+    WriteAt(text, Definition.HighlightColour, static_cast<uint8_t>(left + 1), 17);
+    Text path = CoreState.SourceRoot;
     if (fileName != nullptr) {
-        AppendWithoutBlanks(text, *fileName);
+        AppendWithoutBlanks(path, *fileName);
     }
-    key = WatchUntil(text, step.present, key);
-    ClearBlock(Definition.MainColour, step.left, 16, step.width, 3);
+    key = WatchUntil(path, present, key);
+    ClearBlock(Definition.MainColour, left, 16, width, 3);
     return key;
 }
 
@@ -71,11 +60,9 @@ bool MissingOnFixedSource(const Text& name) {
     if (CoreState.SourceRemovable) {
         return false;
     }
-    Text message = "Error - ";
-    AppendWithoutBlanks(message, name);
-    message.Append(" not found in ");
-    message.Append(CoreState.SourceRoot);
-    ErrorBox(SubText(message, 0, 76), "TARGET");
+    Text file;
+    AppendWithoutBlanks(file, name);
+    ErrorBox(SubText(Filled(Texts.NotFound, file, CoreState.SourceRoot), 0, 76), "TARGET");
     RunState.InstallFailed = true;
     return true;
 }
@@ -106,14 +93,15 @@ void DiskSwapPrompt(int n) {
     uint8_t key = Key::Space;
     // The diskette in the drive holds it (it was taken out early): only put it back.
     if (RunState.DiskNumber != inDrive) {
-        const DiskChange remove = {"Remove Disk ", " from Drive ", 26, 28, false};
         const CountedString<12>* previous = n > 1 ? &Definition.File(n - 1).FileName : nullptr;
-        key = ShowDiskChange(remove, inDrive, previous, key);
+        key = ShowDiskChange(Filled(Texts.RemoveDisk, IntToText(inDrive, 1), CoreState.SourceDrive),
+                             false, previous, key);
         FlushKeys();
     }
     if (key != Key::Esc) {
-        const DiskChange place = {"Place Disk ", " in Drive ", 27, 25, true};
-        key = ShowDiskChange(place, RunState.DiskNumber, &Definition.File(n).FileName, key);
+        key = ShowDiskChange(
+            Filled(Texts.PlaceDisk, IntToText(RunState.DiskNumber, 1), CoreState.SourceDrive), true,
+            &Definition.File(n).FileName, key);
     }
     RunState.RunAborted = key == Key::Esc;
 }
@@ -126,14 +114,17 @@ void DiskSwapPrompt(int n) {
         return false;
     }
     disk = laid != nullptr ? laid->disk : static_cast<uint8_t>(disk + 1);
-    DrawBox(Definition.BoxColour, 10, 16, 60, 3, true, true);
-    Text prompt = "Insert disk containing ";
-    prompt.Append(path);
-    prompt.Append("  (Disk:");
-    AppendWithoutBlanks(prompt, IntToText(disk, 3));
-    prompt.Append(')');
-    WriteAt(prompt, Definition.BoxColour, 12, 17);
+    Text number;
+    AppendWithoutBlanks(number, IntToText(disk, 3));
+    const Text prompt = Filled(Texts.InsertDisk, path, number);
+    // At least 60 wide, centred; a longer prompt widens it up to the screen's edges.
+    const int wanted = prompt.Length() + 4;
+    const uint8_t width = static_cast<uint8_t>(wanted < 60 ? 60 : wanted > 78 ? 78 : wanted);
+    const uint8_t left = static_cast<uint8_t>((80 - width) / 2);
+    DrawBox(Definition.BoxColour, left, 16, width, 3, true, true);
+    WriteAt(SubText(prompt, 0, width - 4), Definition.BoxColour, static_cast<uint8_t>(left + 2),
+            17);
     const uint8_t key = WatchUntil(path, true, Key::Space);
-    ClearBlock(Definition.MainColour, 10, 16, 60, 3);
+    ClearBlock(Definition.MainColour, left, 16, width, 3);
     return key != Key::Esc;
 }

@@ -3,6 +3,7 @@
 #include "core/install_definition.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
+#include "core/installer_texts.h"
 #include "core/macros.h"
 #include "install/load_from_source.h"
 #include "install/run_state.h"
@@ -15,16 +16,26 @@
 #include "util/dos_call.h"
 #include "util/text.h"
 
+namespace {
+
+// Our archives end with it when the disk filled up.
+constexpr uint8_t ArchiveDiskFull = 2;
+
+}  // namespace
+
 void RunArchive(int n) {
     Text name = Definition.File(n).FileName;
     StripBlanks(name);
-    Text status = " Decompressing File ";
-    status.Append(name);
-    ShowStatus(status, " Decompressing ", static_cast<uint8_t>(Definition.StatusColour | 0x80));
+    {
+        uint8_t label = 0;
+        const Text status = FilledStatus(Texts.Decompressing, name, nullptr, &label);
+        ShowStatus(status, label, static_cast<uint8_t>(Definition.StatusColour | 0x80));
+    }
     platform::ConsoleSetAttribute(Definition.MainColour);
     RunState.UnpackResult = RunCaptured(2, 12, name);
     if (RunState.UnpackResult != 0) {
-        ShowMessageLine(" Fatal Error During Decompression. CONSULT YOUR SUPPLIER !!. ",
+        const bool diskFull = CaptureState.ChildRan && RunState.UnpackResult == ArchiveDiskFull;
+        ShowMessageLine(diskFull ? Filled(Texts.DiskFull) : Filled(Texts.DecompressFailed),
                         Definition.MessageColour);
     }
 }
@@ -32,9 +43,11 @@ void RunArchive(int n) {
 void EraseArchive(int n) {
     Text name = Definition.File(n).FileName;
     StripBlanks(name);
-    Text status = " Erasing Archive File ";
-    status.Append(name);
-    ShowStatus(status, " Erasing ", Definition.StatusColour);
+    {
+        uint8_t label = 0;
+        const Text status = FilledStatus(Texts.Erasing, name, nullptr, &label);
+        ShowStatus(status, label, Definition.StatusColour);
+    }
     platform::ConsoleGotoXY(1, 1);
     Text command = "/C Del ";
     command.Append(name);

@@ -1,5 +1,6 @@
 #include "install/file_proof.h"
 
+#include "core/installer_texts.h"
 #include "platform/dos_files.h"
 #include "toolkit/dialogs.h"
 #include "util/dos_call.h"
@@ -40,11 +41,7 @@ bool ProvedOnTarget(const Text& name, const Text& shown, const LayoutRecord* rec
         crc == LayoutCrc(*record)) {
         return true;
     }
-    Text message = "Error - ";
-    message.Append(shown);
-    message.Append(" is damaged (Disk ");
-    message.Append(IntToText(record->disk != 0 ? record->disk : fromDisk, 1));
-    message.Append(')');
-    ErrorBox(message, area);
+    ErrorBox(Filled(Texts.Damaged, shown, IntToText(record->disk != 0 ? record->disk : fromDisk, 1)),
+             area);
     return false;
 }

@@ -3,6 +3,7 @@
 #include "core/install_definition.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
+#include "core/installer_texts.h"
 #include "core/macros.h"
 #include "install/disk_prompts.h"
 #include "install/entry_steps.h"
@@ -80,15 +81,14 @@ void InstallationRun() {
     if (!RunState.RunAborted && RunState.UnpackResult == 0 && !RunState.InstallFailed &&
         RunState.UsedEntryCount > 0) {
         DrawWindow(ScreenState.StatusWindow, false, true);
-        WriteInWindow(ScreenState.StatusWindow, "       All Files Successfully Installed   ",
+        WriteInWindow(ScreenState.StatusWindow, Filled(Texts.AllInstalled),
                       Definition.StatusColour, 2, 1);
         WaitSeconds(2);
     } else {
         RunState.InstallFailed = true;
-        AcknowledgeMessage(RunState.UsedEntryCount == 0
-                               ? "No Executable Files to Copy - Installation Aborted"
-                           : RunState.OperatorAborted ? OperatorAbortMessage
-                                                      : nullptr);
+        AcknowledgeMessage(RunState.UsedEntryCount == 0 ? Filled(Texts.NoFiles)
+                           : RunState.OperatorAborted  ? Filled(Texts.AbortedByOperator)
+                                                       : Text());
     }
     ClearWindow(ScreenState.StatusWindow, Definition.MainColour);
 }

@@ -3,6 +3,7 @@
 #include "core/install_definition.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
+#include "core/installer_texts.h"
 #include "install/disk_prompts.h"
 #include "install/file_proof.h"
 #include "install/run_state.h"
@@ -30,9 +31,7 @@ bool CopiedWhole(const Text& source, const Text& name, const char* area) {
         copiedSize == sourceSize) {
         return true;
     }
-    Text message = "Error - Cannot copy ";
-    message.Append(name);
-    ErrorBox(message, area);
+    ErrorBox(Filled(Texts.CannotCopy, name), area);
     return false;
 }
 
@@ -40,12 +39,10 @@ void LoadFromSource(int n) {
     Text name = Definition.File(n).FileName;
     StripBlanks(name);
     {
-        Text status = " Loading ";
-        status.Append(name);
-        status.Append(" from drive ");
-        status.Append(CoreState.SourceDrive);
-        status.Append("   ...");
-        ShowStatus(status, " Loading ", static_cast<uint8_t>(Definition.StatusColour | 0x80));
+        uint8_t label = 0;
+        const Text drive = CoreState.SourceDrive;
+        const Text status = FilledStatus(Texts.Loading, name, &drive, &label);
+        ShowStatus(status, label, static_cast<uint8_t>(Definition.StatusColour | 0x80));
     }
     platform::ConsoleGotoXY(1, 1);
     ChangeToEntryDirectory(n);

@@ -3,6 +3,7 @@
 #include "core/install_definition.h"
 #include "core/install_layout.h"
 #include "core/installer_screens.h"
+#include "core/installer_texts.h"
 #include "install/disk_prompts.h"
 #include "install/file_proof.h"
 #include "install/load_from_source.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int NameLength = 12;
 constexpr uint16_t BlockSize = 4096;
+// The joining line's blanks cover the copying line before it.
+constexpr int JoiningLineLength = 39;
 
 // What a join works with. No child runs with the console hook during a join (the parts are
 // fetched by the command interpreter without it), so it lies in the hook's stack. The proofs
@@ -109,9 +112,7 @@ uint32_t SizeOf(const Text& name) {
 }
 
 [[gnu::noinline]] void ReportMissingDescriptor(const Text& name) {
-    Text message = "File not found : ";
-    message.Append(name);
-    ErrorBox(message, "");
+    ErrorBox(Filled(Texts.PartMissing, name), "");
 }
 
 // Deletes the parts among the descriptor's first count + 1 whose bit in copied is set. Apart,
@@ -167,9 +168,9 @@ uint16_t GatherParts(JoinWork& work, const SplitHeader& header, const Text& root
 }
 
 [[gnu::noinline]] void ShowJoinStatus(const Text& name, uint8_t blinking) {
-    Text status = " Copying \"Concat\" Files ";
-    status.Append(name);
-    ShowStatus(status, " Copying", blinking);
+    uint8_t label = 0;
+    const Text status = FilledStatus(Texts.CopyingParts, name, nullptr, &label);
+    ShowStatus(status, label, blinking);
 }
 
 // Opens the part named on the descriptor's next line and shows its name; its size in left.
@@ -185,8 +186,11 @@ uint16_t OpenPart(TextFile& descriptor, Text& part, uint32_t& left) {
 // and deleted.
 void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     TextFile& descriptor = work.descriptor;
-    WriteInWindow(ScreenState.StatusWindow, " Concatenating Files                   ", blinking, 2,
-                  1);
+    {
+        Text joining = Filled(Texts.Joining);
+        PadText(joining, JoiningLineLength, true);
+        WriteInWindow(ScreenState.StatusWindow, joining, blinking, 2, 1);
+    }
     uint16_t joined = 0;
     CheckDos(platform::DosCreate(DosPath(header.name).text, 0, &joined));
     Text part;
@@ -240,7 +244,7 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, JoinWork& work,
     Text line;
     ReadTextLine(descriptor, line);
     if (!line.Equals(SplitHeaderText) || !DescriptorNamesArePlain(descriptor, line)) {
-        ErrorBox("Invalid file format for \"split\" file", "");
+        ErrorBox(Filled(Texts.SplitInvalid), "");
         CloseTextFile(descriptor);
         return SplitDescriptorInvalid;
     }

@@ -47,6 +47,7 @@ int16_t RunCaptured(uint16_t column, uint16_t row, const Text& path) {
     CaptureState.ColumnOffset = 0;
     platform::InstallConsoleHook(CaptureCall);
     uint16_t result = platform::DosExecute(DosPath(path).text, "");
+    CaptureState.ChildRan = result == 0;
     if (result == 0) {
         result = platform::DosChildReturnCode();
     }

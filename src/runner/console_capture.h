@@ -12,6 +12,7 @@ struct CaptureStateRecord {
     uint16_t CaptureRow = 0;
     uint16_t ColumnOffset = 0;
     uint8_t AnswerKey = 0;  // 'Y' from the start of every run on
+    bool ChildRan = false;  // the last run's program started: its result is its return code
 };
 extern constinit CaptureStateRecord CaptureState;
 

@@ -2,6 +2,7 @@
 
 #include "core/install_definition.h"
 #include "core/installer_state.h"
+#include "core/installer_texts.h"
 #include "sysfiles/files_in_force.h"
 #include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
@@ -209,6 +210,11 @@ void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
     EndCopiedLine(previous, writer, continues);
 }
 
+// Apart, so that its message is not on the stack while the lines are copied.
+[[gnu::noinline]] void ReportPathFull(const Text& dir) {
+    ErrorBox(Filled(Texts.PathFull, dir), "TARGET");
+}
+
 }  // namespace
 
 void OfferAutoexecUpdate() {
@@ -235,9 +241,6 @@ void UpdateAutoexecBat() {
     FinishSystemFile(path, update, work.changed);
     Beep(BeepAttention);
     if (work.tooLong) {
-        // At most 33 and 40 characters: the box fits the screen.
-        Text message = "Not added to the full PATH line: ";
-        message.Append(work.dir);
-        ErrorBox(message, "TARGET");
+        ReportPathFull(work.dir);
     }
 }

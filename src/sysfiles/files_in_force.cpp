@@ -1,6 +1,7 @@
 #include "sysfiles/files_in_force.h"
 
 #include "core/installer_state.h"
+#include "core/installer_texts.h"
 #include "platform/dos_process.h"
 #include "sysfiles/system_lines.h"
 #include "toolkit/key_folding.h"
@@ -20,11 +21,9 @@ Text BootRoot() {
     return root;
 }
 
-// The file name of path in a text behind a literal.
-Text Naming(const char* text, const Text& path) {
-    Text named = text;
-    named.Append(SubText(path, path.FindLast('\\') + 1, 255));
-    return named;
+// What the questions and messages name a system file by.
+Text FileNameOf(const Text& path) {
+    return SubText(path, path.FindLast('\\') + 1, 255);
 }
 
 }  // namespace
@@ -69,11 +68,9 @@ Text AutoexecBatPath() {
 }
 
 Text UpdateQuestion(const Text& path) {
-    Text question = Naming("Update your ", path);
-    question.Append('?');
-    return question;
+    return Filled(Texts.UpdateQuestion, FileNameOf(path));
 }
 
 Text CannotCreate(const Text& path) {
-    return Naming("Error - Cannot create ", path);
+    return Filled(Texts.CannotCreate, FileNameOf(path));
 }

@@ -3,6 +3,7 @@
 #include "core/install_definition.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
+#include "core/installer_texts.h"
 #include "install/run_state.h"
 #include "platform/machine.h"
 #include "platform/timer.h"
@@ -22,7 +23,7 @@ void RestartAction() {
 }  // namespace
 
 void OfferRestart() {
-    OfferWithNote(Definition.RebootNote, ListRebootNote, "Reboot your Computer System ?",
+    OfferWithNote(Definition.RebootNote, ListRebootNote, Filled(Texts.RebootQuestion),
                   RestartAction);
 }
 
@@ -43,9 +44,12 @@ void RestartComputer() {
     FlushKeys();
     if (InstallDiskInDrive()) {
         ClearScreen(Definition.MainColour);
-        Text message = "Open the Diskette Door";
+        Text message = Filled(Texts.OpenDoor);
         CenterText(message, 30);
-        WriteInWindow(ScreenState.RestartWindow, message, Definition.HighlightColour, 2, 1);
+        // A longer one stays centred on the screen.
+        WindowRecord window = ScreenState.RestartWindow;
+        window.left = static_cast<uint8_t>(window.left - (message.Length() - 30) / 2);
+        WriteInWindow(window, message, Definition.HighlightColour, 2, 1);
         // Only opening the drive door or taking the diskette out goes on from here.
         while (InstallDiskInDrive()) {
             platform::IdleWait(platform::WaitReason::DiskettePresence);

@@ -79,18 +79,18 @@ bool AskYesNo(const Text& question, uint8_t defaultAnswer, uint8_t row, uint8_t 
     DrawBox(FieldColour, left, row, static_cast<uint8_t>(d + 2), 3, true, true);
     WriteAt(question, FieldColour, OnScreen(b - 1), static_cast<uint8_t>(row + 1));
     platform::ConsoleGotoXY(OnScreen(b - 2 + d), static_cast<uint8_t>(row + 1));
+    const bool yesFirst = UpperKey(defaultAnswer) == 'Y';
+    Text labels = *(yesFirst ? DialogState.YesLabel : DialogState.NoLabel);
+    labels.Append(Bar);
+    labels.Append(*(yesFirst ? DialogState.NoLabel : DialogState.YesLabel));
     Text result;
-    if (UpperKey(defaultAnswer) == 'Y') {
-        ChoiceBar("Y|N", "Yes|No ", result, restoreColour);
-    } else {
-        ChoiceBar("N|Y", "No |Yes", result, restoreColour);
-    }
+    ChoiceBar(yesFirst ? "Y|N" : "N|Y", labels, result, restoreColour);
     ClearBlock(restoreColour, left, row, static_cast<uint8_t>(d + 2), 3);
     return result.At(0) == 'Y';
 }
 
-void ChoiceBar(const char* keys, const char* labels, Text& result, uint8_t restoreColour) {
-    Text list = labels[0] == 0 ? keys : labels;
+void ChoiceBar(const char* keys, const Text& labels, Text& result, uint8_t restoreColour) {
+    Text list = labels.IsEmpty() ? Text(keys) : labels;
     DropLeadingBar(list);
     Text keyList = keys;
     DropLeadingBar(keyList);

@@ -4,6 +4,7 @@
 #include "core/install_layout.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
+#include "core/installer_texts.h"
 #include "install/run_state.h"
 #include "runner/console_capture.h"
 #include "toolkit/cursor.h"
@@ -22,6 +23,7 @@ const InstallDefinition StoredDefinition = Definition;
 void ResetModules() {
     Definition = StoredDefinition;
     Layout = EmptyLayout();
+    Texts = EnglishTexts();
     CoreState = {};
     ScreenState = {};
     RunState = {};

@@ -326,6 +326,9 @@ std::string Label(const InstallRun& run) {
     if (run.Shows("Fatal Error During Decompression")) {
         return "unpack";
     }
+    if (run.Shows("Disk Full During Decompression")) {
+        return "full";
+    }
     if (run.Shows("File not found : ") || run.Shows("Invalid file format")) {
         return "split";
     }
@@ -513,8 +516,9 @@ void Sweep(const InstallRun& clean, const DriveFiles* earlier) {
         "\n"
         "ok: Installation Complete (/cfg, /aut: with the error box of that system file);\n"
         "Fnnn: fatal error nnn reported; copy: Error - Cannot copy, then aborted;\n"
-        "unpack: the decompression error; split: the split file's error box; space: the\n"
-        "free space message; esc: the user left a diskette prompt that could not end;\n"
+        "unpack: the decompression error; full: the archive's full disk; split: the split\n"
+        "file's error box; space: the free space message; esc: the user left a diskette\n"
+        "prompt that could not end;\n"
         "!: a problem, listed as a failure after the table\n");
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/install_definition.h"
+#include "core/installer_texts.h"
 #include "program_state.h"
 #include "toolkit/cursor.h"
 #include "toolkit/dialogs.h"
@@ -19,6 +20,8 @@ SimFixture::SimFixture() {
     // What the toolkit's start-up gives on this PC.
     KeyState.EnhancedKeyboard = true;
     DialogState.TargetAreaColour = Definition.MainColour;
+    DialogState.YesLabel = &Texts.Yes;
+    DialogState.NoLabel = &Texts.No;
     CursorState.StartCursor = CursorState.NormalCursor = {6, 7, 1, 1};
     CursorState.InsertCursor = {0, 7, 1, 1};
     CursorState.HiddenCursor = {0x36, 7, 1, 1};

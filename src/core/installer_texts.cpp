@@ -1,0 +1,24 @@
+#include "core/installer_texts.h"
+
+constinit InstallerTexts Texts = EnglishTexts();
+
+Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, const Text* second,
+                uint8_t* labelLength) {
+    Text result;
+    const uint8_t length = counted[0] <= capacity ? counted[0] : capacity;
+    for (int i = 1; i <= length; ++i) {
+        const uint8_t ch = counted[i];
+        if (ch == 1 && first != nullptr) {
+            result.Append(*first);
+        } else if (ch == 2 && second != nullptr) {
+            result.Append(*second);
+        } else if (ch == 3) {
+            if (labelLength != nullptr) {
+                *labelLength = static_cast<uint8_t>(result.Length());
+            }
+        } else if (ch > 3) {
+            result.Append(ch);
+        }
+    }
+    return result;
+}

@@ -1,0 +1,56 @@
+// The texts block: every text the installer shows that does not come from the install
+// definition, as a third block in the program's initialised data between the markers
+// "INSTTXT1" and "INSTTXT2". The program is built with the English ones; setup86 build writes
+// the product's own. Read in place, like the definition.
+#pragma once
+
+#include <cstdint>
+
+#include "core/installer_text_list.h"
+#include "util/counted_string.h"
+
+struct InstallerTexts {
+    CountedString<8> StartMarker;
+#define TEXT_FIELD(field, name, capacity, room, values, english) CountedString<capacity> field;
+    INSTALLER_TEXTS(TEXT_FIELD)
+#undef TEXT_FIELD
+    CountedString<8> EndMarker;
+};
+
+extern InstallerTexts Texts;
+
+constexpr InstallerTexts EnglishTexts() {
+    InstallerTexts texts{};
+    texts.StartMarker = CountedString<8>("INSTTXT1");
+#define TEXT_ENGLISH(field, name, capacity, room, values, english) \
+    texts.field = CountedString<capacity>(english);
+    INSTALLER_TEXTS(TEXT_ENGLISH)
+#undef TEXT_ENGLISH
+    texts.EndMarker = CountedString<8>("INSTTXT2");
+    return texts;
+}
+
+// A text of the block with its values in: byte 1 is first, byte 2 second; a blinking label's
+// end (byte 3) is dropped, and where it stood is put in labelLength when asked. The one body
+// behind the forms below, which each call site inlines.
+Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, const Text* second,
+                uint8_t* labelLength);
+
+template <int N>
+Text Filled(const CountedString<N>& text) {
+    return FilledText(&text.count, N, nullptr, nullptr, nullptr);
+}
+template <int N>
+Text Filled(const CountedString<N>& text, const Text& first) {
+    return FilledText(&text.count, N, &first, nullptr, nullptr);
+}
+template <int N>
+Text Filled(const CountedString<N>& text, const Text& first, const Text& second) {
+    return FilledText(&text.count, N, &first, &second, nullptr);
+}
+// A status line: its label's length in labelLength.
+template <int N>
+Text FilledStatus(const CountedString<N>& text, const Text& first, const Text* second,
+                  uint8_t* labelLength) {
+    return FilledText(&text.count, N, &first, second, labelLength);
+}
