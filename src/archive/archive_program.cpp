@@ -1,6 +1,7 @@
 #include "archive/archive_program.h"
 
 #include "archive/archive_format.h"
+#include "archive/archive_texts.h"
 #include "archive/crc32.h"
 #include "archive/lzma_decoder.h"
 #include "platform/dos_files.h"
@@ -23,17 +24,31 @@ struct ArchiveProgramState {
 
 constinit ArchiveProgramState state{};
 
+void SayBytes(const void* bytes, uint16_t length) {
+    uint16_t done = 0;
+    (void)platform::DosWrite(platform::StandardOutput, bytes, length, &done);
+}
+
 void Say(const char* text) {
     uint16_t length = 0;
     while (text[length] != 0) {
         ++length;
     }
-    uint16_t done = 0;
-    (void)platform::DosWrite(platform::StandardOutput, text, length, &done);
+    SayBytes(text, length);
+}
+
+// A counted text: its count, then its characters. Those of the texts block are as setup86
+// wrote them, each count within its field.
+void Say(const uint8_t* counted) {
+    SayBytes(counted + 1, counted[0]);
+}
+template <int N>
+constexpr const uint8_t* Counted(const CountedString<N>& text) {
+    return &text.count;
 }
 
 // Every line about a file: what, the path and the line's end; returns code, for the failures.
-uint8_t SayLine(const char* what, const char* path, uint8_t code = 0) {
+uint8_t SayLine(const uint8_t* what, const char* path, uint8_t code = 0) {
     Say(what);
     Say(path);
     Say("\r\n");
@@ -155,11 +170,13 @@ bool MayReplace(const char* path) {
         return true;
     }
     Say(path);
-    Say(" exists. Replace it (Y/N)? ");
+    Say(Counted(Texts.Replace));
     const uint8_t key = platform::DosReadKeyWithoutEcho();
     const char answer[4] = {static_cast<char>(key >= ' ' ? key : ' '), '\r', '\n', 0};
     Say(answer);
-    if (key != 'Y' && key != 'y') {
+    // Y answers in every language: the installer types it.
+    const uint8_t capital = key & 0xDF;
+    if (capital != 'Y' && capital != Texts.YesKey) {
         return false;
     }
     // A read-only file is replaced too, once the user has said so.
@@ -168,10 +185,13 @@ bool MayReplace(const char* path) {
 }
 
 // What the line of a file that fails says before its path, by the exit code from ExitDamaged on.
-constexpr const char* FileFailures[] = {"Damaged archive: ", "Disk full: ", "Cannot write ",
-                                        "Cannot read the archive at "};
+constexpr const uint8_t* FileFailures[] = {Counted(Texts.DamagedArchive), Counted(Texts.DiskFull),
+                                           Counted(Texts.CannotWrite), Counted(Texts.CannotRead)};
 static_assert(ExitDiskFull == ExitDamaged + 1 && ExitCannotCreate == ExitDamaged + 2 &&
               ExitCannotRead == ExitDamaged + 3);
+
+// The test's own line, in English as the rest of /T.
+constexpr uint8_t TestingText[] = "\x08Testing ";
 
 // Unpacks or tests one file whose header has been read; its packed bytes follow.
 uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mode mode) {
@@ -179,18 +199,18 @@ uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mod
     EntryPath(file, entry.text);
     char* path = entry.text;
     FileOutput output{0, 0, false};
-    const char* doing = "Testing ";
+    const uint8_t* doing = TestingText;
     if (mode == Mode::Unpack) {
         if (!MakeEntryDirectories(path) || IsDirectory(path)) {
-            return SayLine("Cannot create ", path, ExitCannotCreate);
+            return SayLine(Counted(Texts.CannotCreate), path, ExitCannotCreate);
         }
-        doing = "Extracting ";
+        doing = Counted(Texts.Extracting);
         if (!MayReplace(path)) {
             // A solid file is decoded to nowhere all the same: the files after it go on from its
             // window and model.
-            doing = "Skipping ";
+            doing = Counted(Texts.Skipping);
         } else if (platform::DosCreate(path, 0, &output.handle) != platform::DosOk) {
-            return SayLine("Cannot create ", path, ExitCannotCreate);
+            return SayLine(Counted(Texts.CannotCreate), path, ExitCannotCreate);
         }
     }
     (void)SayLine(doing, path);
@@ -232,7 +252,9 @@ void ListFile(const FileHeader& file) {
     EntryPath(file, entry.text);
     SayNumber(file.size, 10);
     SayNumber(file.packedSize, 11);
-    (void)SayLine("  ", entry.text);
+    Say("  ");
+    Say(entry.text);
+    Say("\r\n");
 }
 
 // The line about an option the program does not know begins with its mark, which is so in its
@@ -319,7 +341,7 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     state.readFailed = false;
     state.decoder.solid = {};
     if (platform::DosOpen(path, platform::OpenRead, &state.archiveHandle) != platform::DosOk) {
-        return SayLine("Cannot open ", path, ExitCannotRead);
+        return SayLine(Counted(Texts.CannotOpen), path, ExitCannotRead);
     }
     ArchiveHeader header;
     // False once the archive turns out damaged; one whose reading fails is called damaged too,
@@ -348,7 +370,8 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
         }
     }
     if (!intact) {
-        code = SayLine("Damaged archive: ", path, state.readFailed ? ExitCannotRead : ExitDamaged);
+        code = SayLine(Counted(Texts.DamagedArchive), path,
+                       state.readFailed ? ExitCannotRead : ExitDamaged);
     }
     (void)platform::DosClose(state.archiveHandle);
     if (code == ExitUnpacked && mode == Mode::List) {

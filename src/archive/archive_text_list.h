@@ -8,9 +8,9 @@
 #define ARCHIVE_TEXTS(X)                                                                          \
     X(Extracting, "archive_extracting", 20, "Extracting ")                                        \
     X(Skipping, "archive_skipping", 20, "Skipping ")                                              \
-    X(Replace, "archive_replace", 40, " exists. Replace it (Y/N)? ")                              \
-    X(DamagedArchive, "archive_damaged", 28, "Damaged archive: ")                                 \
-    X(DiskFull, "archive_disk_full", 28, "Disk full: ")                                           \
+    X(Replace, "archive_replace", 36, " exists. Replace it (Y/N)? ")                              \
+    X(DamagedArchive, "archive_damaged", 32, "Damaged archive: ")                                 \
+    X(DiskFull, "archive_disk_full", 24, "Disk full: ")                                           \
     X(CannotWrite, "archive_cannot_write", 28, "Cannot write ")                                   \
     X(CannotRead, "archive_cannot_read", 36, "Cannot read the archive at ")                       \
     X(CannotCreate, "archive_cannot_create", 28, "Cannot create ")                                \

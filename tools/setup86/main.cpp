@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     const std::vector<Command> commands = {AddRunCommand(setup86),   AddDosboxCommand(setup86),
                                            AddCheckCommand(setup86), AddBuildCommand(setup86),
                                            AddShowCommand(setup86),  AddSplitCommand(setup86),
-                                           AddPackCommand(setup86),  AddTestCommand(setup86)};
+                                           AddPackCommand(setup86),  AddTestCommand(setup86),
+                                           AddTextsCommand(setup86)};
 
     if (argc == 1) {
         std::cerr << setup86.help();

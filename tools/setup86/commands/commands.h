@@ -22,3 +22,4 @@ Command AddShowCommand(CLI::App& setup86);
 Command AddSplitCommand(CLI::App& setup86);
 Command AddPackCommand(CLI::App& setup86);
 Command AddTestCommand(CLI::App& setup86);
+Command AddTextsCommand(CLI::App& setup86);

@@ -8,7 +8,9 @@
 #include "common/exit_codes.h"
 #include "layout/layout_block.h"
 #include "product/definition_file.h"
+#include "product/product_file.h"
 #include "product/product_show.h"
+#include "product/product_texts.h"
 
 Command AddShowCommand(CLI::App& setup86) {
     auto path = std::make_shared<std::string>();
@@ -18,7 +20,16 @@ Command AddShowCommand(CLI::App& setup86) {
     DescribedIn(*show, "authoring.md");
     return {show, [path] {
                 try {
-                    std::cout << ShowProduct(ReadDefinitionFile(*path)) << ShowLayout(ReadLayoutFile(*path));
+                    const bool product =
+                        path->size() > 5 && path->compare(path->size() - 5, 5, ".toml") == 0;
+                    TextBlocks texts;
+                    if (product) {
+                        texts = ReadSoundProduct(*path).texts;
+                    } else {
+                        texts.installer = ReadInstallerTextsFile(*path);
+                    }
+                    std::cout << ShowProduct(ReadDefinitionFile(*path))
+                              << TextsTable(texts, false, product) << ShowLayout(ReadLayoutFile(*path));
                 } catch (const std::exception& error) {
                     std::cerr << "setup86 show: " << error.what() << "\n";
                     return ExitUsage;

@@ -27,6 +27,7 @@
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_script.h"
 #include "product/definition_file.h"
+#include "product/product_texts.h"
 #include "report/report.h"
 #include "run/run_options.h"
 #include "run/screen_files.h"
@@ -183,6 +184,9 @@ void PrepareWork(const RunOptions& options, DosboxWork& work) {
         const InstallDefinition definition = ReadDefinitionFile(*options.definition);
         std::memcpy(program.data() + FindDefinitionBlock(program, "INSTALL.EXE"), &definition,
                     sizeof definition);
+        const InstallerTexts texts = ReadInstallerTextsFile(*options.definition);
+        std::memcpy(program.data() + FindInstallerTexts(program, "INSTALL.EXE"), &texts,
+                    sizeof texts);
         const InstallLayout layout = ReadLayoutFile(*options.definition);
         const size_t layoutAt = FindLayoutBlock(program, "INSTALL.EXE");
         if (layoutAt != std::string::npos) {

@@ -58,6 +58,12 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
         const InstallDefinition definition = LaidOutDefinition(product, layout);
         std::memcpy(program.data() + FindDefinitionBlock(program, ProgramName), &definition,
                     sizeof definition);
+        const size_t textsAt = FindInstallerTexts(program, ProgramName);
+        if (textsAt == std::string::npos) {
+            throw std::runtime_error(std::string(ProgramName) + " has no texts block to fill");
+        }
+        std::memcpy(program.data() + textsAt, &product.texts.installer,
+                    sizeof product.texts.installer);
         const size_t layoutAt = FindLayoutBlock(program, ProgramName);
         if (layoutAt == std::string::npos) {
             throw std::runtime_error(std::string(ProgramName) + " has no layout block to fill");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -113,6 +114,13 @@ void PackFolderSources(Product& product, const PackedArchives& archives) {
         try {
             if (stub.empty()) {
                 stub = ReadBinaryFile(DosProgramPath("SFX.EXE").string());
+                // The archives speak the product's language.
+                const size_t textsAt = FindArchiveTexts(stub, "SFX.EXE");
+                if (textsAt == std::string::npos) {
+                    throw std::runtime_error("SFX.EXE has no texts block to fill");
+                }
+                std::memcpy(stub.data() + textsAt, &product.texts.archive,
+                            sizeof product.texts.archive);
             }
             const std::vector<unsigned char> packed = PackedFolder(entry.source, stub);
             const fs::path archive =

@@ -53,18 +53,7 @@ size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::st
 
 InstallDefinition ReadDefinitionFile(const std::string& path) {
     if (path.size() > 5 && path.compare(path.size() - 5, 5, ".toml") == 0) {
-        const Product product = ReadProduct(path);
-        std::string errors;
-        for (const Diagnostic& diagnostic : product.diagnostics) {
-            if (diagnostic.error) {
-                errors += "\n" + FormatDiagnostic(path, diagnostic);
-            }
-        }
-        if (!errors.empty()) {
-            throw std::runtime_error("the product file has errors (setup86 check tells all):" +
-                                     errors);
-        }
-        return ProductDefinition(product);
+        return ProductDefinition(ReadSoundProduct(path));
     }
     const std::vector<unsigned char> data = ReadBinaryFile(path);
     InstallDefinition definition;

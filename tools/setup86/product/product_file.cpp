@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/sim/cp437.h"
 
@@ -282,11 +283,49 @@ void ReadEntry(Reader& reader, Product& product, const toml::table& table,
     product.files.push_back(entry);
 }
 
+// [texts]: a ready set by its language, then any text by its name.
+void ReadTexts(Reader& reader, Product& product, const toml::table& table) {
+    if (const toml::node* language = table.get("language")) {
+        if (!UseReadySet(product.texts, language->value<std::string>().value_or(""))) {
+            reader.Problem(PlaceOf(language->source()),
+                           "language is one of " + ReadySetNames() +
+                               "; without it the texts are English");
+        }
+    }
+    for (auto&& [key, node] : table) {
+        const std::string name(key.str());
+        if (name == "language") {
+            continue;
+        }
+        const TextSpec* spec = FindTextSpec(name);
+        if (spec == nullptr) {
+            reader.Problem(PlaceOf(key.source()), "unknown text \"" + name +
+                                                      "\" in [texts] (setup86 texts lists them)");
+            continue;
+        }
+        // The braces are ASCII: the text is taken into code page 437 whole, then encoded.
+        if (const auto text = reader.Text(node, name, 1024)) {
+            std::string problem;
+            const std::string bytes = EncodeText(*spec, *text, &problem);
+            if (problem.empty()) {
+                SetText(product.texts, *spec, bytes);
+            } else {
+                reader.Problem(PlaceOf(node.source()), name + ": " + problem);
+            }
+        }
+    }
+    const std::string answers = AnswerProblem(product.texts);
+    if (!answers.empty()) {
+        reader.Problem(PlaceOf(table.source()), answers);
+    }
+}
+
 void ReadTables(Reader& reader, Product& product, const toml::table& root,
                 const std::filesystem::path& folder) {
     reader.OnlyKeys(
         root, "the product file",
-        {"product", "colours", "file", "config_sys", "autoexec_bat", "restart", "diskettes"});
+        {"product", "colours", "file", "config_sys", "autoexec_bat", "restart", "diskettes",
+         "texts"});
     InstallDefinition& d = product.definition;
     if (const toml::table* table = reader.Table(root, "product")) {
         reader.OnlyKeys(*table, "[product]",
@@ -374,6 +413,9 @@ void ReadTables(Reader& reader, Product& product, const toml::table& root,
         reader.Lines(*table, "note", d.RebootNote, true);
     } else {
         d.OfferReboot = 'N';
+    }
+    if (const toml::table* table = reader.Table(root, "texts")) {
+        ReadTexts(reader, product, *table);
     }
     product.format = FindDisketteFormat("1.44M");
     if (const toml::table* table = reader.Table(root, "diskettes")) {
@@ -499,6 +541,20 @@ Product ReadProduct(const std::string& path) {
         return product;
     }
     return ParseProduct(std::string(std::istreambuf_iterator<char>(in), {}), path);
+}
+
+Product ReadSoundProduct(const std::string& path) {
+    Product product = ReadProduct(path);
+    std::string errors;
+    for (const Diagnostic& diagnostic : product.diagnostics) {
+        if (diagnostic.error) {
+            errors += "\n" + FormatDiagnostic(path, diagnostic);
+        }
+    }
+    if (!errors.empty()) {
+        throw std::runtime_error("the product file has errors (setup86 check tells all):" + errors);
+    }
+    return product;
 }
 
 InstallDefinition ProductDefinition(const Product& product) {

@@ -14,6 +14,7 @@
 
 #include "core/install_definition.h"
 #include "product/diskette_format.h"
+#include "product/product_texts.h"
 
 struct FilePlace {
     int line = 0;  // 0: the file as a whole
@@ -58,6 +59,7 @@ struct Product {
     FilePlace labelPlace;
     FilePlace directoryPlace;
     std::vector<MacroText> macroTexts;
+    TextBlocks texts;  // English, a ready set, and what [texts] gives on top
     std::vector<Diagnostic> diagnostics;
 };
 
@@ -65,6 +67,8 @@ struct Product {
 // cannot be read or parsed gives one error.
 Product ReadProduct(const std::string& path);
 Product ParseProduct(const std::string& text, const std::string& path);
+// A product file without errors; throws std::runtime_error with every error it has.
+Product ReadSoundProduct(const std::string& path);
 // The definition the product describes: its file table is files in order, the rest of the
 // table blank entries of kind archive (as the built-in table has them).
 InstallDefinition ProductDefinition(const Product& product);

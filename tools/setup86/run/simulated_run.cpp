@@ -18,6 +18,7 @@
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_pc.h"
 #include "product/definition_file.h"
+#include "product/product_texts.h"
 #include "report/report.h"
 #include "run/archive_program_kind.h"
 #include "run/run_options.h"
@@ -135,16 +136,19 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     std::unique_ptr<Terminal> terminal;
     try {
         Layout = EmptyLayout();
+        Texts = EnglishInstallerBlock;
         // A definition given is read first: what is wrong with it is the first thing to say.
         std::optional<std::string> from = options.definition;
         if (from) {
             Definition = ReadDefinitionFile(*from);
             Layout = ReadLayoutFile(*from);
+            Texts = ReadInstallerTextsFile(*from);
         }
         Prepare(pc, options);
         if (!from && (from = ProgramDefinition(pc, options))) {
             Definition = ReadDefinitionFile(*from);
             Layout = ReadLayoutFile(*from);
+            Texts = ReadInstallerTextsFile(*from);
         }
         if (options.keys) {
             pc.script.Load(sim::ParseScript(*options.keys));

@@ -1,0 +1,70 @@
+// The texts of the installer and of the archive program as a product gives them: every text's
+// name, capacity, room and values, the author's form of a text ({file}, {blink}..{/blink}) and
+// the bytes of the blocks, the ready sets, and the blocks in program files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/archive_texts.h"
+#include "core/installer_texts.h"
+
+enum class TextBlock { Installer, Archive };
+
+struct TextSpec {
+    const char* name;
+    TextBlock block;
+    size_t offset;  // of the field in its block
+    int capacity;
+    int room;  // the columns of its screen; 0: a line of the archive program, which has no rule
+    std::vector<std::string> values;  // the value of byte 1, then of byte 2
+    std::string english;              // as the block holds it
+    bool status;                      // a status line, whose label blinks
+};
+
+// Every text, the installer's first, each in the order of its block.
+const std::vector<TextSpec>& TextSpecs();
+const TextSpec* FindTextSpec(const std::string& name);
+
+// The English blocks as the programs are built with them: made at compile time, so that every
+// byte behind a count is zero (a block made at run time leaves them as they were).
+inline constexpr InstallerTexts EnglishInstallerBlock = EnglishTexts();
+inline constexpr archive::ArchiveTexts EnglishArchiveBlock = archive::EnglishArchiveTexts();
+
+// The two blocks a product gives: the installer's and the one build writes into the archives
+// it packs.
+struct TextBlocks {
+    InstallerTexts installer = EnglishInstallerBlock;
+    archive::ArchiveTexts archive = EnglishArchiveBlock;
+};
+std::string GetText(const TextBlocks& blocks, const TextSpec& spec);
+// Stores bytes that EncodeText gave; the labels of Yes and No are padded to the same width and
+// the archive's answer letter follows Yes.
+void SetText(TextBlocks& blocks, const TextSpec& spec, const std::string& bytes);
+
+// The block's bytes of a text in the author's form (code page 437 around the braces); problem
+// says what is wrong with it instead, naming no text.
+std::string EncodeText(const TextSpec& spec, const std::string& text, std::string* problem);
+// The author's form of a text of the block, in UTF-8.
+std::string AuthorText(const TextSpec& spec, const std::string& bytes);
+// What is wrong with the labels of Yes and No together, or "".
+std::string AnswerProblem(const TextBlocks& blocks);
+// The columns a text takes on its screen with each value at its widest.
+int WidestColumns(const TextSpec& spec, const std::string& bytes);
+
+// Puts the ready set of language in blocks; false for a language without one.
+bool UseReadySet(TextBlocks& blocks, const std::string& language);
+// "de (German), fr (French), ..."
+std::string ReadySetNames();
+
+// The texts as the lines of a [texts] table: every text with its capacity and values as a
+// comment (all), or only those that differ from the English.
+std::string TextsTable(const TextBlocks& blocks, bool all, bool archive);
+
+// The offset of the installer's texts block in a program file, or std::string::npos when it has
+// none; throws std::runtime_error on a damaged one.
+size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name);
+size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name);
+// The installer's texts a file gives: a program's block, a product file's texts, the English
+// for a raw definition block.
+InstallerTexts ReadInstallerTextsFile(const std::string& path);
