@@ -58,7 +58,7 @@ const std::vector<ReadySet>& ReadySets() {
         {"fr",
          "French",
          {
-             {"installing", "Installation de {title} de {drive}: sur "},
+             {"installing", "Installe {title} depuis {drive}: vers "},
              {"aborted_by_operator",
               "Installation arrêtée par l'opérateur. Appuyez sur une touche"},
              {"install_failed", "Installation arrêtée - <<Erreur d'exécution>>"},
