@@ -60,9 +60,11 @@ bool MissingOnFixedSource(const Text& name) {
     if (CoreState.SourceRemovable) {
         return false;
     }
-    Text file;
-    AppendWithoutBlanks(file, name);
-    ErrorBox(SubText(Filled(Texts.NotFound, file, CoreState.SourceRoot), 0, 76), "TARGET");
+    Text message;
+    AppendWithoutBlanks(message, name);
+    message = Filled(Texts.NotFound, message, CoreState.SourceRoot);
+    message.Truncate(76);
+    ErrorBox(message, "TARGET");
     RunState.InstallFailed = true;
     return true;
 }
@@ -122,8 +124,7 @@ void DiskSwapPrompt(int n) {
     const uint8_t width = static_cast<uint8_t>(wanted < 60 ? 60 : wanted > 78 ? 78 : wanted);
     const uint8_t left = static_cast<uint8_t>((80 - width) / 2);
     DrawBox(Definition.BoxColour, left, 16, width, 3, true, true);
-    WriteAt(SubText(prompt, 0, width - 4), Definition.BoxColour, static_cast<uint8_t>(left + 2),
-            17);
+    WriteAt(prompt, Definition.BoxColour, static_cast<uint8_t>(left + 2), 17);
     const uint8_t key = WatchUntil(path, true, Key::Space);
     ClearBlock(Definition.MainColour, left, 16, width, 3);
     return key != Key::Esc;

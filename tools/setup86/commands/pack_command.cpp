@@ -6,11 +6,12 @@
 #include "commands/command_help.h"
 #include "commands/commands.h"
 #include "common/command_values.h"
-#include "common/dos_programs.h"
 #include "common/exit_codes.h"
 #include "layout/build_folder.h"
 #include "pack/archive_packer.h"
+#include "pack/folder_archives.h"
 #include "product/definition_file.h"
+#include "product/product_file.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct PackArguments {
     std::string out;
     std::string list;
     std::string test;
+    std::string texts;
 };
 
 int Pack(const PackArguments& arguments) {
@@ -38,7 +40,9 @@ int Pack(const PackArguments& arguments) {
             throw std::runtime_error(arguments.out + " lies inside " + arguments.folder +
                                      ", which the next pack would pack");
         }
-        const std::vector<unsigned char> stub = ReadBinaryFile(DosProgramPath("SFX.EXE").string());
+        const std::vector<unsigned char> stub =
+            ArchiveStub(arguments.texts.empty() ? EnglishArchiveBlock
+                                                : ReadSoundProduct(arguments.texts).texts.archive);
         uint64_t unpacked = 0;
         const std::vector<unsigned char> packed = PackFolder(arguments.folder, stub, &unpacked);
         WriteBinaryFile(arguments.out, packed.data(), packed.size());
@@ -70,6 +74,10 @@ Command AddPackCommand(CLI::App& setup86) {
     pack->add_option("--test", arguments->test, "unpacks this archive in memory and checks it")
         ->check(ExistingFile())
         ->excludes(list);
+    pack->add_option("--texts", arguments->texts,
+                     "a product file whose [texts] the archive speaks (default: English)")
+        ->type_name("PRODUCT.toml")
+        ->check(ExistingFile());
     DescribedIn(*pack, "shipping.md");
     return {pack, [arguments] { return Pack(*arguments); }};
 }

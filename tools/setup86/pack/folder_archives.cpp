@@ -103,6 +103,16 @@ std::vector<unsigned char> PackedFolder(const fs::path& folder,
 
 }  // namespace
 
+std::vector<unsigned char> ArchiveStub(const archive::ArchiveTexts& texts) {
+    std::vector<unsigned char> stub = ReadBinaryFile(DosProgramPath("SFX.EXE").string());
+    const size_t at = FindArchiveTexts(stub, "SFX.EXE");
+    if (at == std::string::npos) {
+        throw std::runtime_error("SFX.EXE has no texts block to fill");
+    }
+    std::memcpy(stub.data() + at, &texts, sizeof texts);
+    return stub;
+}
+
 PackedArchives::PackedArchives() : folder_("archives") {}
 
 void PackFolderSources(Product& product, const PackedArchives& archives) {
@@ -113,14 +123,7 @@ void PackFolderSources(Product& product, const PackedArchives& archives) {
         }
         try {
             if (stub.empty()) {
-                stub = ReadBinaryFile(DosProgramPath("SFX.EXE").string());
-                // The archives speak the product's language.
-                const size_t textsAt = FindArchiveTexts(stub, "SFX.EXE");
-                if (textsAt == std::string::npos) {
-                    throw std::runtime_error("SFX.EXE has no texts block to fill");
-                }
-                std::memcpy(stub.data() + textsAt, &product.texts.archive,
-                            sizeof product.texts.archive);
+                stub = ArchiveStub(product.texts.archive);
             }
             const std::vector<unsigned char> packed = PackedFolder(entry.source, stub);
             const fs::path archive =

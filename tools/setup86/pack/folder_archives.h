@@ -3,9 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "common/temporary_folder.h"
 #include "product/product_file.h"
+
+// SFX.EXE, the archives' program, speaking as texts say.
+std::vector<unsigned char> ArchiveStub(const archive::ArchiveTexts& texts);
 
 // A folder that holds the packed archives while a command runs, removed with it.
 class PackedArchives {

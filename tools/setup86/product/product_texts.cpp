@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/sim/cp437.h"
 #include "product/definition_file.h"
@@ -53,9 +54,12 @@ std::vector<TextSpec> MakeSpecs() {
     return specs;
 }
 
-uint8_t* FieldOf(TextBlocks& blocks, const TextSpec& spec) {
-    return (spec.block == TextBlock::Installer ? reinterpret_cast<uint8_t*>(&blocks.installer)
-                                                : reinterpret_cast<uint8_t*>(&blocks.archive)) +
+// The field of spec: its count byte, then its characters.
+template <typename Blocks>
+auto FieldOf(Blocks& blocks, const TextSpec& spec) {
+    using Byte = std::conditional_t<std::is_const_v<Blocks>, const uint8_t, uint8_t>;
+    return (spec.block == TextBlock::Installer ? reinterpret_cast<Byte*>(&blocks.installer)
+                                                : reinterpret_cast<Byte*>(&blocks.archive)) +
            spec.offset;
 }
 
@@ -72,8 +76,7 @@ void Store(TextBlocks& blocks, const TextSpec& spec, const std::string& bytes) {
     std::memcpy(field + 1, bytes.data(), bytes.size());
 }
 
-template <typename Block>
-size_t FindBlock(const std::vector<unsigned char>& data, const std::string& name,
+size_t FindBlock(const std::vector<unsigned char>& data, const std::string& name, TextBlock block,
                  const char* start, const char* end, size_t endOffset) {
     const std::string bytes(data.begin(), data.end());
     const std::string startMarker = std::string("\x08") + start;
@@ -91,8 +94,7 @@ size_t FindBlock(const std::vector<unsigned char>& data, const std::string& name
     }
     // Each count within its field: the programs read the counts as they stand.
     for (const TextSpec& spec : TextSpecs()) {
-        if ((spec.block == TextBlock::Installer) == std::is_same_v<Block, InstallerTexts> &&
-            data[at + spec.offset] > spec.capacity) {
+        if (spec.block == block && data[at + spec.offset] > spec.capacity) {
             throw std::runtime_error(name + " holds a damaged texts block: " + spec.name +
                                      " is longer than its field");
         }
@@ -117,7 +119,7 @@ const TextSpec* FindTextSpec(const std::string& name) {
 }
 
 std::string GetText(const TextBlocks& blocks, const TextSpec& spec) {
-    const uint8_t* field = FieldOf(const_cast<TextBlocks&>(blocks), spec);
+    const uint8_t* field = FieldOf(blocks, spec);
     return std::string(reinterpret_cast<const char*>(field + 1),
                        std::min<int>(field[0], spec.capacity));
 }
@@ -321,13 +323,13 @@ std::string TextsTable(const TextBlocks& blocks, bool all, bool archive) {
 }
 
 size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindBlock<InstallerTexts>(data, name, "INSTTXT1", "INSTTXT2",
-                                     offsetof(InstallerTexts, EndMarker));
+    return FindBlock(data, name, TextBlock::Installer, "INSTTXT1", "INSTTXT2",
+                     offsetof(InstallerTexts, EndMarker));
 }
 
 size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindBlock<archive::ArchiveTexts>(data, name, "ARCTEXT1", "ARCTEXT2",
-                                            offsetof(archive::ArchiveTexts, EndMarker));
+    return FindBlock(data, name, TextBlock::Archive, "ARCTEXT1", "ARCTEXT2",
+                     offsetof(archive::ArchiveTexts, EndMarker));
 }
 
 InstallerTexts ReadInstallerTextsFile(const std::string& path) {
