@@ -15,6 +15,7 @@
 #include "pack/archive_packer.h"
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
+#include "product/product_texts.h"
 #include "run/archive_program_kind.h"
 #include "sim_fixture.h"
 
@@ -364,6 +365,46 @@ TEST_F(ArchiveProgramTest, AsksBeforeReplacingAFile) {
     EXPECT_EQ(ReadFile(root / "c" / "OUT" / "README.TXT"), ReadFile(root / "in" / "README.TXT"));
     EXPECT_EQ(pc.screen.RowText(1).substr(0, 40), "DATA.BIN exists. Replace it (Y/N)? n    ");
     EXPECT_EQ(pc.screen.RowText(2).substr(0, 20), "Skipping DATA.BIN   ");
+}
+
+TEST_F(ArchiveProgramTest, SpeaksAsItsTextsBlockSaysAndTakesItsLanguagesYesAndY) {
+    // The stand-in program with the German texts block in it, as build packs it.
+    TextBlocks german;
+    ASSERT_TRUE(UseReadySet(german, "de"));
+    Bytes stub(512, 0);
+    stub[0] = 'M';
+    stub[1] = 'Z';
+    stub[4] = 1;
+    std::memcpy(stub.data() + 32, archive::ProgramMark, sizeof archive::ProgramMark);
+    std::memcpy(stub.data() + 64, &german.archive, sizeof german.archive);
+    uint64_t size = 0;
+    WriteArchive(PackFolder(root / "in", stub, &size));
+    WriteFile(root / "c" / "OUT" / "DATA.BIN", "mine");
+    WriteFile(root / "c" / "OUT" / "DOC" / "API" / "CALLS.TXT", "mine");
+    WriteFile(root / "c" / "OUT" / "README.TXT", "mine");
+    pc.Keys("'n' 'j' 'Y'");
+    EXPECT_EQ(Run(), archive::ExitUnpacked);
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "DATA.BIN"), "mine");
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "DOC" / "API" / "CALLS.TXT"), "calls\r\n");
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "README.TXT"), ReadFile(root / "in" / "README.TXT"));
+    const auto shown = [this](const std::string& line) {
+        for (int row = 1; row <= 25; ++row) {
+            if (pc.screen.RowText(row).rfind(line + "  ", 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(shown("DATA.BIN existiert. Ersetzen (J/N)? n"));
+    EXPECT_TRUE(shown("Überspringe DATA.BIN"));
+    EXPECT_TRUE(shown("DOC\\API\\CALLS.TXT existiert. Ersetzen (J/N)? j"));
+    EXPECT_TRUE(shown("Entpacke DOC\\API\\CALLS.TXT"));
+    EXPECT_TRUE(shown("README.TXT existiert. Ersetzen (J/N)? Y"));
+    pc.disks.SetFreeBytes('C', 40000);
+    std::filesystem::remove_all(root / "c" / "OUT");
+    ASSERT_EQ(platform::DosMakeDirectory("C:\\OUT"), 0);
+    EXPECT_EQ(Run(), archive::ExitDiskFull);
+    EXPECT_TRUE(shown("Datenträger voll: DATA.BIN"));
 }
 
 TEST_F(ArchiveProgramTest, DamageEndsWithItsCodeAndLeavesNoFileBehind) {
