@@ -313,8 +313,13 @@ std::string TextsTable(const TextBlocks& blocks, bool all, bool archive) {
                      (values.empty() ? "" : ";" + values) + (spec.status ? " {blink}{/blink}" : "") +
                      "\n";
         }
+        // The labels of Yes and No as the author gives them, without the blanks that pad them.
+        const std::string name = spec.name;
+        const std::string text =
+            name == "yes" || name == "no" ? AuthorText(spec, Label(blocks, spec.name))
+                                          : AuthorText(spec, bytes);
         std::string quoted;
-        for (const char ch : AuthorText(spec, bytes)) {
+        for (const char ch : text) {
             quoted += ch == '"' || ch == '\\' ? std::string("\\") + ch : std::string(1, ch);
         }
         table += std::string(spec.name) + " = \"" + quoted + "\"\n";
