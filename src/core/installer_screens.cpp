@@ -13,6 +13,8 @@ constinit ScreenStateRecord ScreenState;
 namespace {
 
 constexpr uint8_t HorizontalLine = 0xC4;
+// Where a status line's blinking label ends (none: nothing blinks).
+constexpr uint8_t StatusLabelEnd = 3;
 
 }  // namespace
 
@@ -58,8 +60,10 @@ void DrawInstallHeader() {
             Definition.HighlightColour, static_cast<uint8_t>(ScreenState.HeaderLength + 3), 3);
 }
 
-void ShowStatus(const Text& text, uint8_t labelLength, uint8_t labelAttr) {
+void ShowStatus(Text& text, uint8_t labelAttr) {
+    const int labelEnd = text.Find(StatusLabelEnd);
+    text.DeleteAt(labelEnd);
     DrawWindow(ScreenState.StatusWindow, false, true);
     WriteInWindow(ScreenState.StatusWindow, text, Definition.StatusColour, 2, 1);
-    WriteInWindow(ScreenState.StatusWindow, SubText(text, 0, labelLength), labelAttr, 2, 1);
+    WriteInWindow(ScreenState.StatusWindow, SubText(text, 0, labelEnd), labelAttr, 2, 1);
 }

@@ -26,6 +26,7 @@ void DrawTitleBar();
 // Row 3: "Installing <title> from <drive>: to " (in the program's texts) and the target
 // directory.
 void DrawInstallHeader();
-// The status box of the installation steps with text in it, its first labelLength characters
-// written again in labelAttr (the status colour with the blink bit, as a rule).
-void ShowStatus(const Text& text, uint8_t labelLength, uint8_t labelAttr);
+// The status box of the installation steps with a status line of the texts block in it: the
+// label that ends at its byte 3 (which is taken out) is written again in labelAttr (the status
+// colour with the blink bit, as a rule).
+void ShowStatus(Text& text, uint8_t labelAttr);

@@ -2,8 +2,7 @@
 
 constinit InstallerTexts Texts = EnglishTexts();
 
-Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, const Text* second,
-                uint8_t* labelLength) {
+Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, const Text* second) {
     Text result;
     const uint8_t length = counted[0] <= capacity ? counted[0] : capacity;
     for (int i = 1; i <= length; ++i) {
@@ -12,11 +11,7 @@ Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, con
             result.Append(*first);
         } else if (ch == 2 && second != nullptr) {
             result.Append(*second);
-        } else if (ch == 3) {
-            if (labelLength != nullptr) {
-                *labelLength = static_cast<uint8_t>(result.Length());
-            }
-        } else if (ch > 3) {
+        } else {
             result.Append(ch);
         }
     }

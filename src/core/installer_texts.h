@@ -30,27 +30,19 @@ constexpr InstallerTexts EnglishTexts() {
     return texts;
 }
 
-// A text of the block with its values in: byte 1 is first, byte 2 second; a blinking label's
-// end (byte 3) is dropped, and where it stood is put in labelLength when asked. The one body
-// behind the forms below, which each call site inlines.
-Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, const Text* second,
-                uint8_t* labelLength);
+// A text of the block with its values in: byte 1 is first, byte 2 second. A status line keeps
+// the byte 3 that ends its blinking label, for ShowStatus. The one body behind the forms below.
+Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, const Text* second);
 
 template <int N>
 Text Filled(const CountedString<N>& text) {
-    return FilledText(&text.count, N, nullptr, nullptr, nullptr);
+    return FilledText(&text.count, N, nullptr, nullptr);
 }
 template <int N>
 Text Filled(const CountedString<N>& text, const Text& first) {
-    return FilledText(&text.count, N, &first, nullptr, nullptr);
+    return FilledText(&text.count, N, &first, nullptr);
 }
 template <int N>
 Text Filled(const CountedString<N>& text, const Text& first, const Text& second) {
-    return FilledText(&text.count, N, &first, &second, nullptr);
-}
-// A status line: its label's length in labelLength.
-template <int N>
-Text FilledStatus(const CountedString<N>& text, const Text& first, const Text* second,
-                  uint8_t* labelLength) {
-    return FilledText(&text.count, N, &first, second, labelLength);
+    return FilledText(&text.count, N, &first, &second);
 }

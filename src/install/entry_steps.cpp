@@ -27,9 +27,8 @@ void RunArchive(int n) {
     Text name = Definition.File(n).FileName;
     StripBlanks(name);
     {
-        uint8_t label = 0;
-        const Text status = FilledStatus(Texts.Decompressing, name, nullptr, &label);
-        ShowStatus(status, label, static_cast<uint8_t>(Definition.StatusColour | 0x80));
+        Text status = Filled(Texts.Decompressing, name);
+        ShowStatus(status, static_cast<uint8_t>(Definition.StatusColour | 0x80));
     }
     platform::ConsoleSetAttribute(Definition.MainColour);
     RunState.UnpackResult = RunCaptured(2, 12, name);
@@ -44,9 +43,8 @@ void EraseArchive(int n) {
     Text name = Definition.File(n).FileName;
     StripBlanks(name);
     {
-        uint8_t label = 0;
-        const Text status = FilledStatus(Texts.Erasing, name, nullptr, &label);
-        ShowStatus(status, label, Definition.StatusColour);
+        Text status = Filled(Texts.Erasing, name);
+        ShowStatus(status, Definition.StatusColour);
     }
     platform::ConsoleGotoXY(1, 1);
     Text command = "/C Del ";

@@ -39,10 +39,8 @@ void LoadFromSource(int n) {
     Text name = Definition.File(n).FileName;
     StripBlanks(name);
     {
-        uint8_t label = 0;
-        const Text drive = CoreState.SourceDrive;
-        const Text status = FilledStatus(Texts.Loading, name, &drive, &label);
-        ShowStatus(status, label, static_cast<uint8_t>(Definition.StatusColour | 0x80));
+        Text status = Filled(Texts.Loading, name, CoreState.SourceDrive);
+        ShowStatus(status, static_cast<uint8_t>(Definition.StatusColour | 0x80));
     }
     platform::ConsoleGotoXY(1, 1);
     ChangeToEntryDirectory(n);

@@ -168,9 +168,8 @@ uint16_t GatherParts(JoinWork& work, const SplitHeader& header, const Text& root
 }
 
 [[gnu::noinline]] void ShowJoinStatus(const Text& name, uint8_t blinking) {
-    uint8_t label = 0;
-    const Text status = FilledStatus(Texts.CopyingParts, name, nullptr, &label);
-    ShowStatus(status, label, blinking);
+    Text status = Filled(Texts.CopyingParts, name);
+    ShowStatus(status, blinking);
 }
 
 // Opens the part named on the descriptor's next line and shows its name; its size in left.

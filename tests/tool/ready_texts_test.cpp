@@ -158,11 +158,11 @@ std::vector<Set> EverySet() {
 }
 
 // The text of spec with each of its values at its widest.
-Text WidestText(const TextSpec& spec, uint8_t* label = nullptr) {
+Text WidestText(const TextSpec& spec) {
     const uint8_t* field = reinterpret_cast<const uint8_t*>(&Texts) + spec.offset;
     const Text first = spec.values.size() > 0 ? Widest(spec.values[0]) : Text();
     const Text second = spec.values.size() > 1 ? Widest(spec.values[1]) : Text();
-    return FilledText(field, static_cast<uint8_t>(spec.capacity), &first, &second, label);
+    return FilledText(field, static_cast<uint8_t>(spec.capacity), &first, &second);
 }
 
 Text Trimmed(Text text) {
@@ -213,17 +213,16 @@ TEST(ReadyTexts, EverySetDrawsEveryScreenWholeAndInsideIt) {
         }
         // The status lines stay inside their window, which ends at column 65.
         for (const std::string& name : statuses) {
-            uint8_t label = 0;
-            const Text text = WidestText(spec(name), &label);
-            const auto screens = drawing.Run("", [&] { ShowStatus(text, label, 0x30); });
+            Text text = WidestText(spec(name));
+            const auto screens = drawing.Run("", [&] { ShowStatus(text, 0x30); });
             EXPECT_TRUE(Shows(screens, Utf8(text), false, 65)) << name << ": " << Utf8(text);
         }
         {
-            const Text joining = WidestText(spec("joining"));
+            Text joining = WidestText(spec("joining"));
             const Text done = WidestText(spec("all_installed"));
             EXPECT_LE(joining.Length(), 39) << "covers the copying line";
             const auto screens = drawing.Run("", [&] {
-                ShowStatus(joining, 0, 0x30);
+                ShowStatus(joining, 0x30);
                 WriteInWindow(ScreenState.StatusWindow, done, 0x30, 2, 2);
             });
             EXPECT_TRUE(Shows(screens, Utf8(joining), false, 65));
