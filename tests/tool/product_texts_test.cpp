@@ -75,7 +75,9 @@ TEST(ProductTexts, CheckRefusesEachTextThatCannotBeShown) {
          "p.toml:4:1: yes and no begin with the same letter: the key that answers each must "
          "differ"},
         {"yes = \"1 ja\"",
-         "p.toml:4:1: yes and no each begin with a letter from A to Z: the key that answers it"},
+         "p.toml:4:1: yes and no each begin with a capital from A to Z: the key that answers it"},
+        {"yes = \"ja\"",
+         "p.toml:4:1: yes and no each begin with a capital from A to Z: the key that answers it"},
     };
     for (const auto& bad : cases) {
         const Product product = ParseProduct(Good + bad.texts + "\n", "p.toml");

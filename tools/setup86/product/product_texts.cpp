@@ -253,12 +253,12 @@ std::string AnswerProblem(const TextBlocks& blocks) {
     const std::string yes = Label(blocks, "yes");
     const std::string no = Label(blocks, "no");
     const auto letter = [](const std::string& label) {
-        return label.empty() ? 0 : std::isalpha(static_cast<unsigned char>(label[0])) ? label[0] : 0;
+        return label.empty() ? 0 : std::isupper(static_cast<unsigned char>(label[0])) ? label[0] : 0;
     };
     if (letter(yes) == 0 || letter(no) == 0) {
-        return "yes and no each begin with a letter from A to Z: the key that answers it";
+        return "yes and no each begin with a capital from A to Z: the key that answers it";
     }
-    if (std::toupper(letter(yes)) == std::toupper(letter(no))) {
+    if (letter(yes) == letter(no)) {
         return "yes and no begin with the same letter: the key that answers each must differ";
     }
     return "";
