@@ -1,0 +1,37 @@
+// A text of [texts] as an author may write anything: encoding it either says what is wrong or
+// gives bytes that fit the field and the screen's room, read back as they were written and
+// stored as given (Yes and No padded).
+#include <string>
+
+#include "fuzz_input.h"
+#include "platform/sim/cp437.h"
+#include "product/product_texts.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInput input(data, size);
+    const std::vector<TextSpec>& specs = TextSpecs();
+    const TextSpec& spec = specs[input.Byte() % specs.size()];
+    const std::string text = input.Piece();  // code page 437, braces and all
+    std::string problem;
+    const std::string bytes = EncodeText(spec, text, &problem);
+    if (!problem.empty()) {
+        FUZZ_CHECK(bytes.empty());
+        return 0;
+    }
+    FUZZ_CHECK(!bytes.empty() && static_cast<int>(bytes.size()) <= spec.capacity);
+    FUZZ_CHECK(spec.room == 0 || WidestColumns(spec, bytes) <= spec.room);
+    std::string again;
+    FUZZ_CHECK(EncodeText(spec, sim::Utf8ToCp437(AuthorText(spec, bytes)), &again) == bytes);
+    FUZZ_CHECK(again.empty());
+    TextBlocks blocks;
+    SetText(blocks, spec, bytes);
+    // The labels of Yes and No are stored without their trailing blanks, padded to each other.
+    const auto trimmed = [](const std::string& label) {
+        return label.substr(0, label.find_last_not_of(' ') + 1);
+    };
+    const std::string name = spec.name;
+    const bool label = name == "yes" || name == "no";
+    FUZZ_CHECK(label ? trimmed(GetText(blocks, spec)) == trimmed(bytes)
+                     : GetText(blocks, spec) == bytes);
+    return 0;
+}
