@@ -5,15 +5,22 @@
 //
 // In a text, byte 1 stands for its first value and byte 2 for its second; in a status line,
 // byte 3 ends the label that blinks. setup86 writes them as {file}, {disk}, ... and
-// {blink}..{/blink}, and pads the labels of Yes and No with blanks to the same width.
+// {blink}..{/blink}, pads the labels of Yes and No with blanks to the same width, and ends the
+// start-up's lines for DOS.
 #pragma once
 
 #define TEXT_VALUE_1 "\x01"
 #define TEXT_VALUE_2 "\x02"
 #define TEXT_BLINK_END "\x03"
+// The end of the lines that the start-up prints through DOS on a PC the installer cannot run
+// on: the line's end and the "$" that ends a text for DOS.
+#define TEXT_DOS_LINE_END "\r\n$"
 
 // clang-format off
 #define INSTALLER_TEXTS(X)                                                                        \
+    X(NeedsProcessor, "needs_processor", 72, 79, "",                                              \
+      "This program needs an 80386 or later processor." TEXT_DOS_LINE_END)                        \
+    X(NeedsDos, "needs_dos", 60, 79, "", "This program needs DOS 3.0 or later." TEXT_DOS_LINE_END) \
     X(Installing, "installing", 32, 57, "title,drive",                                            \
       "Installing " TEXT_VALUE_1 " from " TEXT_VALUE_2 ": to ")                                   \
     X(AbortedByOperator, "aborted_by_operator", 60, 78, "",                                       \

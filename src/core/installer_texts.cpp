@@ -2,6 +2,9 @@
 
 constinit InstallerTexts Texts = EnglishTexts();
 
+[[gnu::used]] constinit const uint8_t* const NeedsProcessorLine = Texts.NeedsProcessor.chars;
+[[gnu::used]] constinit const uint8_t* const NeedsDosLine = Texts.NeedsDos.chars;
+
 Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, const Text* second) {
     Text result;
     const uint8_t length = counted[0] <= capacity ? counted[0] : capacity;

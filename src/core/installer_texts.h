@@ -19,6 +19,11 @@ struct InstallerTexts {
 
 extern InstallerTexts Texts;
 
+// What the start-up prints on a PC the installer cannot run on: the characters of these two
+// texts, which end in "$" for DOS.
+extern "C" const uint8_t* const NeedsProcessorLine;
+extern "C" const uint8_t* const NeedsDosLine;
+
 constexpr InstallerTexts EnglishTexts() {
     InstallerTexts texts{};
     texts.StartMarker = CountedString<8>("INSTTXT1");

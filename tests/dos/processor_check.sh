@@ -1,8 +1,9 @@
 #!/bin/bash
 # The first instructions of our DOS programs: the build's check finds every instruction that an
 # 8086 cannot run before MachineChecked (and passes the real images), and in DOSBox a DOS older
-# than 3.0 gets one line and exit code 211 from INSTALL.EXE and SFX.EXE. (DOSBox emulates no
-# processor before the 386: the processor branch is proved by the decoding check alone.)
+# than 3.0 gets one line and exit code 211 from INSTALL.EXE and SFX.EXE, in the product's
+# language from an INSTALL.EXE that build made. (DOSBox emulates no processor before the 386:
+# the processor branch is proved by the decoding check alone.)
 # Usage: processor_check.sh BUILD_DIR SOURCE_DIR
 set -u
 build="$1"; source_dir="$2"
@@ -41,8 +42,14 @@ g++ -m16 -c "$work/n.S" -o "$work/n.o" && ld -m elf_i386 -Ttext 0 -e _start -o "
 check "an image without MachineChecked is refused" '! check_start "$work/n.elf" n'
 
 if command -v dosbox >/dev/null; then
-  mkdir -p "$work/c"
+  mkdir -p "$work/c" "$work/de"
   cp "$build/INSTALL.EXE" "$build/SFX.EXE" "$work/c/"
+  # An installer built in German says it in German.
+  printf '[product]\ntitle = "T"\ndirectory = '"'"'C:\\T'"'"'\n[[file]]\nname = "T.TXT"\n[texts]\nlanguage = "de"\n' \
+    > "$work/de/t.toml"
+  echo t > "$work/de/T.TXT"
+  XDG_CACHE_HOME="$work/cache" "$build/setup86" build "$work/de/t.toml" --out "$work/de/out" >/dev/null &&
+    cp "$work/de/out/disk1/INSTALL.EXE" "$work/c/INSTALDE.EXE"
   { echo "@echo off"; for n in 211 210 5 0; do echo "if errorlevel $n goto code$n"; done
     for n in 211 210 5 0; do echo ":code$n"; echo "echo $n > %1"; echo "goto end"; done
     echo ":end"; } | sed 's/$/\r/' > "$work/c/CODE.BAT"
@@ -55,6 +62,8 @@ c:
 ver set 2 11
 INSTALL.EXE > C:\\INSTALL.TXT
 call CODE.BAT C:\\INSTALL.RC
+INSTALDE.EXE > C:\\INSTALDE.TXT
+call CODE.BAT C:\\INSTALDE.RC
 SFX.EXE > C:\\SFX.TXT
 call CODE.BAT C:\\SFX.RC
 ver set 3 0
@@ -69,6 +78,9 @@ CONF
       '[ "$(cat "$work/c/$program.TXT" 2>/dev/null)" = "$(printf "This program needs DOS 3.0 or later.\r")" ]'
     check "$program.EXE under DOS 2.11 ends with 211" '[ "$(tr -d " \r" < "$work/c/$program.RC" 2>/dev/null)" = 211 ]'
   done
+  check "the German INSTALL.EXE under DOS 2.11 says it in German, with 211" \
+    '[ "$(cat "$work/c/INSTALDE.TXT" 2>/dev/null)" = "$(printf "Dieses Programm ben\224tigt DOS 3.0 oder neuer.\r")" ] &&
+     [ "$(tr -d " \r" < "$work/c/INSTALDE.RC" 2>/dev/null)" = 211 ]'
   check "DOS 3.0 passes the check (SFX.EXE goes on to refuse its option)" \
     '[ "$(tr -d " \r" < "$work/c/SFX3.RC" 2>/dev/null)" = 5 ] && ! grep -q needs "$work/c/SFX3.TXT"'
   check_no_dosbox_fault "$work/dosbox.log"

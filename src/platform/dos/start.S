@@ -41,11 +41,11 @@ _start:
 not386:
     popfw
 not386_flags_restored:
-    movw    $needs386, %dx
+    movw    %ss:NeedsProcessorLine, %dx
     movb    $210, %bl
     jmp     refuse
 oldDos:
-    movw    $needsDos3, %dx
+    movw    %ss:NeedsDosLine, %dx
     movb    $211, %bl
     cmpb    $2, %al
     jb      oldestDos
@@ -89,11 +89,22 @@ MachineChecked:
 1:  hlt
     jmp     1b
 
-    .section .rodata
+# The two lines, each through a pointer that a program may give of its own (the installer's are
+# in its texts block): these English ones are the rest's, and are dropped from a program that
+# does. The pointers lie in the data, which SS holds: DS is still the program segment prefix's.
+    .section .rodata.needs, "a"
 needs386:
     .ascii "This program needs an 80386 or later processor.\r\n$"
 needsDos3:
     .ascii "This program needs DOS 3.0 or later.\r\n$"
+    .section .data.needs, "aw"
+    .weak NeedsProcessorLine, NeedsDosLine
+    .balign 2
+# Only the offset is read: the installer's are whole pointers.
+NeedsProcessorLine:
+    .word needs386
+NeedsDosLine:
+    .word needsDos3
 
     .data
     .globl ProgramSegmentPrefix, StackTop

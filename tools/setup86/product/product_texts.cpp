@@ -1,5 +1,6 @@
 #include "product/product_texts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstring>
@@ -18,6 +19,7 @@ namespace {
 constexpr uint8_t FirstValue = 1;
 constexpr uint8_t SecondValue = 2;
 constexpr uint8_t BlinkEnd = 3;
+const std::string DosLineEnd = TEXT_DOS_LINE_END;
 const std::string BlinkStart = "{blink}";
 const std::string BlinkStop = "{/blink}";
 
@@ -43,12 +45,13 @@ std::vector<TextSpec> MakeSpecs() {
 #define INSTALLER_SPEC(field, name, capacity, room, values, english)                            \
     specs.push_back({name, TextBlock::Installer, offsetof(InstallerTexts, field), capacity, room, \
                      SplitValues(values), english,                                              \
-                     std::string(english).find(BlinkEnd) != std::string::npos});
+                     std::string(english).find(BlinkEnd) != std::string::npos,                  \
+                     std::string(english).find(DosLineEnd) != std::string::npos});
     INSTALLER_TEXTS(INSTALLER_SPEC)
 #undef INSTALLER_SPEC
 #define ARCHIVE_SPEC(field, name, capacity, english)                                         \
     specs.push_back({name, TextBlock::Archive, offsetof(archive::ArchiveTexts, field), capacity, \
-                     0, {}, english, false});
+                     0, {}, english, false, false});
     ARCHIVE_TEXTS(ARCHIVE_SPEC)
 #undef ARCHIVE_SPEC
     return specs;
@@ -194,6 +197,8 @@ std::string EncodeText(const TextSpec& spec, const std::string& text, std::strin
     }
     if (bytes.empty()) {
         *problem = "it is empty";
+    } else if (spec.dosLine && bytes.find('$') != std::string::npos) {
+        *problem = "DOS prints this line up to its first $: it holds none";
     } else if (spec.status && blinkEnds != 1) {
         *problem = "{/blink} ends the blinking label, once";
     }
@@ -201,6 +206,9 @@ std::string EncodeText(const TextSpec& spec, const std::string& text, std::strin
         if (uses[value] == 0) {
             *problem = "it must show {" + spec.values[value] + "}";
         }
+    }
+    if (spec.dosLine) {
+        bytes += DosLineEnd;
     }
     if (problem->empty() && static_cast<int>(bytes.size()) > spec.capacity) {
         *problem = "it takes " + std::to_string(bytes.size()) + " bytes (each value and {/blink} " +
@@ -215,7 +223,7 @@ std::string EncodeText(const TextSpec& spec, const std::string& text, std::strin
 }
 
 int WidestColumns(const TextSpec& spec, const std::string& bytes) {
-    int columns = 0;
+    int columns = spec.dosLine ? -static_cast<int>(DosLineEnd.size()) : 0;
     for (const char byte : bytes) {
         const uint8_t ch = static_cast<uint8_t>(byte);
         columns += ch == FirstValue    ? ValueWidths.at(spec.values.at(0))
@@ -226,7 +234,10 @@ int WidestColumns(const TextSpec& spec, const std::string& bytes) {
     return columns;
 }
 
-std::string AuthorText(const TextSpec& spec, const std::string& bytes) {
+std::string AuthorText(const TextSpec& spec, const std::string& stored) {
+    const std::string bytes =
+        spec.dosLine ? stored.substr(0, stored.size() - std::min(stored.size(), DosLineEnd.size()))
+                     : stored;
     std::string text = spec.status ? BlinkStart : "";
     std::string plain;
     const auto flush = [&]() {

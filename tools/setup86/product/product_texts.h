@@ -20,6 +20,7 @@ struct TextSpec {
     std::vector<std::string> values;  // the value of byte 1, then of byte 2
     std::string english;              // as the block holds it
     bool status;                      // a status line, whose label blinks
+    bool dosLine;  // a line the start-up prints through DOS: "\r\n$" follows the text
 };
 
 // Every text, the installer's first, each in the order of its block.

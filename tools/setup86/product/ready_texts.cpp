@@ -9,6 +9,8 @@ const std::vector<ReadySet>& ReadySets() {
         {"de",
          "German",
          {
+             {"needs_processor", "Dieses Programm benötigt einen 80386 oder neueren Prozessor."},
+             {"needs_dos", "Dieses Programm benötigt DOS 3.0 oder neuer."},
              {"installing", "Installiere {title} von {drive}: nach "},
              {"aborted_by_operator", "Abbruch durch Benutzer - Bitte eine Taste drücken"},
              {"install_failed", "Installation abgebrochen - <<Laufzeitfehler>>"},
@@ -58,6 +60,8 @@ const std::vector<ReadySet>& ReadySets() {
         {"fr",
          "French",
          {
+             {"needs_processor", "Ce programme nécessite un processeur 80386 ou supérieur."},
+             {"needs_dos", "Ce programme nécessite DOS 3.0 ou supérieur."},
              {"installing", "Installe {title} depuis {drive}: vers "},
              {"aborted_by_operator",
               "Installation arrêtée par l'opérateur. Appuyez sur une touche"},
@@ -109,6 +113,8 @@ const std::vector<ReadySet>& ReadySets() {
         {"es",
          "Spanish",
          {
+             {"needs_processor", "Este programa necesita un procesador 80386 o superior."},
+             {"needs_dos", "Este programa necesita DOS 3.0 o superior."},
              {"installing", "Instalando {title} desde {drive}: en "},
              {"aborted_by_operator", "Instalación interrumpida por el operador - Pulse una tecla"},
              {"install_failed", "Instalación interrumpida - <<Error de ejecución>>"},
@@ -159,6 +165,8 @@ const std::vector<ReadySet>& ReadySets() {
         {"it",
          "Italian",
          {
+             {"needs_processor", "Questo programma richiede un processore 80386 o superiore."},
+             {"needs_dos", "Questo programma richiede DOS 3.0 o superiore."},
              {"installing", "Installazione di {title} da {drive}: in "},
              {"aborted_by_operator", "Installazione interrotta dall'operatore - Premere un tasto"},
              {"install_failed", "Installazione interrotta - <<Errore di esecuzione>>"},
@@ -209,6 +217,8 @@ const std::vector<ReadySet>& ReadySets() {
         {"nl",
          "Dutch",
          {
+             {"needs_processor", "Dit programma vereist een 80386-processor of hoger."},
+             {"needs_dos", "Dit programma vereist DOS 3.0 of hoger."},
              {"installing", "Installatie {title} van {drive}: naar "},
              {"aborted_by_operator",
               "Installatie afgebroken door de gebruiker - Druk op een toets"},
