@@ -13,8 +13,10 @@
 namespace dos {
 
 struct Registers {
-    // All zero; one call instead of the same stores at each of the many calls.
-    [[gnu::noinline]] Registers() : ax(0), bx(0), cx(0), dx(0), si(0), di(0), carry(false) {}
+    // The function in AX, the rest zero; one call instead of the same stores at each of the
+    // many calls.
+    [[gnu::noinline]] explicit Registers(uint16_t function)
+        : ax(function), bx(0), cx(0), dx(0), si(0), di(0), carry(false) {}
     uint16_t ax;
     uint16_t bx;
     uint16_t cx;
