@@ -30,7 +30,8 @@ struct Registers {
 // RET) is found by the number in the stub's own code, before the registers are loaded from the
 // record. BIOS code may use BP, so it is kept around the call.
 [[gnu::noinline]] inline void InterruptByNumber(Registers& r, uint32_t number) {
-    static_assert(__builtin_offsetof(Registers, bx) == 2 && __builtin_offsetof(Registers, di) == 10 &&
+    static_assert(__builtin_offsetof(Registers, bx) == 2 &&
+                  __builtin_offsetof(Registers, di) == 10 &&
                   __builtin_offsetof(Registers, carry) == 12);
     Registers* record = &r;
     asm volatile(
