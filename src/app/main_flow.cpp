@@ -124,7 +124,9 @@ void StartUp() {
     (void)platform::DosDriveRemovable(
         static_cast<uint8_t>(UpperCase(CoreState.SourceDrive.At(0)) - 'A' + 1), &removable);
     CoreState.SourceRemovable = removable;
-    CoreState.TargetDirectory = CurrentDirectoryOf(0);
+    // Named, so that the frame needs no realigning (see Text).
+    const Text current = CurrentDirectoryOf(0);
+    CoreState.TargetDirectory = current;
     CoreState.StartDirectory = CoreState.TargetDirectory;
     platform::SetBreakAction(PutBackAfterBreak);
 }

@@ -405,7 +405,9 @@ void EditField(uint8_t x, uint8_t y, Text& text, uint8_t type, const Text& pictu
     f.y = y;
     f.type = type;
     f.width = width;
-    f.picture = ExpandPicture(picture);
+    // Named, so that the frame needs no realigning (see Text).
+    const Text expanded = ExpandPicture(picture);
+    f.picture = expanded;
     f.n = f.picture.Length();
     f.hasHidden = f.picture.Find(Hidden) >= 0;
     ShowField(x, y, FieldColour, width, Masked(f, text, 1));
