@@ -41,8 +41,7 @@ void ScrollOrMove(Field& f, int step) {
     }
     if (f.position < f.firstVisible || f.position >= f.firstVisible + f.width) {
         f.firstVisible += step;
-        WriteAt(Masked(f, SubText(f.buffer, f.firstVisible - 1, f.width), f.firstVisible),
-                FieldColour, f.x, f.y);
+        RewriteVisible(f);
     } else {
         f.column += step;
     }
@@ -359,13 +358,11 @@ void PlaceCursor(const Field& f) {
     platform::ConsoleGotoXY(static_cast<uint8_t>(f.column), f.y);
 }
 
+// A field without a width never scrolls (its first visible position stays 1) and shows all n.
 void RewriteVisible(const Field& f) {
-    if (f.width == 0) {
-        WriteAt(SubText(f.buffer, 0, f.n), FieldColour, f.x, f.y);
-    } else {
-        WriteAt(Masked(f, SubText(f.buffer, f.firstVisible - 1, f.width), f.firstVisible),
-                FieldColour, f.x, f.y);
-    }
+    WriteAt(Masked(f, SubText(f.buffer, f.firstVisible - 1, f.width == 0 ? f.n : f.width),
+                   f.firstVisible),
+            FieldColour, f.x, f.y);
 }
 
 void MoveFieldCursor(Field& f, int direction) {
