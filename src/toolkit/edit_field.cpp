@@ -391,7 +391,8 @@ void MoveFieldCursor(Field& f, int direction) {
 }  // namespace field
 
 void ShowField(uint8_t x, uint8_t y, uint8_t attr, uint8_t width, const Text& text) {
-    WriteAt(width == 0 ? text : SubText(text, 0, width), attr, x, y);
+    // Width 0 shows the whole text.
+    WriteAt(SubText(text, 0, width == 0 ? Text::Capacity : width), attr, x, y);
 }
 
 void EditField(uint8_t x, uint8_t y, Text& text, uint8_t type, const Text& picture, uint8_t width,
