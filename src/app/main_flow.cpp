@@ -3,7 +3,6 @@
 #include "core/install_definition.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
-#include "core/macros.h"
 #include "core/target_directory.h"
 #include "install/installation_run.h"
 #include "install/run_state.h"
@@ -133,16 +132,7 @@ void StartUp() {
 
 void ShowContactBox() {
     RunState.UsedEntryCount = CountUsed(ListFiles);
-    const uint8_t lines = CountUsed(ListContactLines);
-    if (lines == 0) {
-        return;
-    }
-    DrawBox(Definition.BoxColour, 9, 7, 64, static_cast<uint8_t>(lines + 2), true, true);
-    for (int i = 1; i <= lines; ++i) {
-        Text line = Definition.ContactLines.Line(i);
-        ExpandMacros(line);
-        WriteAt(line, Definition.BoxColour, 11, static_cast<uint8_t>(7 + i));
-    }
+    ShowMessageBox(Definition.ContactLines, ListContactLines);
 }
 
 void ShowClosingMessage() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/install_definition.h"
 #include "toolkit/boxes.h"
 #include "util/counted_string.h"
 
@@ -31,3 +32,6 @@ void DrawInstallHeader();
 // The status box of the installation steps with text in it, its leading label written again
 // in labelAttr (the status colour with the blink bit, as a rule).
 void ShowStatus(const Text& text, const char* label, uint8_t labelAttr);
+// The used lines of a message list of the definition (list names it to CountUsed), each with
+// its macros expanded, in a box below the header; their count, and no box when there are none.
+uint8_t ShowMessageBox(const MessageLines& lines, uint8_t list);
