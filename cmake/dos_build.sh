@@ -33,11 +33,13 @@ flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti 
 # without the passes that cost more code than they saved, measured one by one: registers saved
 # around calls, functions inlined in part, branches turned into conditional moves, code hoisted
 # into common places or out of loops, forward propagation, bit-wise constant propagation, and
-# what static variables are known across functions). The programs keep -Os, for the archive
-# decoder's speed.
+# what static variables are known across functions; and data aligned only as the types need,
+# not arrays to 32 bytes for vector moves that a 386 does not have). The programs keep -Os, for
+# the archive decoder's speed.
 [ "$mode" = exe ] && flags=("${flags[@]/#-Os/-Oz}" -mrtd -fno-caller-saves -fno-partial-inlining
                             -fno-if-conversion -fno-code-hoisting -fno-tree-loop-im
-                            -fno-forward-propagate -fno-tree-bit-ccp -fno-ipa-reference)
+                            -fno-forward-propagate -fno-tree-bit-ccp -fno-ipa-reference
+                            -malign-data=abi)
 
 # A 386 or 386SX without a maths coprocessor cannot run x87 instructions: the code of an object
 # or image may hold none. Lists the ones found, each under its function.

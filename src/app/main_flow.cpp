@@ -4,7 +4,6 @@
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
-#include "core/macros.h"
 #include "core/target_directory.h"
 #include "install/installation_run.h"
 #include "install/run_state.h"
@@ -124,23 +123,16 @@ void StartUp() {
     (void)platform::DosDriveRemovable(
         static_cast<uint8_t>(UpperCase(CoreState.SourceDrive.At(0)) - 'A' + 1), &removable);
     CoreState.SourceRemovable = removable;
-    CoreState.TargetDirectory = CurrentDirectoryOf(0);
+    // Named, so that the frame needs no realigning (see Text).
+    const Text current = CurrentDirectoryOf(0);
+    CoreState.TargetDirectory = current;
     CoreState.StartDirectory = CoreState.TargetDirectory;
     platform::SetBreakAction(PutBackAfterBreak);
 }
 
 void ShowContactBox() {
     RunState.UsedEntryCount = CountUsed(ListFiles);
-    const uint8_t lines = CountUsed(ListContactLines);
-    if (lines == 0) {
-        return;
-    }
-    DrawBox(Definition.BoxColour, 9, 7, 64, static_cast<uint8_t>(lines + 2), true, true);
-    for (int i = 1; i <= lines; ++i) {
-        Text line = Definition.ContactLines.Line(i);
-        ExpandMacros(line);
-        WriteAt(line, Definition.BoxColour, 11, static_cast<uint8_t>(7 + i));
-    }
+    ShowMessageBox(Definition.ContactLines, ListContactLines);
 }
 
 void ShowClosingMessage() {

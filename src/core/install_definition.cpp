@@ -111,15 +111,22 @@ constexpr InstallDefinition MakeDefault() {
     return d;
 }
 
-template <int Width>
-uint8_t LastUsedLine(const LineList<Width>& list) {
+// One body for the lists of both widths: the lines lie one after the other, each a count byte
+// and its characters.
+uint8_t LastUsedLine(const uint8_t* line, int width) {
     uint8_t result = 0;
-    for (int i = 1; i <= 8; ++i) {
-        if (!IsBlank(list.Line(i))) {
+    for (int i = 1; i <= 8; ++i, line += width + 1) {
+        if (!IsBlank(line + 1, line[0] <= width ? line[0] : width)) {
             result = static_cast<uint8_t>(i);
         }
     }
     return result;
+}
+
+template <int Width>
+uint8_t LastUsedLine(const LineList<Width>& list) {
+    static_assert(sizeof list == 8 * (Width + 1));
+    return LastUsedLine(reinterpret_cast<const uint8_t*>(&list), Width);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/install_definition.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
+#include "core/macros.h"
 #include "toolkit/boxes.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
@@ -66,4 +67,17 @@ void ShowStatus(Text& text, uint8_t labelAttr) {
     DrawWindow(ScreenState.StatusWindow, false, true);
     WriteInWindow(ScreenState.StatusWindow, text, Definition.StatusColour, 2, 1);
     WriteInWindow(ScreenState.StatusWindow, SubText(text, 0, labelEnd), labelAttr, 2, 1);
+}
+
+uint8_t ShowMessageBox(const MessageLines& lines, uint8_t list) {
+    const uint8_t count = CountUsed(list);
+    if (count > 0) {
+        DrawBox(Definition.BoxColour, 9, 7, 64, static_cast<uint8_t>(count + 2), true, true);
+        for (int i = 1; i <= count; ++i) {
+            Text line = lines.Line(i);
+            ExpandMacros(line);
+            WriteAt(line, Definition.BoxColour, 11, static_cast<uint8_t>(7 + i));
+        }
+    }
+    return count;
 }

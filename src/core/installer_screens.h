@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/install_definition.h"
 #include "toolkit/boxes.h"
 #include "util/counted_string.h"
 
@@ -30,3 +31,6 @@ void DrawInstallHeader();
 // label that ends at its byte 3 (which is taken out) is written again in labelAttr (the status
 // colour with the blink bit, as a rule).
 void ShowStatus(Text& text, uint8_t labelAttr);
+// The used lines of a message list of the definition (list names it to CountUsed), each with
+// its macros expanded, in a box below the header; their count, and no box when there are none.
+uint8_t ShowMessageBox(const MessageLines& lines, uint8_t list);

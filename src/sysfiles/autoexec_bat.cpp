@@ -17,13 +17,14 @@ namespace {
 // COMMAND.COM reads no more of a batch line.
 constexpr int BatchLineLength = 127;
 
+// The flags come first, within a byte's displacement of the record's address.
 struct AutoexecUpdate {
-    Text dir;      // in capitals, as the entry field gives it
     uint8_t held;  // the definition's lines that the file runs already
     bool pathSeen;
     bool inserted;
     bool changed;
     bool tooLong;
+    Text dir;  // in capitals, as the entry field gives it
 };
 
 // The command of a line as COMMAND.COM reads it: in capitals, after leading blanks and the @

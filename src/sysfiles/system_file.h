@@ -13,8 +13,8 @@ enum class SystemFileStart { Failed, New, Existing };
 // The files of an update under way.
 struct SystemFileUpdate {
     SystemFileStart start;
-    TextFile previous;
     TextWriter writer;
+    TextFile previous;
 };
 
 // Opens the way to write path: start is Existing when the file was there (it is open in

@@ -63,15 +63,16 @@ void ClearBlock(uint8_t attr, uint8_t left, uint8_t top, uint8_t width, uint8_t 
     }
 }
 
-void DrawWindow(WindowRecord window, bool framed, bool shadow) {
+void DrawWindow(const WindowRecord& window, bool framed, bool shadow) {
     DrawBox(window.attr, window.left, window.top, window.width, window.height, framed, shadow);
 }
 
-void ClearWindow(WindowRecord window, uint8_t attr) {
+void ClearWindow(const WindowRecord& window, uint8_t attr) {
     ClearBlock(attr, window.left, window.top, window.width, window.height);
 }
 
-void WriteInWindow(WindowRecord window, const Text& text, uint8_t attr, uint8_t dx, uint8_t dy) {
+void WriteInWindow(const WindowRecord& window, const Text& text, uint8_t attr, uint8_t dx,
+                   uint8_t dy) {
     WriteAt(text, attr == 0 ? window.attr : attr, static_cast<uint8_t>(window.left + dx),
             static_cast<uint8_t>(window.top + dy));
 }

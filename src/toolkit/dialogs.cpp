@@ -107,12 +107,15 @@ void ChoiceBar(const char* keys, const Text& labels, Text& result, uint8_t resto
     const uint8_t top = OnScreen(cy + visible <= 24 ? cy - 1 : cy - visible - 1);
     DrawBox(FieldColour, left, top, static_cast<uint8_t>(width + 2),
             static_cast<uint8_t>(visible + 2), true, true);
-    DrawItems(list, width, count, visible, left, top, 1);
-
     int index = 1;
     int pos = 1;
+    bool scrolled = true;  // the items are drawn again, from the one at the top row on
     uint8_t key = 0;
     do {
+        if (scrolled) {
+            DrawItems(list, width, count, visible, left, top, index - pos + 1);
+            scrolled = false;
+        }
         if (count > visible) {
             const uint8_t bottom = static_cast<uint8_t>(top + visible + 1);
             WriteAt(index != pos ? "\x18" : "\xC4", FieldColour, static_cast<uint8_t>(left + 3),
@@ -133,7 +136,7 @@ void ChoiceBar(const char* keys, const Text& labels, Text& result, uint8_t resto
                 if (pos > 1) {
                     --pos;
                 } else {
-                    DrawItems(list, width, count, visible, left, top, index);
+                    scrolled = true;
                 }
             }
         } else if (key == Key::Down) {
@@ -142,7 +145,7 @@ void ChoiceBar(const char* keys, const Text& labels, Text& result, uint8_t resto
                 if (pos < visible) {
                     ++pos;
                 } else {
-                    DrawItems(list, width, count, visible, left, top, index - visible + 1);
+                    scrolled = true;
                 }
             }
         } else if (key != Key::Enter && key != Key::Esc && key != Key::Space) {

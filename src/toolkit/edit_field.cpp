@@ -41,8 +41,7 @@ void ScrollOrMove(Field& f, int step) {
     }
     if (f.position < f.firstVisible || f.position >= f.firstVisible + f.width) {
         f.firstVisible += step;
-        WriteAt(Masked(f, SubText(f.buffer, f.firstVisible - 1, f.width), f.firstVisible),
-                FieldColour, f.x, f.y);
+        RewriteVisible(f);
     } else {
         f.column += step;
     }
@@ -359,13 +358,11 @@ void PlaceCursor(const Field& f) {
     platform::ConsoleGotoXY(static_cast<uint8_t>(f.column), f.y);
 }
 
+// A field without a width never scrolls (its first visible position stays 1) and shows all n.
 void RewriteVisible(const Field& f) {
-    if (f.width == 0) {
-        WriteAt(SubText(f.buffer, 0, f.n), FieldColour, f.x, f.y);
-    } else {
-        WriteAt(Masked(f, SubText(f.buffer, f.firstVisible - 1, f.width), f.firstVisible),
-                FieldColour, f.x, f.y);
-    }
+    WriteAt(Masked(f, SubText(f.buffer, f.firstVisible - 1, f.width == 0 ? f.n : f.width),
+                   f.firstVisible),
+            FieldColour, f.x, f.y);
 }
 
 void MoveFieldCursor(Field& f, int direction) {
@@ -394,7 +391,8 @@ void MoveFieldCursor(Field& f, int direction) {
 }  // namespace field
 
 void ShowField(uint8_t x, uint8_t y, uint8_t attr, uint8_t width, const Text& text) {
-    WriteAt(width == 0 ? text : SubText(text, 0, width), attr, x, y);
+    // Width 0 shows the whole text.
+    WriteAt(SubText(text, 0, width == 0 ? Text::Capacity : width), attr, x, y);
 }
 
 void EditField(uint8_t x, uint8_t y, Text& text, uint8_t type, const Text& picture, uint8_t width,
@@ -405,7 +403,9 @@ void EditField(uint8_t x, uint8_t y, Text& text, uint8_t type, const Text& pictu
     f.y = y;
     f.type = type;
     f.width = width;
-    f.picture = ExpandPicture(picture);
+    // Named, so that the frame needs no realigning (see Text).
+    const Text expanded = ExpandPicture(picture);
+    f.picture = expanded;
     f.n = f.picture.Length();
     f.hasHidden = f.picture.Find(Hidden) >= 0;
     ShowField(x, y, FieldColour, width, Masked(f, text, 1));

@@ -7,14 +7,14 @@
 
 namespace field {
 
+// The small members come first: they then lie within a byte's displacement of the record's
+// address, and each use of one takes three bytes less than behind the two texts.
 struct Field {
     uint8_t x;
     uint8_t y;
     uint8_t type;
     uint8_t width;
-    Text picture;  // expanded
-    int n;         // positions 1..n
-    Text buffer;
+    int n;  // positions 1..n
     int callerLength;
     bool hasHidden;  // the picture holds a B
     int position;
@@ -26,6 +26,8 @@ struct Field {
     uint8_t key;  // the key being handled
     int decimals;
     bool freshEntry;
+    Text buffer;
+    Text picture;  // expanded
 };
 
 constexpr int Forward = 1;

@@ -180,7 +180,9 @@ struct CountedString {
     }
 };
 
-// The general text: every operation takes and gives texts of up to 255 characters.
+// The general text: every operation takes and gives texts of up to 255 characters. A text that
+// a call gives and that is assigned to a text already there is named first: GCC would hold it
+// in an unnamed temporary aligned to 16 bytes, and realign the caller's whole frame for it.
 using Text = CountedString<255>;
 
 // Length characters of text from index on (fewer at its end).

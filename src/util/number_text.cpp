@@ -136,8 +136,10 @@ bool ReadReal(const Text& text, bool allowExponent, Real* value) {
 Real TextToReal(const Text& text) {
     Text digits = text;
     StripBlanks(digits);
+    // A text that is no number leaves the value as it starts, zero, and it is returned in place.
     Real value;
-    return ReadReal(digits, false, &value) ? value : Real();
+    static_cast<void>(ReadReal(digits, false, &value));
+    return value;
 }
 
 Text IntToText(int32_t value, int16_t width) {

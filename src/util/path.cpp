@@ -90,7 +90,9 @@ void MakeFullPath(Text& path) {
     if (HasDriveLetter(path)) {
         path.InsertAt(2, Backslash);
         if (path.Length() == 3) {
-            path = CurrentDirectoryOf(DriveNumber(path.At(0)));
+            // Named, so that the frame needs no realigning (see Text).
+            const Text driveCurrent = CurrentDirectoryOf(DriveNumber(path.At(0)));
+            path = driveCurrent;
             return;
         }
         // A directory of that name in the drive's root wins over one below its current

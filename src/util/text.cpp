@@ -46,13 +46,17 @@ void AppendTrimmed(Text& text, const Text& part) {
     text.AppendBytes(part.chars + start, end - start);
 }
 
-bool IsBlank(const Text& text) {
-    for (int i = 0; i < text.Length(); ++i) {
-        if (text.At(i) != Blank) {
+bool IsBlank(const uint8_t* chars, int length) {
+    for (int i = 0; i < length; ++i) {
+        if (chars[i] != Blank) {
             return false;
         }
     }
     return true;
+}
+
+bool IsBlank(const Text& text) {
+    return IsBlank(text.chars, text.Length());
 }
 
 namespace {

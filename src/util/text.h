@@ -12,6 +12,13 @@ void TrimLeft(Text& text);
 void TrimRight(Text& text);
 // Removes every blank, inner ones too.
 void StripBlanks(Text& text);
+// Looks at the characters where they are, so that a text of any capacity needs no copy; the
+// overload of Text also takes what converts to one.
+bool IsBlank(const uint8_t* chars, int length);
+template <int N>
+bool IsBlank(const CountedString<N>& text) {
+    return IsBlank(text.chars, text.Length());
+}
 bool IsBlank(const Text& text);
 // True when part stands in text, exactly so (no case folding); an empty part always does.
 bool Contains(const Text& text, const Text& part);

@@ -114,7 +114,9 @@ void SkipLineRest(TextFile& file) {
 
 void ReadTextLine(TextFile& file, Text& line, int capacity) {
     bool continues = false;
-    line = ReadLineHead(file, &continues);
+    // Named, so that the frame needs no realigning (see Text).
+    const Text head = ReadLineHead(file, &continues);
+    line = head;
     if (continues) {
         SkipLineRest(file);
     }

@@ -8,13 +8,14 @@
 #include "util/counted_string.h"
 #include "util/dos_call.h"
 
+// The small members come first, within a byte's displacement of the record's address.
 struct TextFile {
-    DosPath path;
     uint16_t handle;
-    uint8_t buffer[512];
     uint16_t position;
     uint16_t filled;
     bool ended;  // Ctrl-Z or the end of the file was reached
+    DosPath path;
+    uint8_t buffer[512];
 };
 
 // Opens an existing file for reading; a failure is fatal. TryOpenTextFile reports it instead.
@@ -39,8 +40,8 @@ void CloseTextFile(TextFile& file);
 // a full disk included, is a fatal I/O error.
 struct TextWriter {
     uint16_t handle;
-    uint8_t buffer[512];
     uint16_t used;
+    uint8_t buffer[512];
 };
 
 // Creates (or truncates) the file named as DOS takes it; the DOS error, 0 on success.

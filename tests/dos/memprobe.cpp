@@ -9,8 +9,7 @@
 void ProgramMain() {
     // This program's own block is given up to what it needs first: what is left is what a
     // child of the same parent would get.
-    dos::Registers allocate;
-    allocate.ax = 0x4800;
+    dos::Registers allocate(0x4800);
     allocate.bx = 0xFFFF;
     dos::Interrupt<0x21>(allocate);
     char text[16];

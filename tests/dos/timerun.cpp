@@ -89,8 +89,7 @@ int AppendNumber(char* out, int at, uint32_t value) {
 char report[MaxPauses * 24 + 32];
 
 void Rename(const char* from, const char* to) {
-    dos::Registers r;
-    r.ax = 0x5600;
+    dos::Registers r(0x5600);
     r.dx = dos::Offset(from);
     r.di = dos::Offset(to);
     dos::Interrupt<0x21>(r);

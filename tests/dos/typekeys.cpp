@@ -14,8 +14,7 @@ void ProgramMain() {
         if (ch == ' ') {
             continue;
         }
-        dos::Registers r;
-        r.ax = 0x0500;
+        dos::Registers r(0x0500);
         r.cx = ch == '!' ? 0x1C0D : ch;
         dos::Interrupt<0x16>(r);
     }

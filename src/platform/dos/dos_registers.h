@@ -13,8 +13,10 @@
 namespace dos {
 
 struct Registers {
-    // All zero; one call instead of the same stores at each of the many calls.
-    [[gnu::noinline]] Registers() : ax(0), bx(0), cx(0), dx(0), si(0), di(0), carry(false) {}
+    // The function in AX, the rest zero; one call instead of the same stores at each of the
+    // many calls.
+    [[gnu::noinline]] explicit Registers(uint16_t function)
+        : ax(function), bx(0), cx(0), dx(0), si(0), di(0), carry(false) {}
     uint16_t ax;
     uint16_t bx;
     uint16_t cx;
@@ -24,14 +26,62 @@ struct Registers {
     bool carry;
 };
 
-// BIOS code may use BP, so it is kept around the call.
+// One body for every software interrupt called, with the number in a register: its stub (INT n,
+// RET) is found by the number in the stub's own code, before the registers are loaded from the
+// record. BIOS code may use BP, so it is kept around the call.
+[[gnu::noinline]] inline void InterruptByNumber(Registers& r, uint32_t number) {
+    static_assert(__builtin_offsetof(Registers, bx) == 2 &&
+                  __builtin_offsetof(Registers, di) == 10 &&
+                  __builtin_offsetof(Registers, carry) == 12);
+    Registers* record = &r;
+    asm volatile(
+        "pushl %%ebp\n\t"
+        "movw $1f, %%bp\n"
+        "0:\n\t"
+        "cmpb %%dl, %%cs:1(%%bp)\n\t"
+        "je 2f\n\t"
+        "addw $3, %%bp\n\t"
+        "jmp 0b\n"
+        "1:\n\t"
+        "int $0x21\n\tretw\n\t"
+        "int $0x10\n\tretw\n\t"
+        "int $0x16\n\tretw\n\t"
+        "int $0x33\n\tretw\n\t"
+        "int $0x15\n\tretw\n\t"
+        "int $0x2F\n\tretw\n"
+        "2:\n\t"
+        "pushl %%edi\n\t"
+        "movw (%%di), %%ax\n\t"
+        "movw 2(%%di), %%bx\n\t"
+        "movw 4(%%di), %%cx\n\t"
+        "movw 6(%%di), %%dx\n\t"
+        "movw 8(%%di), %%si\n\t"
+        "movw 10(%%di), %%di\n\t"
+        "callw *%%bp\n\t"
+        "xchgl %%edi, (%%esp)\n\t"
+        "setc 12(%%di)\n\t"
+        "movw %%ax, (%%di)\n\t"
+        "movw %%bx, 2(%%di)\n\t"
+        "movw %%cx, 4(%%di)\n\t"
+        "movw %%dx, 6(%%di)\n\t"
+        "movw %%si, 8(%%di)\n\t"
+        "popl %%eax\n\t"
+        "movw %%ax, 10(%%di)\n\t"
+        "popl %%ebp"
+        : "+D"(record), "+d"(number)
+        :
+        : "eax", "ebx", "ecx", "esi", "memory", "cc");
+}
+
 template <uint8_t Number>
 inline void Interrupt(Registers& r) {
-    asm volatile("push %%ebp\n\tint %[number]\n\tpop %%ebp"
-                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di),
-                   "=@ccc"(r.carry)
-                 : [number] "i"(Number)
-                 : "memory", "cc");
+    static_assert(Number == 0x10 || Number == 0x15 || Number == 0x16 || Number == 0x21 ||
+                      Number == 0x2F || Number == 0x33,
+                  "every interrupt called needs its stub in InterruptByNumber");
+    // A byte move of the number: GCC would set the whole register, in five bytes.
+    uint32_t number;
+    asm("movb %1, %b0" : "=d"(number) : "i"(Number));
+    InterruptByNumber(r, number);
 }
 
 inline void Out(uint16_t port, uint8_t value) {

@@ -15,16 +15,14 @@ namespace dosprog {
 
 // The handle of the created file, 0 when it cannot be created.
 inline uint16_t Create(const char* name) {
-    dos::Registers r;
-    r.ax = 0x3C00;
+    dos::Registers r(0x3C00);
     r.dx = dos::Offset(name);
     dos::Interrupt<0x21>(r);
     return r.carry ? 0 : r.ax;
 }
 
 inline void Write(uint16_t handle, const void* bytes, uint16_t count) {
-    dos::Registers r;
-    r.ax = 0x4000;
+    dos::Registers r(0x4000);
     r.bx = handle;
     r.cx = count;
     r.dx = dos::Offset(bytes);
@@ -32,8 +30,7 @@ inline void Write(uint16_t handle, const void* bytes, uint16_t count) {
 }
 
 inline void Close(uint16_t handle) {
-    dos::Registers r;
-    r.ax = 0x3E00;
+    dos::Registers r(0x3E00);
     r.bx = handle;
     dos::Interrupt<0x21>(r);
 }
@@ -47,8 +44,7 @@ inline void WriteFile(const char* name, const void* bytes, uint16_t count) {
 }
 
 inline bool Exists(const char* name) {
-    dos::Registers r;
-    r.ax = 0x4300;
+    dos::Registers r(0x4300);
     r.dx = dos::Offset(name);
     dos::Interrupt<0x21>(r);
     return !r.carry;

@@ -113,8 +113,7 @@ bool BufferEmpty() {
 }
 
 void TypeKey(uint16_t word) {
-    Registers r;
-    r.ax = 0x0500;
+    Registers r(0x0500);
     r.cx = word;
     Interrupt<0x16>(r);
 }
@@ -131,8 +130,7 @@ void ChangeDiskette(uint16_t n) {
     request[length++] = ' ';
     length += dosprog::DecimalText(request + length, static_cast<uint32_t>(swaps));
     WriteFile(SwapWritingPath.text, request, static_cast<uint16_t>(length));
-    Registers rename;
-    rename.ax = 0x5600;
+    Registers rename(0x5600);
     rename.dx = Offset(SwapWritingPath.text);
     rename.di = Offset(SwapRequestPath.text);
     Interrupt<0x21>(rename);
@@ -294,16 +292,14 @@ void OnPause() {
 }
 
 void ReadKeys() {
-    Registers open;
-    open.ax = 0x3D00;
+    Registers open(0x3D00);
     open.dx = Offset(KeysPath.text);
     Interrupt<0x21>(open);
     if (open.carry) {
         return;
     }
     static uint8_t bytes[MaxTokens * TokenBytes];
-    Registers read;
-    read.ax = 0x3F00;
+    Registers read(0x3F00);
     read.bx = open.ax;
     read.cx = sizeof bytes;
     read.dx = Offset(bytes);
@@ -444,8 +440,7 @@ void ProgramMain() {
     Unhook(0x16, &PreviousInt16);
     Unhook(0x10, &PreviousInt10);
     dos::SetVector(0x33, previousMouse);
-    Registers code;
-    code.ax = 0x4D00;
+    Registers code(0x4D00);
     Interrupt<0x21>(code);
     char text[16];
     const int digits = error != 0 ? dosprog::DecimalText(text, 1000u + error)

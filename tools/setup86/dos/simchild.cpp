@@ -40,16 +40,14 @@ void OwnPath(char* path) {
 uint16_t ReadScript() {
     char path[80];
     OwnPath(path);
-    Registers open;
-    open.ax = 0x3D00;
+    Registers open(0x3D00);
     open.dx = Offset(path);
     if (Call(open) != 0) {
         Exit(250);
     }
     const uint16_t handle = open.ax;
     uint8_t header[32];
-    Registers read;
-    read.ax = 0x3F00;
+    Registers read(0x3F00);
     read.bx = handle;
     read.cx = sizeof header;
     read.dx = Offset(header);
@@ -57,21 +55,18 @@ uint16_t ReadScript() {
     const uint16_t lastPage = static_cast<uint16_t>(header[2] | header[3] << 8);
     const uint16_t pages = static_cast<uint16_t>(header[4] | header[5] << 8);
     const uint32_t imageSize = static_cast<uint32_t>(pages) * 512 - (lastPage ? 512 - lastPage : 0);
-    Registers seek;
-    seek.ax = 0x4200;
+    Registers seek(0x4200);
     seek.bx = handle;
     seek.cx = static_cast<uint16_t>(imageSize >> 16);
     seek.dx = static_cast<uint16_t>(imageSize & 0xFFFF);
     Call(seek);
-    Registers body;
-    body.ax = 0x3F00;
+    Registers body(0x3F00);
     body.bx = handle;
     body.cx = ScriptLimit - 1;
     body.dx = Offset(script);
     Call(body);
     const uint16_t length = body.ax;
-    Registers close;
-    close.ax = 0x3E00;
+    Registers close(0x3E00);
     close.bx = handle;
     Call(close);
     script[length] = 0;
@@ -163,15 +158,13 @@ void Run(const char* command) {
     if (Is(command, "say")) {
         const uint16_t n = Unescape(argument);
         text[n] = '$';
-        Registers r;
-        r.ax = 0x0900;
+        Registers r(0x0900);
         r.dx = Offset(text);
         Interrupt<0x21>(r);
     } else if (Is(command, "putc")) {
         const uint16_t n = Unescape(argument);
         for (uint16_t i = 0; i < n; ++i) {
-            Registers r;
-            r.ax = 0x0200;
+            Registers r(0x0200);
             r.dx = static_cast<uint8_t>(text[i]);
             Interrupt<0x21>(r);
         }
@@ -179,8 +172,7 @@ void Run(const char* command) {
         const uint16_t n = Unescape(argument);
         Write(command[0] == 'o' ? 1 : 2, text, n);
     } else if (Is(command, "ask")) {
-        Registers r;
-        r.ax = 0x0800;
+        Registers r(0x0800);
         Interrupt<0x21>(r);
         const char key = static_cast<char>(r.ax & 0xFF);
         if (*argument != 0) {
@@ -224,8 +216,7 @@ void Run(const char* command) {
                 table[at + i] = descriptor[i];
             }
         }
-        Registers r;
-        r.ax = 0x8600;
+        Registers r(0x8600);
         r.cx = static_cast<uint16_t>(microseconds >> 16);
         r.dx = static_cast<uint16_t>(microseconds & 0xFFFF);
         r.si = Offset(table);
