@@ -66,7 +66,7 @@ void CheckFreeSpace() {
         return;
     }
     Beep(BeepAttentionAlso);
-    ShowMessageLine(Filled(Texts.SpaceShort, Text(Definition.SpaceNeeded),
+    ShowMessageLine(Filled(TextId::SpaceShort, Text(Definition.SpaceNeeded),
                            IntToText(CoreState.FreeBytes, 7)),
                     Definition.MessageColour);
     RunState.InstallFailed = true;
@@ -136,8 +136,8 @@ void ShowContactBox() {
 }
 
 void ShowClosingMessage() {
-    AcknowledgeMessage(RunState.InstallFailed ? Filled(Texts.InstallFailed)
-                                              : Filled(Texts.InstallComplete));
+    AcknowledgeMessage(RunState.InstallFailed ? Filled(TextId::InstallFailed)
+                                              : Filled(TextId::InstallComplete));
 }
 
 void FinishProgram() {
@@ -156,7 +156,7 @@ void InstallerMain() {
     ClearBlock(Definition.MainColour, 5, 7, 70,
                static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
     if (KeyState.LastExitKey == Key::Esc) {
-        AcknowledgeMessage(Filled(Texts.AbortedByOperator));
+        AcknowledgeMessage(Filled(TextId::AbortedByOperator));
         FinishProgram();
     }
     if (!PrepareDirectories(RunState.UsedEntryCount) || CoreState.TargetDirectory.IsEmpty()) {
@@ -182,7 +182,7 @@ void InstallerMain() {
         OfferRestart();
     }
     const bool toTarget =
-        AskYesNo(Filled(Texts.ChangeDirectory), 'Y', 16, Definition.MainColour);
+        AskYesNo(Filled(TextId::ChangeDirectory), 'Y', 16, Definition.MainColour);
     ChangeToDirectory(toTarget ? CoreState.TargetDirectory : CoreState.StartDirectory);
     ShowClosingMessage();
     FinishProgram();

@@ -49,7 +49,7 @@ void DrawInstallHeader() {
     {
         Text title;
         AppendTrimmed(title, Definition.ProductTitle);
-        label = Filled(Texts.Installing, title, CoreState.SourceDrive);
+        label = Filled(TextId::Installing, title, CoreState.SourceDrive);
     }
     ScreenState.HeaderLength = static_cast<uint8_t>(label.Length());
     ScreenState.HeaderRoom = static_cast<uint8_t>(77 - ScreenState.HeaderLength);

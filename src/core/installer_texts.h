@@ -35,19 +35,25 @@ constexpr InstallerTexts EnglishTexts() {
     return texts;
 }
 
-// A text of the block with its values in: byte 1 is first, byte 2 second. A status line keeps
-// the byte 3 that ends its blinking label, for ShowStatus. The one body behind the forms below.
-Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, const Text* second);
+// The texts by their place in the block, so that a call names one in a byte.
+enum class TextId : uint8_t {
+#define TEXT_ID(field, name, capacity, room, values, english) field,
+    INSTALLER_TEXTS(TEXT_ID)
+#undef TEXT_ID
+};
 
-template <int N>
-Text Filled(const CountedString<N>& text) {
-    return FilledText(&text.count, N, nullptr, nullptr);
+// A text with its values in: byte 1 is first, byte 2 second (none: left out). A status line
+// keeps the byte 3 that ends its blinking label, for ShowStatus.
+Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, const Text* second);
+// The same for a text of the block; the forms below name its values.
+Text FilledText(TextId id, const Text* first, const Text* second);
+
+inline Text Filled(TextId id) {
+    return FilledText(id, nullptr, nullptr);
 }
-template <int N>
-Text Filled(const CountedString<N>& text, const Text& first) {
-    return FilledText(&text.count, N, &first, nullptr);
+inline Text Filled(TextId id, const Text& first) {
+    return FilledText(id, &first, nullptr);
 }
-template <int N>
-Text Filled(const CountedString<N>& text, const Text& first, const Text& second) {
-    return FilledText(&text.count, N, &first, &second);
+inline Text Filled(TextId id, const Text& first, const Text& second) {
+    return FilledText(id, &first, &second);
 }

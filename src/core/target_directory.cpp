@@ -48,7 +48,7 @@ bool CheckTarget(const Text& path) {
     Text p = path;
     StripBlanks(p);
     if (p.Length() < 3) {
-        return Refuse(Filled(Texts.PathTooShort));
+        return Refuse(Filled(TextId::PathTooShort));
     }
     if (p.Length() == 3 && p.At(1) == ':' && p.At(2) == '\\') {
         p.Append("*.*");
@@ -56,14 +56,14 @@ bool CheckTarget(const Text& path) {
         const platform::DosError error =
             platform::DosFindFirst(DosPath(p).text, platform::AttrDirectory, &found);
         if (error != platform::DosOk && error != platform::DosNoMoreFiles) {
-            return Refuse(Filled(Texts.InvalidDrive));
+            return Refuse(Filled(TextId::InvalidDrive));
         }
         int defaultLength = 0;
         for (int i = 0; i < Definition.DefaultDirectory.Length(); ++i) {
             defaultLength += Definition.DefaultDirectory.chars[i] != Blank ? 1 : 0;
         }
         if (defaultLength > 3) {
-            return AskYesNo(Filled(Texts.RootQuestion), 'N', 16, Definition.MainColour);
+            return AskYesNo(Filled(TextId::RootQuestion), 'N', 16, Definition.MainColour);
         }
         return true;
     }
@@ -76,18 +76,18 @@ bool CheckTarget(const Text& path) {
         if (DriveAccessible(p) && ValidPathNames(p)) {
             return true;
         }
-        return Refuse(Filled(Texts.InvalidPath));
+        return Refuse(Filled(TextId::InvalidPath));
     }
     if (result == platform::DosAccessDenied) {
         if (FileExists(p)) {
-            return Refuse(Filled(Texts.FileExists));
+            return Refuse(Filled(TextId::FileExists));
         }
         ClearBlock(Definition.MainColour, 5, 7, 70,
                    static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
-        return AskYesNo(Filled(Texts.DirectoryExists), 'Y', 10,
+        return AskYesNo(Filled(TextId::DirectoryExists), 'Y', 10,
                         Definition.MainColour);
     }
-    return Refuse(Filled(Texts.InvalidPath));
+    return Refuse(Filled(TextId::InvalidPath));
 }
 
 bool PrepareDirectories(int usedEntries) {

@@ -62,7 +62,7 @@ bool MissingOnFixedSource(const Text& name) {
     }
     Text message;
     AppendWithoutBlanks(message, name);
-    message = Filled(Texts.NotFound, message, CoreState.SourceRoot);
+    message = Filled(TextId::NotFound, message, CoreState.SourceRoot);
     message.Truncate(76);
     ErrorBox(message, "TARGET");
     RunState.InstallFailed = true;
@@ -96,13 +96,13 @@ void DiskSwapPrompt(int n) {
     // The diskette in the drive holds it (it was taken out early): only put it back.
     if (RunState.DiskNumber != inDrive) {
         const CountedString<12>* previous = n > 1 ? &Definition.File(n - 1).FileName : nullptr;
-        key = ShowDiskChange(Filled(Texts.RemoveDisk, IntToText(inDrive, 1), CoreState.SourceDrive),
+        key = ShowDiskChange(Filled(TextId::RemoveDisk, IntToText(inDrive, 1), CoreState.SourceDrive),
                              false, previous, key);
         FlushKeys();
     }
     if (key != Key::Esc) {
         key = ShowDiskChange(
-            Filled(Texts.PlaceDisk, IntToText(RunState.DiskNumber, 1), CoreState.SourceDrive), true,
+            Filled(TextId::PlaceDisk, IntToText(RunState.DiskNumber, 1), CoreState.SourceDrive), true,
             &Definition.File(n).FileName, key);
     }
     RunState.RunAborted = key == Key::Esc;
@@ -118,7 +118,7 @@ void DiskSwapPrompt(int n) {
     disk = laid != nullptr ? laid->disk : static_cast<uint8_t>(disk + 1);
     Text number;
     AppendWithoutBlanks(number, IntToText(disk, 3));
-    const Text prompt = Filled(Texts.InsertDisk, path, number);
+    const Text prompt = Filled(TextId::InsertDisk, path, number);
     // At least 60 wide, centred; a longer prompt widens it up to the screen's edges.
     const int wanted = prompt.Length() + 4;
     const uint8_t width = static_cast<uint8_t>(wanted < 60 ? 60 : wanted > 78 ? 78 : wanted);

@@ -27,14 +27,14 @@ void RunArchive(int n) {
     Text name = Definition.File(n).FileName;
     StripBlanks(name);
     {
-        Text status = Filled(Texts.Decompressing, name);
+        Text status = Filled(TextId::Decompressing, name);
         ShowStatus(status, static_cast<uint8_t>(Definition.StatusColour | 0x80));
     }
     platform::ConsoleSetAttribute(Definition.MainColour);
     RunState.UnpackResult = RunCaptured(2, 12, name);
     if (RunState.UnpackResult != 0) {
         const bool diskFull = CaptureState.ChildRan && RunState.UnpackResult == ArchiveDiskFull;
-        ShowMessageLine(diskFull ? Filled(Texts.DiskFull) : Filled(Texts.DecompressFailed),
+        ShowMessageLine(diskFull ? Filled(TextId::DiskFull) : Filled(TextId::DecompressFailed),
                         Definition.MessageColour);
     }
 }
@@ -43,7 +43,7 @@ void EraseArchive(int n) {
     Text name = Definition.File(n).FileName;
     StripBlanks(name);
     {
-        Text status = Filled(Texts.Erasing, name);
+        Text status = Filled(TextId::Erasing, name);
         ShowStatus(status, Definition.StatusColour);
     }
     platform::ConsoleGotoXY(1, 1);

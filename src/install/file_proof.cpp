@@ -41,7 +41,7 @@ bool ProvedOnTarget(const Text& name, const Text& shown, const LayoutRecord* rec
         crc == LayoutCrc(*record)) {
         return true;
     }
-    ErrorBox(Filled(Texts.Damaged, shown, IntToText(record->disk != 0 ? record->disk : fromDisk, 1)),
+    ErrorBox(Filled(TextId::Damaged, shown, IntToText(record->disk != 0 ? record->disk : fromDisk, 1)),
              area);
     return false;
 }

@@ -81,13 +81,13 @@ void InstallationRun() {
     if (!RunState.RunAborted && RunState.UnpackResult == 0 && !RunState.InstallFailed &&
         RunState.UsedEntryCount > 0) {
         DrawWindow(ScreenState.StatusWindow, false, true);
-        WriteInWindow(ScreenState.StatusWindow, Filled(Texts.AllInstalled),
+        WriteInWindow(ScreenState.StatusWindow, Filled(TextId::AllInstalled),
                       Definition.StatusColour, 2, 1);
         WaitSeconds(2);
     } else {
         RunState.InstallFailed = true;
-        AcknowledgeMessage(RunState.UsedEntryCount == 0 ? Filled(Texts.NoFiles)
-                           : RunState.OperatorAborted  ? Filled(Texts.AbortedByOperator)
+        AcknowledgeMessage(RunState.UsedEntryCount == 0 ? Filled(TextId::NoFiles)
+                           : RunState.OperatorAborted  ? Filled(TextId::AbortedByOperator)
                                                        : Text());
     }
     ClearWindow(ScreenState.StatusWindow, Definition.MainColour);

@@ -31,7 +31,7 @@ bool CopiedWhole(const Text& source, const Text& name, const char* area) {
         copiedSize == sourceSize) {
         return true;
     }
-    ErrorBox(Filled(Texts.CannotCopy, name), area);
+    ErrorBox(Filled(TextId::CannotCopy, name), area);
     return false;
 }
 
@@ -39,7 +39,7 @@ void LoadFromSource(int n) {
     Text name = Definition.File(n).FileName;
     StripBlanks(name);
     {
-        Text status = Filled(Texts.Loading, name, CoreState.SourceDrive);
+        Text status = Filled(TextId::Loading, name, CoreState.SourceDrive);
         ShowStatus(status, static_cast<uint8_t>(Definition.StatusColour | 0x80));
     }
     platform::ConsoleGotoXY(1, 1);

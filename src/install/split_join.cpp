@@ -112,7 +112,7 @@ uint32_t SizeOf(const Text& name) {
 }
 
 [[gnu::noinline]] void ReportMissingDescriptor(const Text& name) {
-    ErrorBox(Filled(Texts.PartMissing, name), "");
+    ErrorBox(Filled(TextId::PartMissing, name), "");
 }
 
 // Deletes the parts among the descriptor's first count + 1 whose bit in copied is set. Apart,
@@ -168,7 +168,7 @@ uint16_t GatherParts(JoinWork& work, const SplitHeader& header, const Text& root
 }
 
 [[gnu::noinline]] void ShowJoinStatus(const Text& name, uint8_t blinking) {
-    Text status = Filled(Texts.CopyingParts, name);
+    Text status = Filled(TextId::CopyingParts, name);
     ShowStatus(status, blinking);
 }
 
@@ -186,7 +186,7 @@ uint16_t OpenPart(TextFile& descriptor, Text& part, uint32_t& left) {
 void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     TextFile& descriptor = work.descriptor;
     {
-        Text joining = Filled(Texts.Joining);
+        Text joining = Filled(TextId::Joining);
         PadText(joining, JoiningLineLength, true);
         WriteInWindow(ScreenState.StatusWindow, joining, blinking, 2, 1);
     }
@@ -243,7 +243,7 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, JoinWork& work,
     Text line;
     ReadTextLine(descriptor, line);
     if (!line.Equals(SplitHeaderText) || !DescriptorNamesArePlain(descriptor, line)) {
-        ErrorBox(Filled(Texts.SplitInvalid), "");
+        ErrorBox(Filled(TextId::SplitInvalid), "");
         CloseTextFile(descriptor);
         return SplitDescriptorInvalid;
     }

@@ -213,7 +213,7 @@ void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
 
 // Apart, so that its message is not on the stack while the lines are copied.
 [[gnu::noinline]] void ReportPathFull(const Text& dir) {
-    ErrorBox(Filled(Texts.PathFull, dir), "TARGET");
+    ErrorBox(Filled(TextId::PathFull, dir), "TARGET");
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ Text AutoexecBatPath() {
 }
 
 Text UpdateQuestion(const Text& path) {
-    return Filled(Texts.UpdateQuestion, FileNameOf(path));
+    return Filled(TextId::UpdateQuestion, FileNameOf(path));
 }
 
 Text CannotCreate(const Text& path) {
-    return Filled(Texts.CannotCreate, FileNameOf(path));
+    return Filled(TextId::CannotCreate, FileNameOf(path));
 }

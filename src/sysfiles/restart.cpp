@@ -23,7 +23,7 @@ void RestartAction() {
 }  // namespace
 
 void OfferRestart() {
-    OfferWithNote(Definition.RebootNote, ListRebootNote, Filled(Texts.RebootQuestion),
+    OfferWithNote(Definition.RebootNote, ListRebootNote, Filled(TextId::RebootQuestion),
                   RestartAction);
 }
 
@@ -44,7 +44,7 @@ void RestartComputer() {
     FlushKeys();
     if (InstallDiskInDrive()) {
         ClearScreen(Definition.MainColour);
-        Text message = Filled(Texts.OpenDoor);
+        Text message = Filled(TextId::OpenDoor);
         CenterText(message, 30);
         // A longer one stays centred on the screen.
         WindowRecord window = ScreenState.RestartWindow;

@@ -241,8 +241,8 @@ TEST(ReadyTexts, EverySetDrawsEveryScreenWholeAndInsideIt) {
             // beep is flushed, so that the diskette leaves while the first prompt stands.
             RunState.DiskNumber = DiskNumber - 1;
             const auto screens = drawing.Run("~Tab disk=0 ~Esc", [] { DiskSwapPrompt(2); });
-            const Text remove = Filled(Texts.RemoveDisk, IntToText(DiskNumber - 1, 1), Drive);
-            const Text place = Filled(Texts.PlaceDisk, Disk, Drive);
+            const Text remove = Filled(TextId::RemoveDisk, IntToText(DiskNumber - 1, 1), Drive);
+            const Text place = Filled(TextId::PlaceDisk, Disk, Drive);
             EXPECT_TRUE(Shows(screens, Utf8(remove), true)) << Utf8(remove);
             EXPECT_TRUE(Shows(screens, Utf8(place), true)) << Utf8(place);
             drawing.pc.disks.Insert('A', 1);
@@ -256,7 +256,7 @@ TEST(ReadyTexts, EverySetDrawsEveryScreenWholeAndInsideIt) {
         {
             RunState.UsedEntryCount = 1;
             const auto screens = drawing.Run("disk=0", [] { RestartComputer(); });
-            const Text door = Trimmed(Filled(Texts.OpenDoor));
+            const Text door = Trimmed(Filled(TextId::OpenDoor));
             EXPECT_TRUE(Shows(screens, Utf8(door), false)) << Utf8(door);
             drawing.pc.disks.Insert('A', 1);
         }
