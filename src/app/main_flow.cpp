@@ -70,7 +70,7 @@ void CheckFreeSpace() {
                            IntToText(CoreState.FreeBytes, 7)),
                     Definition.MessageColour);
     RunState.InstallFailed = true;
-    AcknowledgeMessage(Text());
+    AcknowledgeMessage(TextId::None);
     FinishProgram();
 }
 
@@ -136,8 +136,7 @@ void ShowContactBox() {
 }
 
 void ShowClosingMessage() {
-    AcknowledgeMessage(RunState.InstallFailed ? Filled(TextId::InstallFailed)
-                                              : Filled(TextId::InstallComplete));
+    AcknowledgeMessage(RunState.InstallFailed ? TextId::InstallFailed : TextId::InstallComplete);
 }
 
 void FinishProgram() {
@@ -156,7 +155,7 @@ void InstallerMain() {
     ClearBlock(Definition.MainColour, 5, 7, 70,
                static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
     if (KeyState.LastExitKey == Key::Esc) {
-        AcknowledgeMessage(Filled(TextId::AbortedByOperator));
+        AcknowledgeMessage(TextId::AbortedByOperator);
         FinishProgram();
     }
     if (!PrepareDirectories(RunState.UsedEntryCount) || CoreState.TargetDirectory.IsEmpty()) {

@@ -19,9 +19,9 @@ constexpr uint8_t StatusLabelEnd = 3;
 
 }  // namespace
 
-void AcknowledgeMessage(const Text& message) {
-    if (!message.IsEmpty()) {
-        ShowMessageLine(message, Definition.MessageColour);
+void AcknowledgeMessage(TextId message) {
+    if (message != TextId::None) {
+        ShowMessageLine(Filled(message), Definition.MessageColour);
     }
     FlushKeys();
     GetKey();

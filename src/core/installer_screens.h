@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/install_definition.h"
+#include "core/installer_texts.h"
 #include "toolkit/boxes.h"
 #include "util/counted_string.h"
 
@@ -20,8 +21,9 @@ struct ScreenStateRecord {
 };
 extern constinit ScreenStateRecord ScreenState;
 
-// The message (none when empty) on row 25, acknowledged by any key; then the footer line again.
-void AcknowledgeMessage(const Text& message);
+// The message (none for TextId::None) on row 25, acknowledged by any key; then the footer line
+// again.
+void AcknowledgeMessage(TextId message);
 // Row 1: the product title centred in a horizontal line; row 25: the footer line.
 void DrawTitleBar();
 // Row 3: "Installing <title> from <drive>: to " (in the program's texts) and the target

@@ -40,6 +40,7 @@ enum class TextId : uint8_t {
 #define TEXT_ID(field, name, capacity, room, values, english) field,
     INSTALLER_TEXTS(TEXT_ID)
 #undef TEXT_ID
+    None  // no text: for a call that may show one
 };
 
 // A text with its values in: byte 1 is first, byte 2 second (none: left out). A status line

@@ -17,8 +17,8 @@ namespace {
 
 constexpr char TargetArea[] = "TARGET";
 
-bool Refuse(const Text& message) {
-    ErrorBox(message, TargetArea);
+bool Refuse(TextId message) {
+    ErrorBox(Filled(message), TargetArea);
     return false;
 }
 
@@ -48,7 +48,7 @@ bool CheckTarget(const Text& path) {
     Text p = path;
     StripBlanks(p);
     if (p.Length() < 3) {
-        return Refuse(Filled(TextId::PathTooShort));
+        return Refuse(TextId::PathTooShort);
     }
     if (p.Length() == 3 && p.At(1) == ':' && p.At(2) == '\\') {
         p.Append("*.*");
@@ -56,7 +56,7 @@ bool CheckTarget(const Text& path) {
         const platform::DosError error =
             platform::DosFindFirst(DosPath(p).text, platform::AttrDirectory, &found);
         if (error != platform::DosOk && error != platform::DosNoMoreFiles) {
-            return Refuse(Filled(TextId::InvalidDrive));
+            return Refuse(TextId::InvalidDrive);
         }
         int defaultLength = 0;
         for (int i = 0; i < Definition.DefaultDirectory.Length(); ++i) {
@@ -76,18 +76,18 @@ bool CheckTarget(const Text& path) {
         if (DriveAccessible(p) && ValidPathNames(p)) {
             return true;
         }
-        return Refuse(Filled(TextId::InvalidPath));
+        return Refuse(TextId::InvalidPath);
     }
     if (result == platform::DosAccessDenied) {
         if (FileExists(p)) {
-            return Refuse(Filled(TextId::FileExists));
+            return Refuse(TextId::FileExists);
         }
         ClearBlock(Definition.MainColour, 5, 7, 70,
                    static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
         return AskYesNo(Filled(TextId::DirectoryExists), 'Y', 10,
                         Definition.MainColour);
     }
-    return Refuse(Filled(TextId::InvalidPath));
+    return Refuse(TextId::InvalidPath);
 }
 
 bool PrepareDirectories(int usedEntries) {

@@ -86,9 +86,9 @@ void InstallationRun() {
         WaitSeconds(2);
     } else {
         RunState.InstallFailed = true;
-        AcknowledgeMessage(RunState.UsedEntryCount == 0 ? Filled(TextId::NoFiles)
-                           : RunState.OperatorAborted  ? Filled(TextId::AbortedByOperator)
-                                                       : Text());
+        AcknowledgeMessage(RunState.UsedEntryCount == 0 ? TextId::NoFiles
+                           : RunState.OperatorAborted  ? TextId::AbortedByOperator
+                                                       : TextId::None);
     }
     ClearWindow(ScreenState.StatusWindow, Definition.MainColour);
 }

@@ -25,6 +25,7 @@
 #include "toolkit/boxes.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/screen.h"
 #include "util/number_text.h"
 #include "util/text.h"
 
@@ -208,7 +209,7 @@ TEST(ReadyTexts, EverySetDrawsEveryScreenWholeAndInsideIt) {
         }
         for (const std::string& name : messages) {
             const Text text = WidestText(spec(name));
-            const auto screens = drawing.Run("Enter", [&] { AcknowledgeMessage(text); });
+            const auto screens = drawing.Run("", [&] { ShowMessageLine(text, 0x4F); });
             EXPECT_TRUE(Shows(screens, Utf8(Trimmed(text)), false)) << name << ": " << Utf8(text);
         }
         // The status lines stay inside their window, which ends at column 65.
