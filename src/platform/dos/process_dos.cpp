@@ -97,10 +97,6 @@ void InstallConsoleHook(ConsoleHandler handler) {
     }
 }
 
-uint8_t* HookStackWhileUnhooked() {
-    return HookStack;
-}
-
 void RemoveConsoleHook() {
     if (hookInstalled) {
         dos::SetVector(0x21, dos::ReadCodeLong(&PreviousConsoleVector));
