@@ -6,8 +6,9 @@
 #include "platform/hook_stack_size.h"
 #include "util/counted_string.h"
 
+// The console hook's stack, defined by the platform (see HookStackWhileUnhooked).
 extern "C" {
-alignas(4) extern uint8_t HookStack[HOOK_STACK_SIZE];  // the console hook's, defined by the platform
+alignas(4) extern uint8_t HookStack[HOOK_STACK_SIZE];
 }
 
 namespace platform {
