@@ -26,12 +26,13 @@ struct Registers {
     bool carry;
 };
 
-// The one register record of INSTALL.EXE's interrupt calls, at a fixed place that each call
-// addresses directly instead of a record in its frame (the small programs' own calls, a
-// resident driver's among them, keep theirs in the frame). A call starts it, sets what it passes, calls the
-// interrupt and reads what it needs before the next call. The only code that breaks
-// into the program and calls interrupts, a child's console requests in the console hook, runs
-// while the program waits in the child's EXEC, which passes its registers without the record.
+// The one register record of the platform's interrupt calls (INSTALL.EXE's, and the file
+// calls of the self-extracting archive's program), at a fixed place that each call addresses
+// directly instead of a record in its frame; the small programs' own calls, a resident
+// driver's among them, keep theirs in the frame. A call starts it, sets what it passes, calls
+// the interrupt and reads what it needs before the next call. The only code that breaks into
+// the program and calls interrupts, a child's console requests in the console hook, runs while
+// the program waits in the child's EXEC, which passes its registers without the record.
 extern Registers CallRegisters;
 
 // The record with the function in AX, the rest zero, stored in place (a constructed record
