@@ -6,6 +6,11 @@
 #include "platform/hook_stack_size.h"
 #include "util/counted_string.h"
 
+// The console hook's stack, defined by the platform (see HookStackWhileUnhooked).
+extern "C" {
+alignas(4) extern uint8_t HookStack[HOOK_STACK_SIZE];
+}
+
 namespace platform {
 
 struct DosVersion {
@@ -51,8 +56,11 @@ void RemoveConsoleHook();
 // The console hook's own stack is in use only while the hook is installed (a child runs with
 // its console captured): at other times, a child run without the hook included, the program may
 // use its memory (aligned to 4 bytes) as a buffer instead of keeping one more while a captured
-// child runs.
+// child runs. Its address is known when the code is compiled, so that the work kept there is
+// addressed directly.
 constexpr uint16_t HookStackSize = HOOK_STACK_SIZE;
-uint8_t* HookStackWhileUnhooked();
+inline uint8_t* HookStackWhileUnhooked() {
+    return HookStack;
+}
 
 }  // namespace platform

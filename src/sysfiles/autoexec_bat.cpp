@@ -3,6 +3,7 @@
 #include "core/install_definition.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
+#include "platform/dos_process.h"
 #include "sysfiles/files_in_force.h"
 #include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
@@ -224,7 +225,13 @@ void OfferAutoexecUpdate() {
 }
 
 void UpdateAutoexecBat() {
-    AutoexecUpdate work = {};
+    // At the end of the console hook's stack, behind the files of the update (and the file that
+    // AutoexecBatPath reads), at a fixed place that the update's functions address directly.
+    constexpr unsigned Place = (platform::HookStackSize - sizeof(AutoexecUpdate)) / 4 * 4;
+    static_assert(sizeof(SystemFileUpdate) <= Place && sizeof(TextFile) <= Place);
+    AutoexecUpdate& work =
+        *reinterpret_cast<AutoexecUpdate*>(platform::HookStackWhileUnhooked() + Place);
+    work = {};
     work.dir = CoreState.TargetDirectory;
     StripBlanks(work.dir);
     const Text path = AutoexecBatPath();

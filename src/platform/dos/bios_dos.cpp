@@ -53,21 +53,22 @@ uint32_t BiosTicks() {
 namespace platform {
 
 uint8_t VideoGetActivePage() {
-    dos::Registers r(0x0F00);
+    dos::Registers& r = dos::StartRegisters(0x0F00);
     dos::Interrupt<0x10>(r);
     return static_cast<uint8_t>(r.bx >> 8);
 }
 
 // AL holds the current video mode (from the BIOS data area): some AT BIOSes hang otherwise.
 void VideoSetCursorShape(uint8_t startLine, uint8_t endLine) {
-    dos::Registers r(static_cast<uint16_t>(0x0100 | dos::PeekByte(0x0040, 0x0049)));
+    dos::Registers& r =
+        dos::StartRegisters(static_cast<uint16_t>(0x0100 | dos::PeekByte(0x0040, 0x0049)));
     r.cx = static_cast<uint16_t>(startLine << 8 | endLine);
     dos::Interrupt<0x10>(r);
 }
 
 void VideoGetCursor(uint8_t page, uint8_t* startLine, uint8_t* endLine, uint8_t* row,
                     uint8_t* column) {
-    dos::Registers r(0x0300);
+    dos::Registers& r = dos::StartRegisters(0x0300);
     r.bx = static_cast<uint16_t>(page << 8);
     dos::Interrupt<0x10>(r);
     *startLine = static_cast<uint8_t>(r.cx >> 8);
@@ -78,7 +79,7 @@ void VideoGetCursor(uint8_t page, uint8_t* startLine, uint8_t* endLine, uint8_t*
 
 uint16_t BiosReadKey() {
     dos::CheckBreak();
-    dos::Registers r(0x0000);
+    dos::Registers& r = dos::StartRegisters(0x0000);
     dos::Interrupt<0x16>(r);
     dos::CheckBreak();
     return r.ax;
@@ -90,14 +91,14 @@ bool BiosKeyWaiting(uint16_t* key) {
 }
 
 uint8_t BiosShiftFlags() {
-    dos::Registers r(0x0200);
+    dos::Registers& r = dos::StartRegisters(0x0200);
     dos::Interrupt<0x16>(r);
     return static_cast<uint8_t>(r.ax & 0xFF);
 }
 
 uint16_t BiosReadEnhancedKey() {
     dos::CheckBreak();
-    dos::Registers r(0x1000);
+    dos::Registers& r = dos::StartRegisters(0x1000);
     dos::Interrupt<0x16>(r);
     dos::CheckBreak();
     return r.ax;
@@ -109,7 +110,7 @@ bool BiosEnhancedKeyWaiting(uint16_t* key) {
 }
 
 uint8_t BiosExtendedShiftFlags(uint8_t preload) {
-    dos::Registers r(static_cast<uint16_t>(0x1200 | preload));
+    dos::Registers& r = dos::StartRegisters(static_cast<uint16_t>(0x1200 | preload));
     dos::Interrupt<0x16>(r);
     return static_cast<uint8_t>(r.ax & 0xFF);
 }
@@ -119,13 +120,13 @@ uint16_t MouseVectorOffset() {
 }
 
 uint16_t MouseReset() {
-    dos::Registers r(0x0000);
+    dos::Registers& r = dos::StartRegisters(0x0000);
     dos::Interrupt<0x33>(r);
     return r.ax;
 }
 
 void MouseGetState(uint16_t* buttons, uint16_t* x, uint16_t* y) {
-    dos::Registers r(0x0003);
+    dos::Registers& r = dos::StartRegisters(0x0003);
     dos::Interrupt<0x33>(r);
     *buttons = r.bx;
     *x = r.cx;
@@ -133,14 +134,14 @@ void MouseGetState(uint16_t* buttons, uint16_t* x, uint16_t* y) {
 }
 
 void MouseSetPosition(uint16_t x, uint16_t y) {
-    dos::Registers r(0x0004);
+    dos::Registers& r = dos::StartRegisters(0x0004);
     r.cx = x;
     r.dx = y;
     dos::Interrupt<0x33>(r);
 }
 
 void MouseSetMickeyRatio(uint16_t horizontal, uint16_t vertical) {
-    dos::Registers r(0x000F);
+    dos::Registers& r = dos::StartRegisters(0x000F);
     r.cx = horizontal;
     r.dx = vertical;
     dos::Interrupt<0x33>(r);
@@ -165,7 +166,7 @@ void DelayMilliseconds(uint16_t milliseconds) {
         descriptor->base[2] = static_cast<uint8_t>((scratch >> 16) & 0xFF);
         descriptor->access = 0x93;  // present, writable data
     }
-    dos::Registers r(0x8600);
+    dos::Registers& r = dos::StartRegisters(0x8600);
     r.cx = static_cast<uint16_t>(microseconds >> 16);
     r.dx = static_cast<uint16_t>(microseconds & 0xFFFF);
     r.si = dos::Offset(&harmlessBlockMove);
@@ -197,7 +198,7 @@ void SpeakerOff() {
 
 // Gives the time slice away under multitaskers (INT 2Fh AX=1680h).
 void IdleWait(WaitReason /*reason*/) {
-    dos::Registers r(0x1680);
+    dos::Registers& r = dos::StartRegisters(0x1680);
     dos::Interrupt<0x2F>(r);
 }
 

@@ -27,7 +27,7 @@ void Poke(int cellColumn, int cellRow, uint8_t ch) {
 }
 
 void SyncCursor() {
-    dos::Registers r(0x0200);
+    dos::Registers& r = dos::StartRegisters(0x0200);
     r.bx = static_cast<uint16_t>(activePage << 8);
     r.dx = static_cast<uint16_t>(((row > 25 ? 25 : row) - 1) << 8 | (column - 1));
     dos::Interrupt<0x10>(r);
@@ -46,7 +46,7 @@ void ScrollUp() {
 
 struct VideoMemory {
     void Bell() {
-        dos::Registers r(0x0E07);
+        dos::Registers& r = dos::StartRegisters(0x0E07);
         r.bx = static_cast<uint16_t>(activePage << 8);
         dos::Interrupt<0x10>(r);
     }
@@ -69,27 +69,27 @@ namespace dos {
 // A graphics mode gives way to the colour text mode; the attribute under the cursor, without
 // its blink bit, becomes the current one.
 void ConsoleStartup() {
-    Registers r(0x0F00);
+    Registers& r = StartRegisters(0x0F00);
     Interrupt<0x10>(r);
     const uint8_t mode = r.ax & 0x7F;
     if (mode > 3 && mode != 7) {
-        Registers set(0x0003);
-        Interrupt<0x10>(set);
-        r.ax = 0x0F00;
+        StartRegisters(0x0003);
+        Interrupt<0x10>(r);
+        StartRegisters(0x0F00);
         Interrupt<0x10>(r);
     }
     activePage = static_cast<uint8_t>(r.bx >> 8);
     videoSegment = (r.ax & 0x7F) == 7 ? 0xB000 : 0xB800;
     pageOffset = PeekWord(0x0040, 0x004E);
-    Registers cursor(0x0300);
-    cursor.bx = static_cast<uint16_t>(activePage << 8);
-    Interrupt<0x10>(cursor);
-    row = static_cast<uint8_t>((cursor.dx >> 8) + 1);
-    column = static_cast<uint8_t>((cursor.dx & 0xFF) + 1);
-    Registers under(0x0800);
-    under.bx = static_cast<uint16_t>(activePage << 8);
-    Interrupt<0x10>(under);
-    attribute = static_cast<uint8_t>((under.ax >> 8) & 0x7F);
+    StartRegisters(0x0300);
+    r.bx = static_cast<uint16_t>(activePage << 8);
+    Interrupt<0x10>(r);
+    row = static_cast<uint8_t>((r.dx >> 8) + 1);
+    column = static_cast<uint8_t>((r.dx & 0xFF) + 1);
+    StartRegisters(0x0800);
+    r.bx = static_cast<uint16_t>(activePage << 8);
+    Interrupt<0x10>(r);
+    attribute = static_cast<uint8_t>((r.ax >> 8) & 0x7F);
 }
 
 // A Ctrl+Break noted by the BIOS handler: the keyboard buffer is emptied and the program ends

@@ -15,7 +15,7 @@ namespace dos {
 struct Registers {
     // The function in AX, the rest zero; one call instead of the same stores at each of the
     // many calls.
-    [[gnu::noinline]] explicit Registers(uint16_t function)
+    [[gnu::noinline]] constexpr explicit Registers(uint16_t function)
         : ax(function), bx(0), cx(0), dx(0), si(0), di(0), carry(false) {}
     uint16_t ax;
     uint16_t bx;
@@ -25,6 +25,25 @@ struct Registers {
     uint16_t di;
     bool carry;
 };
+
+// The one register record of the platform's interrupt calls (INSTALL.EXE's, and the file
+// calls of the self-extracting archive's program), at a fixed place that each call addresses
+// directly instead of a record in its frame; the small programs' own calls, a resident
+// driver's among them, keep theirs in the frame. A call starts it, sets what it passes, calls
+// the interrupt and reads what it needs before the next call. The only code that breaks into
+// the program and calls interrupts, a child's console requests in the console hook, runs while
+// the program waits in the child's EXEC, which passes its registers without the record.
+extern Registers CallRegisters;
+
+// The record with the function in AX, the rest zero, stored in place (a constructed record
+// would be copied).
+[[gnu::noinline]] inline Registers& StartRegisters(uint16_t function) {
+    Registers& r = CallRegisters;
+    r.ax = function;
+    r.bx = r.cx = r.dx = r.si = r.di = 0;
+    r.carry = false;
+    return r;
+}
 
 // One body for every software interrupt called, with the number in a register: its stub (INT n,
 // RET) is found by the number in the stub's own code, before the registers are loaded from the

@@ -12,7 +12,6 @@ extern volatile uint8_t BreakPending;
 extern void (*BreakAction)();
 extern volatile uint8_t CriticalErrorCode;
 extern volatile uint8_t CriticalErrorSeen;
-alignas(4) extern uint8_t HookStack[platform::HookStackSize];
 void ConsoleHook();
 void BreakHandler();
 void ControlCHandler();

@@ -9,6 +9,8 @@ volatile uint8_t CriticalErrorCode = 0;
 volatile uint8_t CriticalErrorSeen = 0;
 }
 
+constinit dos::Registers dos::CallRegisters(0);
+
 namespace {
 
 constexpr uint16_t FailOnCriticalError = 83;
@@ -39,7 +41,7 @@ platform::DosError Call(dos::Registers& r) {
 }
 
 platform::DosError PathCall(uint16_t ax, const char* path, uint16_t cx = 0) {
-    dos::Registers r(ax);
+    dos::Registers& r = dos::StartRegisters(ax);
     r.cx = cx;
     r.dx = dos::Offset(path);
     return Call(r);
@@ -50,7 +52,7 @@ platform::DosError PathCall(uint16_t ax, const char* path, uint16_t cx = 0) {
 namespace platform {
 
 DosError DosGetFileAttributes(const char* path, uint16_t* attributes) {
-    dos::Registers r(0x4300);
+    dos::Registers& r = dos::StartRegisters(0x4300);
     r.dx = dos::Offset(path);
     const DosError error = Call(r);
     *attributes = r.cx;
@@ -62,9 +64,9 @@ DosError DosSetFileAttributes(const char* path, uint16_t attributes) {
 }
 
 DosError DosFindFirst(const char* pattern, uint16_t attributes, DosFindData* found) {
-    dos::Registers dta(0x1A00);
-    dta.dx = dos::Offset(&transferArea);
-    dos::Interrupt<0x21>(dta);
+    dos::Registers& r = dos::StartRegisters(0x1A00);
+    r.dx = dos::Offset(&transferArea);
+    dos::Interrupt<0x21>(r);
     const DosError error = PathCall(0x4E00, pattern, attributes);
     if (error == DosOk) {
         found->attributes = transferArea.attributes;
@@ -86,26 +88,26 @@ DosError DosChangeDirectory(const char* path) {
 }
 
 DosError DosGetCurrentDirectory(uint8_t drive, char* path) {
-    dos::Registers r(0x4700);
+    dos::Registers& r = dos::StartRegisters(0x4700);
     r.dx = drive;
     r.si = dos::Offset(path);
     return Call(r);
 }
 
 uint8_t DosCurrentDrive() {
-    dos::Registers r(0x1900);
+    dos::Registers& r = dos::StartRegisters(0x1900);
     dos::Interrupt<0x21>(r);
     return static_cast<uint8_t>((r.ax & 0xFF) + 1);
 }
 
 void DosSelectDrive(uint8_t drive) {
-    dos::Registers r(0x0E00);
+    dos::Registers& r = dos::StartRegisters(0x0E00);
     r.dx = static_cast<uint16_t>(drive - 1);
     dos::Interrupt<0x21>(r);
 }
 
 void DosGetDiskSpace(uint8_t drive, DosDiskSpace* space) {
-    dos::Registers r(0x3600);
+    dos::Registers& r = dos::StartRegisters(0x3600);
     r.dx = drive;
     CriticalErrorSeen = 0;
     dos::Interrupt<0x21>(r);
@@ -113,7 +115,7 @@ void DosGetDiskSpace(uint8_t drive, DosDiskSpace* space) {
 }
 
 DosError DosDriveRemovable(uint8_t drive, bool* removable) {
-    dos::Registers r(0x4408);
+    dos::Registers& r = dos::StartRegisters(0x4408);
     r.bx = drive;
     const DosError error = Call(r);
     *removable = error == DosOk && r.ax == 0;
@@ -121,7 +123,7 @@ DosError DosDriveRemovable(uint8_t drive, bool* removable) {
 }
 
 DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle) {
-    dos::Registers r(0x3C00);
+    dos::Registers& r = dos::StartRegisters(0x3C00);
     r.cx = attributes;
     r.dx = dos::Offset(path);
     const DosError error = Call(r);
@@ -130,7 +132,7 @@ DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle) {
 }
 
 DosError DosOpen(const char* path, uint8_t mode, uint16_t* handle) {
-    dos::Registers r(static_cast<uint16_t>(0x3D00 | mode));
+    dos::Registers& r = dos::StartRegisters(static_cast<uint16_t>(0x3D00 | mode));
     r.dx = dos::Offset(path);
     const DosError error = Call(r);
     *handle = r.ax;
@@ -138,13 +140,13 @@ DosError DosOpen(const char* path, uint8_t mode, uint16_t* handle) {
 }
 
 DosError DosClose(uint16_t handle) {
-    dos::Registers r(0x3E00);
+    dos::Registers& r = dos::StartRegisters(0x3E00);
     r.bx = handle;
     return Call(r);
 }
 
 DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* done) {
-    dos::Registers r(0x3F00);
+    dos::Registers& r = dos::StartRegisters(0x3F00);
     r.bx = handle;
     r.cx = count;
     r.dx = dos::Offset(buffer);
@@ -154,7 +156,7 @@ DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* done) 
 }
 
 DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done) {
-    dos::Registers r(0x4000);
+    dos::Registers& r = dos::StartRegisters(0x4000);
     r.bx = handle;
     r.cx = count;
     r.dx = dos::Offset(buffer);
@@ -168,14 +170,14 @@ DosError DosDelete(const char* path) {
 }
 
 DosError DosRename(const char* from, const char* to) {
-    dos::Registers r(0x5600);
+    dos::Registers& r = dos::StartRegisters(0x5600);
     r.dx = dos::Offset(from);
     r.di = dos::Offset(to);
     return Call(r);
 }
 
 DosError DosSetFileTime(uint16_t handle, uint16_t time, uint16_t date) {
-    dos::Registers r(0x5701);
+    dos::Registers& r = dos::StartRegisters(0x5701);
     r.bx = handle;
     r.cx = time;
     r.dx = date;

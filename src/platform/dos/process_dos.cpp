@@ -18,7 +18,7 @@ platform::ConsoleHandler dos::ConsoleRequestHandler = nullptr;
 namespace platform {
 
 DosVersion DosGetVersion() {
-    dos::Registers r(0x3000);
+    dos::Registers& r = dos::StartRegisters(0x3000);
     dos::Interrupt<0x21>(r);
     return {static_cast<uint8_t>(r.ax & 0xFF), static_cast<uint8_t>(r.ax >> 8),
             static_cast<uint8_t>(r.bx >> 8)};
@@ -79,7 +79,7 @@ uint16_t DosExecute(const char* path, const char* tail) {
 }
 
 uint16_t DosChildReturnCode() {
-    dos::Registers r(0x4D00);
+    dos::Registers& r = dos::StartRegisters(0x4D00);
     dos::Interrupt<0x21>(r);
     return r.ax;
 }
@@ -95,10 +95,6 @@ void InstallConsoleHook(ConsoleHandler handler) {
         dos::SetVector(0x21, dos::CodeAddress(ConsoleHook));
         hookInstalled = true;
     }
-}
-
-uint8_t* HookStackWhileUnhooked() {
-    return HookStack;
 }
 
 void RemoveConsoleHook() {

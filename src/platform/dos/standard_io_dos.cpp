@@ -5,7 +5,7 @@
 namespace platform {
 
 uint8_t DosReadKeyWithoutEcho() {
-    dos::Registers r(0x0800);
+    dos::Registers& r = dos::StartRegisters(0x0800);
     dos::Interrupt<0x21>(r);
     return static_cast<uint8_t>(r.ax & 0xFF);
 }

@@ -15,6 +15,8 @@
 
 using sim::Pc;
 
+alignas(4) uint8_t HookStack[platform::HookStackSize];
+
 namespace platform {
 
 // Console.
@@ -272,10 +274,6 @@ void InstallConsoleHook(ConsoleHandler handler) {
 }
 void RemoveConsoleHook() {
     Pc().consoleHook = nullptr;
-}
-uint8_t* HookStackWhileUnhooked() {
-    alignas(4) static uint8_t stack[HookStackSize];
-    return stack;
 }
 
 // Program ends.
