@@ -127,8 +127,10 @@ done
 
 if [ "$mode" = guard ]; then
   ld -m elf_i386 -r -o "$out/portable.o" "${objects[@]}" || exit 1
+  # The platform interface: its functions, and the console hook's stack, which the hook's
+  # assembly names without C++'s namespace.
   undefined=$(nm -u -C "$out/portable.o" | sed 's/^ *U //' |
-             grep -Ev '^(platform::|(memcpy|memset|memmove|memcmp)$)')
+             grep -Ev '^(platform::|(HookStack|memcpy|memset|memmove|memcmp)$)')
   if [ -n "$undefined" ]; then
     echo "freestanding guard: the portable code needs symbols that DOS does not have:" >&2
     echo "$undefined" | sed 's/^/  /' >&2
