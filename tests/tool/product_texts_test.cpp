@@ -26,7 +26,7 @@ std::string All(const Product& product) {
 }
 
 std::string Stored(const Product& product, const char* name) {
-    return GetText(product.texts, *FindTextSpec(name));
+    return GetText(product.texts, *FindTextField(name));
 }
 
 }  // namespace
@@ -49,7 +49,8 @@ TEST(ProductTexts, CheckRefusesEachTextThatCannotBeShown) {
          "p.toml:5:14: place_disk: {file} is none of its values: it takes {disk}, {drive}"},
         {"open_door = \"Tür {drive}\"",
          "p.toml:5:13: open_door: {drive} is none of its values: it takes none"},
-        {"open_door = \"Tür }\"", "p.toml:5:13: open_door: a } without its {: braces hold a value"},
+        {"open_door = \"Tür }\"",
+         "p.toml:5:13: open_door: a } without its {: braces hold a value"},
         {"open_door = \"Tür\\tzu\"", "p.toml:5:13: open_door: it holds a control character"},
         {"open_door = \"Öffnen Sie die Tür €\"",
          "p.toml:5:33: open_door: \"€\" (U+20AC) is not in code page 437"},
@@ -118,14 +119,13 @@ TEST(ProductTexts, EveryTextOfEverySetReadsBackAsItIsWritten) {
         ASSERT_TRUE(UseReadySet(blocks, set.language));
         ASSERT_EQ(AnswerProblem(blocks), "") << set.language;
         for (const ReadyText& ready : set.texts) {
-            const TextSpec& spec = *FindTextSpec(ready.name);
+            const TextField& field = *FindTextField(ready.name);
             std::string problem;
-            const std::string bytes =
-                EncodeText(spec, sim::Utf8ToCp437(AuthorText(spec, GetText(blocks, spec))),
-                           &problem);
+            const std::string bytes = EncodeText(
+                field, sim::Utf8ToCp437(AuthorText(field, GetText(blocks, field))), &problem);
             EXPECT_EQ(problem, "") << set.language << " " << ready.name;
-            EXPECT_EQ(bytes, GetText(blocks, spec)) << set.language << " " << ready.name;
+            EXPECT_EQ(bytes, GetText(blocks, field)) << set.language << " " << ready.name;
         }
-        EXPECT_EQ(set.texts.size(), TextSpecs().size()) << set.language << " gives every text";
+        EXPECT_EQ(set.texts.size(), TextFields().size()) << set.language << " gives every text";
     }
 }

@@ -158,12 +158,12 @@ std::vector<Set> EverySet() {
     return sets;
 }
 
-// The text of spec with each of its values at its widest.
-Text WidestText(const TextSpec& spec) {
-    const uint8_t* field = reinterpret_cast<const uint8_t*>(&Texts) + spec.offset;
-    const Text first = spec.values.size() > 0 ? Widest(spec.values[0]) : Text();
-    const Text second = spec.values.size() > 1 ? Widest(spec.values[1]) : Text();
-    return FilledText(field, static_cast<uint8_t>(spec.capacity), &first, &second);
+// The text of field with each of its values at its widest.
+Text WidestText(const TextField& field) {
+    const uint8_t* stored = reinterpret_cast<const uint8_t*>(&Texts) + field.offset;
+    const Text first = field.values.size() > 0 ? Widest(field.values[0]) : Text();
+    const Text second = field.values.size() > 1 ? Widest(field.values[1]) : Text();
+    return FilledText(stored, static_cast<uint8_t>(field.capacity), &first, &second);
 }
 
 Text Trimmed(Text text) {
@@ -179,14 +179,13 @@ TEST(ReadyTexts, EverySetDrawsEveryScreenWholeAndInsideIt) {
     const std::vector<std::string> questions = {"change_directory", "reboot_question",
                                                 "update_question", "root_question",
                                                 "directory_exists"};
-    const std::vector<std::string> errors = {
-        "path_too_short", "invalid_drive", "invalid_path", "file_exists",  "cannot_create",
-        "path_full",      "cannot_copy",   "not_found",    "damaged",      "part_missing",
-        "split_invalid"};
-    const std::vector<std::string> messages = {"aborted_by_operator", "install_failed",
-                                               "install_complete",    "no_files",
-                                               "space_short",         "decompress_failed",
-                                               "disk_full"};
+    const std::vector<std::string> errors = {"path_too_short", "invalid_drive", "invalid_path",
+                                             "file_exists",    "cannot_create", "path_full",
+                                             "cannot_copy",    "not_found",     "damaged",
+                                             "part_missing",   "split_invalid"};
+    const std::vector<std::string> messages = {
+        "aborted_by_operator", "install_failed",    "install_complete", "no_files",
+        "space_short",         "decompress_failed", "disk_full"};
     const std::vector<std::string> statuses = {"loading", "decompressing", "erasing",
                                                "copying_parts"};
     for (const Set& set : EverySet()) {
@@ -194,33 +193,33 @@ TEST(ReadyTexts, EverySetDrawsEveryScreenWholeAndInsideIt) {
         fs::remove_all(root);
         Drawing drawing(root);
         Texts = set.blocks.installer;
-        const auto spec = [](const std::string& name) { return *FindTextSpec(name); };
+        const auto field = [](const std::string& name) { return *FindTextField(name); };
         for (const std::string& name : questions) {
-            const Text text = WidestText(spec(name));
+            const Text text = WidestText(field(name));
             const auto screens = drawing.Run("Enter", [&] { AskYesNo(text, 'Y', 16, 0x1F); });
             EXPECT_TRUE(Shows(screens, Utf8(text), true)) << name << ": " << Utf8(text);
             // The choice bar opens whole beside it.
             EXPECT_TRUE(Shows(screens, Utf8(Trimmed(Texts.No)), true)) << name;
         }
         for (const std::string& name : errors) {
-            const Text text = WidestText(spec(name));
+            const Text text = WidestText(field(name));
             const auto screens = drawing.Run("Enter", [&] { ErrorBox(text, "TARGET"); });
             EXPECT_TRUE(Shows(screens, Utf8(text), true)) << name << ": " << Utf8(text);
         }
         for (const std::string& name : messages) {
-            const Text text = WidestText(spec(name));
+            const Text text = WidestText(field(name));
             const auto screens = drawing.Run("", [&] { ShowMessageLine(text, 0x4F); });
             EXPECT_TRUE(Shows(screens, Utf8(Trimmed(text)), false)) << name << ": " << Utf8(text);
         }
         // The status lines stay inside their window, which ends at column 65.
         for (const std::string& name : statuses) {
-            Text text = WidestText(spec(name));
+            Text text = WidestText(field(name));
             const auto screens = drawing.Run("", [&] { ShowStatus(text, 0x30); });
             EXPECT_TRUE(Shows(screens, Utf8(text), false, 65)) << name << ": " << Utf8(text);
         }
         {
-            Text joining = WidestText(spec("joining"));
-            const Text done = WidestText(spec("all_installed"));
+            Text joining = WidestText(field("joining"));
+            const Text done = WidestText(field("all_installed"));
             EXPECT_LE(joining.Length(), 39) << "covers the copying line";
             const auto screens = drawing.Run("", [&] {
                 ShowStatus(joining, 0x30);
@@ -233,7 +232,7 @@ TEST(ReadyTexts, EverySetDrawsEveryScreenWholeAndInsideIt) {
             Definition.ProductTitle = CountedString<30>(Title);
             CoreState.SourceDrive = Drive;
             const auto screens = drawing.Run("", [] { DrawInstallHeader(); });
-            const Text header = WidestText(spec("installing"));
+            const Text header = WidestText(field("installing"));
             EXPECT_TRUE(Shows(screens, Utf8(header), false, 1 + 77 - 20))
                 << "leaves 20 columns for the target: " << Utf8(header);
         }
@@ -251,7 +250,7 @@ TEST(ReadyTexts, EverySetDrawsEveryScreenWholeAndInsideIt) {
         {
             uint8_t disk = DiskNumber - 1;
             const auto screens = drawing.Run("~Esc", [&] { (void)InsertDiskPrompt(Path, disk); });
-            const Text prompt = WidestText(spec("insert_disk"));
+            const Text prompt = WidestText(field("insert_disk"));
             EXPECT_TRUE(Shows(screens, Utf8(prompt), true)) << Utf8(prompt);
         }
         {

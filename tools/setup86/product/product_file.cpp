@@ -297,8 +297,8 @@ void ReadTexts(Reader& reader, Product& product, const toml::table& table) {
         if (name == "language") {
             continue;
         }
-        const TextSpec* spec = FindTextSpec(name);
-        if (spec == nullptr) {
+        const TextField* field = FindTextField(name);
+        if (field == nullptr) {
             reader.Problem(PlaceOf(key.source()), "unknown text \"" + name +
                                                       "\" in [texts] (setup86 texts lists them)");
             continue;
@@ -306,9 +306,9 @@ void ReadTexts(Reader& reader, Product& product, const toml::table& table) {
         // The braces are ASCII: the text is taken into code page 437 whole, then encoded.
         if (const auto text = reader.Text(node, name, 1024)) {
             std::string problem;
-            const std::string bytes = EncodeText(*spec, *text, &problem);
+            const std::string bytes = EncodeText(*field, *text, &problem);
             if (problem.empty()) {
-                SetText(product.texts, *spec, bytes);
+                SetText(product.texts, *field, bytes);
             } else {
                 reader.Problem(PlaceOf(node.source()), name + ": " + problem);
             }

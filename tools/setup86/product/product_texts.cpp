@@ -27,8 +27,8 @@ const std::string BlinkStop = "{/blink}";
 // diskette number, the definition's space field, a free space of 10 digits, a source folder
 // (a longer one is cut at the box's edge), a diskette's file path and the target directory.
 const std::map<std::string, int> ValueWidths = {
-    {"title", 30},  {"drive", 1},   {"file", 12},   {"disk", 2},        {"needed", 8},
-    {"free", 10},   {"folder", 30}, {"path", 15},   {"directory", 40},
+    {"title", 30}, {"drive", 1},   {"file", 12}, {"disk", 2},       {"needed", 8},
+    {"free", 10},  {"folder", 30}, {"path", 15}, {"directory", 40},
 };
 
 std::vector<std::string> SplitValues(const std::string& list) {
@@ -40,43 +40,50 @@ std::vector<std::string> SplitValues(const std::string& list) {
     return values;
 }
 
-std::vector<TextSpec> MakeSpecs() {
-    std::vector<TextSpec> specs;
-#define INSTALLER_SPEC(field, name, capacity, room, values, english)                            \
-    specs.push_back({name, TextBlock::Installer, offsetof(InstallerTexts, field), capacity, room, \
-                     SplitValues(values), english,                                              \
-                     std::string(english).find(BlinkEnd) != std::string::npos,                  \
-                     std::string(english).find(DosLineEnd) != std::string::npos});
-    INSTALLER_TEXTS(INSTALLER_SPEC)
-#undef INSTALLER_SPEC
-#define ARCHIVE_SPEC(field, name, capacity, english)                                         \
-    specs.push_back({name, TextBlock::Archive, offsetof(archive::ArchiveTexts, field), capacity, \
-                     0, {}, english, false, false});
-    ARCHIVE_TEXTS(ARCHIVE_SPEC)
-#undef ARCHIVE_SPEC
-    return specs;
+std::vector<TextField> MakeFields() {
+    std::vector<TextField> fields;
+#define INSTALLER_FIELD(field, name, capacity, room, values, english)                              \
+    fields.push_back({name, TextBlock::Installer, offsetof(InstallerTexts, field), capacity, room, \
+                      SplitValues(values), english,                                                \
+                      std::string(english).find(BlinkEnd) != std::string::npos,                    \
+                      std::string(english).find(DosLineEnd) != std::string::npos});
+    INSTALLER_TEXTS(INSTALLER_FIELD)
+#undef INSTALLER_FIELD
+#define ARCHIVE_FIELD(field, name, capacity, english)         \
+    fields.push_back({name,                                   \
+                      TextBlock::Archive,                     \
+                      offsetof(archive::ArchiveTexts, field), \
+                      capacity,                               \
+                      0,                                      \
+                      {},                                     \
+                      english,                                \
+                      false,                                  \
+                      false});
+    ARCHIVE_TEXTS(ARCHIVE_FIELD)
+#undef ARCHIVE_FIELD
+    return fields;
 }
 
-// The field of spec: its count byte, then its characters.
+// Where a text lies in its block: its count byte, then its characters.
 template <typename Blocks>
-auto FieldOf(Blocks& blocks, const TextSpec& spec) {
+auto FieldOf(Blocks& blocks, const TextField& field) {
     using Byte = std::conditional_t<std::is_const_v<Blocks>, const uint8_t, uint8_t>;
-    return (spec.block == TextBlock::Installer ? reinterpret_cast<Byte*>(&blocks.installer)
+    return (field.block == TextBlock::Installer ? reinterpret_cast<Byte*>(&blocks.installer)
                                                 : reinterpret_cast<Byte*>(&blocks.archive)) +
-           spec.offset;
+           field.offset;
 }
 
 // The labels of Yes and No, each without the blanks that pad it.
 std::string Label(const TextBlocks& blocks, const char* name) {
-    std::string label = GetText(blocks, *FindTextSpec(name));
+    std::string label = GetText(blocks, *FindTextField(name));
     return label.substr(0, label.find_last_not_of(' ') + 1);
 }
 
-void Store(TextBlocks& blocks, const TextSpec& spec, const std::string& bytes) {
-    uint8_t* field = FieldOf(blocks, spec);
-    std::memset(field, 0, static_cast<size_t>(spec.capacity) + 1);
-    field[0] = static_cast<uint8_t>(bytes.size());
-    std::memcpy(field + 1, bytes.data(), bytes.size());
+void Store(TextBlocks& blocks, const TextField& field, const std::string& bytes) {
+    uint8_t* stored = FieldOf(blocks, field);
+    std::memset(stored, 0, static_cast<size_t>(field.capacity) + 1);
+    stored[0] = static_cast<uint8_t>(bytes.size());
+    std::memcpy(stored + 1, bytes.data(), bytes.size());
 }
 
 size_t FindBlock(const std::vector<unsigned char>& data, const std::string& name, TextBlock block,
@@ -96,9 +103,9 @@ size_t FindBlock(const std::vector<unsigned char>& data, const std::string& name
                                  "\"");
     }
     // Each count within its field: the programs read the counts as they stand.
-    for (const TextSpec& spec : TextSpecs()) {
-        if (spec.block == block && data[at + spec.offset] > spec.capacity) {
-            throw std::runtime_error(name + " holds a damaged texts block: " + spec.name +
+    for (const TextField& field : TextFields()) {
+        if (field.block == block && data[at + field.offset] > field.capacity) {
+            throw std::runtime_error(name + " holds a damaged texts block: " + field.name +
                                      " is longer than its field");
         }
     }
@@ -107,47 +114,47 @@ size_t FindBlock(const std::vector<unsigned char>& data, const std::string& name
 
 }  // namespace
 
-const std::vector<TextSpec>& TextSpecs() {
-    static const std::vector<TextSpec> specs = MakeSpecs();
-    return specs;
+const std::vector<TextField>& TextFields() {
+    static const std::vector<TextField> fields = MakeFields();
+    return fields;
 }
 
-const TextSpec* FindTextSpec(const std::string& name) {
-    for (const TextSpec& spec : TextSpecs()) {
-        if (name == spec.name) {
-            return &spec;
+const TextField* FindTextField(const std::string& name) {
+    for (const TextField& field : TextFields()) {
+        if (name == field.name) {
+            return &field;
         }
     }
     return nullptr;
 }
 
-std::string GetText(const TextBlocks& blocks, const TextSpec& spec) {
-    const uint8_t* field = FieldOf(blocks, spec);
-    return std::string(reinterpret_cast<const char*>(field + 1),
-                       std::min<int>(field[0], spec.capacity));
+std::string GetText(const TextBlocks& blocks, const TextField& field) {
+    const uint8_t* stored = FieldOf(blocks, field);
+    return std::string(reinterpret_cast<const char*>(stored + 1),
+                       std::min<int>(stored[0], field.capacity));
 }
 
-void SetText(TextBlocks& blocks, const TextSpec& spec, const std::string& bytes) {
-    Store(blocks, spec, bytes);
-    const std::string name = spec.name;
+void SetText(TextBlocks& blocks, const TextField& field, const std::string& bytes) {
+    Store(blocks, field, bytes);
+    const std::string name = field.name;
     if (name != "yes" && name != "no") {
         return;
     }
     const std::string yes = Label(blocks, "yes");
     const std::string no = Label(blocks, "no");
     const size_t width = std::max(yes.size(), no.size());
-    Store(blocks, *FindTextSpec("yes"), yes + std::string(width - yes.size(), ' '));
-    Store(blocks, *FindTextSpec("no"), no + std::string(width - no.size(), ' '));
+    Store(blocks, *FindTextField("yes"), yes + std::string(width - yes.size(), ' '));
+    Store(blocks, *FindTextField("no"), no + std::string(width - no.size(), ' '));
     if (!yes.empty()) {
         blocks.archive.YesKey =
             static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(yes[0])));
     }
 }
 
-std::string EncodeText(const TextSpec& spec, const std::string& text, std::string* problem) {
+std::string EncodeText(const TextField& field, const std::string& text, std::string* problem) {
     problem->clear();
     std::string rest = text;
-    if (spec.status) {
+    if (field.status) {
         if (rest.compare(0, BlinkStart.size(), BlinkStart) != 0) {
             *problem = "a status line begins with its blinking label: {blink}...{/blink}";
             return "";
@@ -155,7 +162,7 @@ std::string EncodeText(const TextSpec& spec, const std::string& text, std::strin
         rest.erase(0, BlinkStart.size());
     }
     std::string bytes;
-    std::vector<int> uses(spec.values.size());
+    std::vector<int> uses(field.values.size());
     int blinkEnds = 0;
     for (size_t i = 0; i < rest.size(); ++i) {
         const unsigned char ch = static_cast<unsigned char>(rest[i]);
@@ -174,18 +181,18 @@ std::string EncodeText(const TextSpec& spec, const std::string& text, std::strin
         const size_t close = rest.find('}', i);
         const std::string token = rest.substr(i, close == std::string::npos ? 1 : close - i + 1);
         i = close == std::string::npos ? rest.size() : close;
-        if (spec.status && token == BlinkStop) {
+        if (field.status && token == BlinkStop) {
             bytes += static_cast<char>(BlinkEnd);
             ++blinkEnds;
             continue;
         }
         size_t value = 0;
-        while (value < spec.values.size() && token != "{" + spec.values[value] + "}") {
+        while (value < field.values.size() && token != "{" + field.values[value] + "}") {
             ++value;
         }
-        if (value == spec.values.size()) {
+        if (value == field.values.size()) {
             std::string known;
-            for (const std::string& name : spec.values) {
+            for (const std::string& name : field.values) {
                 known += (known.empty() ? "{" : ", {") + name + "}";
             }
             *problem = token + " is none of its values" +
@@ -197,48 +204,48 @@ std::string EncodeText(const TextSpec& spec, const std::string& text, std::strin
     }
     if (bytes.empty()) {
         *problem = "it is empty";
-    } else if (spec.dosLine && bytes.find('$') != std::string::npos) {
+    } else if (field.dosLine && bytes.find('$') != std::string::npos) {
         *problem = "DOS prints this line up to its first $: it holds none";
-    } else if (spec.status && blinkEnds != 1) {
+    } else if (field.status && blinkEnds != 1) {
         *problem = "{/blink} ends the blinking label, once";
     }
-    for (size_t value = 0; value < spec.values.size() && problem->empty(); ++value) {
+    for (size_t value = 0; value < field.values.size() && problem->empty(); ++value) {
         if (uses[value] == 0) {
-            *problem = "it must show {" + spec.values[value] + "}";
+            *problem = "it must show {" + field.values[value] + "}";
         }
     }
-    if (spec.dosLine) {
+    if (field.dosLine) {
         bytes += DosLineEnd;
     }
-    if (problem->empty() && static_cast<int>(bytes.size()) > spec.capacity) {
+    if (problem->empty() && static_cast<int>(bytes.size()) > field.capacity) {
         *problem = "it takes " + std::to_string(bytes.size()) + " bytes (each value and {/blink} " +
-                   "one); its field holds " + std::to_string(spec.capacity);
+                   "one); its field holds " + std::to_string(field.capacity);
     }
-    if (problem->empty() && spec.room > 0 && WidestColumns(spec, bytes) > spec.room) {
+    if (problem->empty() && field.room > 0 && WidestColumns(field, bytes) > field.room) {
         *problem = "with its values at their widest it is " +
-                   std::to_string(WidestColumns(spec, bytes)) + " columns wide; its screen has " +
-                   std::to_string(spec.room);
+                   std::to_string(WidestColumns(field, bytes)) + " columns wide; its screen has " +
+                   std::to_string(field.room);
     }
     return problem->empty() ? bytes : "";
 }
 
-int WidestColumns(const TextSpec& spec, const std::string& bytes) {
-    int columns = spec.dosLine ? -static_cast<int>(DosLineEnd.size()) : 0;
+int WidestColumns(const TextField& field, const std::string& bytes) {
+    int columns = field.dosLine ? -static_cast<int>(DosLineEnd.size()) : 0;
     for (const char byte : bytes) {
         const uint8_t ch = static_cast<uint8_t>(byte);
-        columns += ch == FirstValue    ? ValueWidths.at(spec.values.at(0))
-                   : ch == SecondValue ? ValueWidths.at(spec.values.at(1))
+        columns += ch == FirstValue    ? ValueWidths.at(field.values.at(0))
+                   : ch == SecondValue ? ValueWidths.at(field.values.at(1))
                    : ch == BlinkEnd    ? 0
                                        : 1;
     }
     return columns;
 }
 
-std::string AuthorText(const TextSpec& spec, const std::string& stored) {
+std::string AuthorText(const TextField& field, const std::string& stored) {
     const std::string bytes =
-        spec.dosLine ? stored.substr(0, stored.size() - std::min(stored.size(), DosLineEnd.size()))
-                     : stored;
-    std::string text = spec.status ? BlinkStart : "";
+        field.dosLine ? stored.substr(0, stored.size() - std::min(stored.size(), DosLineEnd.size()))
+                      : stored;
+    std::string text = field.status ? BlinkStart : "";
     std::string plain;
     const auto flush = [&]() {
         text += sim::Cp437ToUtf8(plain);
@@ -248,7 +255,7 @@ std::string AuthorText(const TextSpec& spec, const std::string& stored) {
         const uint8_t ch = static_cast<uint8_t>(byte);
         if (ch == FirstValue || ch == SecondValue) {
             flush();
-            text += "{" + spec.values.at(ch - 1) + "}";
+            text += "{" + field.values.at(ch - 1) + "}";
         } else if (ch == BlinkEnd) {
             flush();
             text += BlinkStop;
@@ -264,7 +271,9 @@ std::string AnswerProblem(const TextBlocks& blocks) {
     const std::string yes = Label(blocks, "yes");
     const std::string no = Label(blocks, "no");
     const auto letter = [](const std::string& label) {
-        return label.empty() ? 0 : std::isupper(static_cast<unsigned char>(label[0])) ? label[0] : 0;
+        return label.empty()                                        ? 0
+               : std::isupper(static_cast<unsigned char>(label[0])) ? label[0]
+                                                                    : 0;
     };
     if (letter(yes) == 0 || letter(no) == 0) {
         return "yes and no each begin with a capital from A to Z: the key that answers it";
@@ -281,15 +290,15 @@ bool UseReadySet(TextBlocks& blocks, const std::string& language) {
             continue;
         }
         for (const ReadyText& ready : set.texts) {
-            const TextSpec* spec = FindTextSpec(ready.name);
+            const TextField* field = FindTextField(ready.name);
             std::string problem;
             const std::string bytes =
-                spec == nullptr ? "" : EncodeText(*spec, sim::Utf8ToCp437(ready.text), &problem);
-            if (spec == nullptr || !problem.empty()) {
+                field == nullptr ? "" : EncodeText(*field, sim::Utf8ToCp437(ready.text), &problem);
+            if (field == nullptr || !problem.empty()) {
                 throw std::logic_error(std::string("the ready set ") + set.language + "'s " +
-                                       ready.name + ": " + (spec ? problem : "no such text"));
+                                       ready.name + ": " + (field ? problem : "no such text"));
             }
-            SetText(blocks, *spec, bytes);
+            SetText(blocks, *field, bytes);
         }
         return true;
     }
@@ -299,8 +308,8 @@ bool UseReadySet(TextBlocks& blocks, const std::string& language) {
 std::string ReadySetNames() {
     std::string names;
     for (const ReadySet& set : ReadySets()) {
-        names += (names.empty() ? "" : ", ") + std::string(set.language) + " (" + set.englishName +
-                 ")";
+        names +=
+            (names.empty() ? "" : ", ") + std::string(set.language) + " (" + set.englishName + ")";
     }
     return names;
 }
@@ -308,32 +317,32 @@ std::string ReadySetNames() {
 std::string TextsTable(const TextBlocks& blocks, bool all, bool archive) {
     const TextBlocks english;
     std::string table;
-    for (const TextSpec& spec : TextSpecs()) {
-        const std::string bytes = GetText(blocks, spec);
-        if ((spec.block == TextBlock::Archive && !archive) ||
-            (!all && bytes == GetText(english, spec))) {
+    for (const TextField& field : TextFields()) {
+        const std::string bytes = GetText(blocks, field);
+        if ((field.block == TextBlock::Archive && !archive) ||
+            (!all && bytes == GetText(english, field))) {
             continue;
         }
         if (all) {
             std::string values;
-            for (const std::string& value : spec.values) {
+            for (const std::string& value : field.values) {
                 values += " {" + value + "}";
             }
-            table += "# " + std::to_string(spec.capacity) + " bytes" +
-                     (spec.room > 0 ? ", " + std::to_string(spec.room) + " columns" : "") +
-                     (values.empty() ? "" : ";" + values) + (spec.status ? " {blink}{/blink}" : "") +
-                     "\n";
+            table += "# " + std::to_string(field.capacity) + " bytes" +
+                     (field.room > 0 ? ", " + std::to_string(field.room) + " columns" : "") +
+                     (values.empty() ? "" : ";" + values) +
+                     (field.status ? " {blink}{/blink}" : "") + "\n";
         }
         // The labels of Yes and No as the author gives them, without the blanks that pad them.
-        const std::string name = spec.name;
-        const std::string text =
-            name == "yes" || name == "no" ? AuthorText(spec, Label(blocks, spec.name))
-                                          : AuthorText(spec, bytes);
+        const std::string name = field.name;
+        const std::string text = name == "yes" || name == "no"
+                                     ? AuthorText(field, Label(blocks, field.name))
+                                     : AuthorText(field, bytes);
         std::string quoted;
         for (const char ch : text) {
             quoted += ch == '"' || ch == '\\' ? std::string("\\") + ch : std::string(1, ch);
         }
-        table += std::string(spec.name) + " = \"" + quoted + "\"\n";
+        table += std::string(field.name) + " = \"" + quoted + "\"\n";
     }
     return table.empty() ? "" : "[texts]\n" + table;
 }

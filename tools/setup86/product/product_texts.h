@@ -11,7 +11,7 @@
 
 enum class TextBlock { Installer, Archive };
 
-struct TextSpec {
+struct TextField {
     const char* name;
     TextBlock block;
     size_t offset;  // of the field in its block
@@ -24,8 +24,8 @@ struct TextSpec {
 };
 
 // Every text, the installer's first, each in the order of its block.
-const std::vector<TextSpec>& TextSpecs();
-const TextSpec* FindTextSpec(const std::string& name);
+const std::vector<TextField>& TextFields();
+const TextField* FindTextField(const std::string& name);
 
 // The English blocks as the programs are built with them: made at compile time, so that every
 // byte behind a count is zero (a block made at run time leaves them as they were).
@@ -38,20 +38,20 @@ struct TextBlocks {
     InstallerTexts installer = EnglishInstallerBlock;
     archive::ArchiveTexts archive = EnglishArchiveBlock;
 };
-std::string GetText(const TextBlocks& blocks, const TextSpec& spec);
+std::string GetText(const TextBlocks& blocks, const TextField& field);
 // Stores bytes that EncodeText gave; the labels of Yes and No are padded to the same width and
 // the archive's answer letter follows Yes.
-void SetText(TextBlocks& blocks, const TextSpec& spec, const std::string& bytes);
+void SetText(TextBlocks& blocks, const TextField& field, const std::string& bytes);
 
 // The block's bytes of a text in the author's form (code page 437 around the braces); problem
 // says what is wrong with it instead, naming no text.
-std::string EncodeText(const TextSpec& spec, const std::string& text, std::string* problem);
+std::string EncodeText(const TextField& field, const std::string& text, std::string* problem);
 // The author's form of a text of the block, in UTF-8.
-std::string AuthorText(const TextSpec& spec, const std::string& bytes);
+std::string AuthorText(const TextField& field, const std::string& bytes);
 // What is wrong with the labels of Yes and No together, or "".
 std::string AnswerProblem(const TextBlocks& blocks);
 // The columns a text takes on its screen with each value at its widest.
-int WidestColumns(const TextSpec& spec, const std::string& bytes);
+int WidestColumns(const TextField& field, const std::string& bytes);
 
 // Puts the ready set of language in blocks; false for a language without one.
 bool UseReadySet(TextBlocks& blocks, const std::string& language);

@@ -9,29 +9,29 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
-    const std::vector<TextSpec>& specs = TextSpecs();
-    const TextSpec& spec = specs[input.Byte() % specs.size()];
+    const std::vector<TextField>& fields = TextFields();
+    const TextField& field = fields[input.Byte() % fields.size()];
     const std::string text = input.Piece();  // code page 437, braces and all
     std::string problem;
-    const std::string bytes = EncodeText(spec, text, &problem);
+    const std::string bytes = EncodeText(field, text, &problem);
     if (!problem.empty()) {
         FUZZ_CHECK(bytes.empty());
         return 0;
     }
-    FUZZ_CHECK(!bytes.empty() && static_cast<int>(bytes.size()) <= spec.capacity);
-    FUZZ_CHECK(spec.room == 0 || WidestColumns(spec, bytes) <= spec.room);
+    FUZZ_CHECK(!bytes.empty() && static_cast<int>(bytes.size()) <= field.capacity);
+    FUZZ_CHECK(field.room == 0 || WidestColumns(field, bytes) <= field.room);
     std::string again;
-    FUZZ_CHECK(EncodeText(spec, sim::Utf8ToCp437(AuthorText(spec, bytes)), &again) == bytes);
+    FUZZ_CHECK(EncodeText(field, sim::Utf8ToCp437(AuthorText(field, bytes)), &again) == bytes);
     FUZZ_CHECK(again.empty());
     TextBlocks blocks;
-    SetText(blocks, spec, bytes);
+    SetText(blocks, field, bytes);
     // The labels of Yes and No are stored without their trailing blanks, padded to each other.
     const auto trimmed = [](const std::string& label) {
         return label.substr(0, label.find_last_not_of(' ') + 1);
     };
-    const std::string name = spec.name;
+    const std::string name = field.name;
     const bool label = name == "yes" || name == "no";
-    FUZZ_CHECK(label ? trimmed(GetText(blocks, spec)) == trimmed(bytes)
-                     : GetText(blocks, spec) == bytes);
+    FUZZ_CHECK(label ? trimmed(GetText(blocks, field)) == trimmed(bytes)
+                     : GetText(blocks, field) == bytes);
     return 0;
 }
