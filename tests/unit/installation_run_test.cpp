@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 
-#include "archive/crc32.h"
 #include "core/install_definition.h"
 #include "core/install_layout.h"
 #include "core/installer_screens.h"
@@ -12,6 +10,7 @@
 #include "install/load_from_source.h"
 #include "install/run_state.h"
 #include "installer_fixture.h"
+#include "layout_records.h"
 #include "platform/dos_files.h"
 #include "platform/sim/key_names.h"
 
@@ -194,18 +193,7 @@ TEST_F(RunTest, WaitSecondsPausesInTenthsAndStopsForAKey) {
 // record is named with its diskette, and the installation fails.
 TEST_F(RunTest, TheLayoutAsksForTheDisketteThatHoldsTheFileAndProvesTheCopy) {
     const auto put = [](int entry, uint8_t disk, const std::string& bytes, bool wrong) {
-        archive::Crc32Table table;
-        archive::MakeCrc32Table(table);
-        LayoutRecord& record = Layout.Records[Layout.RecordCount++];
-        record.entry = static_cast<uint8_t>(entry);
-        record.disk = disk;
-        const uint32_t size = static_cast<uint32_t>(bytes.size());
-        const uint32_t crc =
-            archive::UpdateCrc32(table, 0, reinterpret_cast<const uint8_t*>(bytes.data()),
-                                 static_cast<uint16_t>(bytes.size())) ^
-            (wrong ? 1 : 0);
-        std::memcpy(record.size, &size, 4);
-        std::memcpy(record.crc, &crc, 4);
+        SetLayoutRecord(Layout.Records[Layout.RecordCount++], entry, disk, bytes, wrong);
     };
     // The user leaves the drive empty a while before putting diskette 1 in, and later
     // changes to diskette 2 for DRIVERS.EXE.

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
-#include "archive/crc32.h"
 #include "core/install_definition.h"
 #include "core/install_layout.h"
 #include "core/installer_screens.h"
@@ -13,6 +11,7 @@
 #include "install/run_state.h"
 #include "install/split_join.h"
 #include "installer_fixture.h"
+#include "layout_records.h"
 #include "platform/dos_files.h"
 
 namespace {
@@ -88,18 +87,7 @@ struct LaidOutCase {
 class LaidOutSplitTest : public SplitTest, public testing::WithParamInterface<LaidOutCase> {
   protected:
     void Put(int i, uint8_t disk, const std::string& bytes, bool wrong) {
-        archive::Crc32Table table;
-        archive::MakeCrc32Table(table);
-        LayoutRecord& record = Layout.Records[i];
-        record.entry = 1;
-        record.disk = disk;
-        const uint32_t size = static_cast<uint32_t>(bytes.size());
-        const uint32_t crc =
-            archive::UpdateCrc32(table, 0, reinterpret_cast<const uint8_t*>(bytes.data()),
-                                 static_cast<uint16_t>(bytes.size())) ^
-            (wrong ? 1 : 0);
-        std::memcpy(record.size, &size, 4);
-        std::memcpy(record.crc, &crc, 4);
+        SetLayoutRecord(Layout.Records[i], 1, disk, bytes, wrong);
     }
 };
 
