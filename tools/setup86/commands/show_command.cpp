@@ -20,16 +20,19 @@ Command AddShowCommand(CLI::App& setup86) {
     DescribedIn(*show, "authoring.md");
     return {show, [path] {
                 try {
-                    const bool product =
-                        path->size() > 5 && path->compare(path->size() - 5, 5, ".toml") == 0;
-                    TextBlocks texts;
-                    if (product) {
-                        texts = ReadSoundProduct(*path).texts;
+                    // A product file is read once; it gives the archives' texts too, and no
+                    // layout.
+                    if (IsProductFile(*path)) {
+                        const Product product = ReadSoundProduct(*path);
+                        std::cout << ShowProduct(ProductDefinition(product))
+                                  << TextsTable(product.texts, false, true);
                     } else {
+                        TextBlocks texts;
                         texts.installer = ReadInstallerTextsFile(*path);
+                        std::cout << ShowProduct(ReadDefinitionFile(*path))
+                                  << TextsTable(texts, false, false)
+                                  << ShowLayout(ReadLayoutFile(*path));
                     }
-                    std::cout << ShowProduct(ReadDefinitionFile(*path))
-                              << TextsTable(texts, false, product) << ShowLayout(ReadLayoutFile(*path));
                 } catch (const std::exception& error) {
                     std::cerr << "setup86 show: " << error.what() << "\n";
                     return ExitUsage;

@@ -6,11 +6,9 @@
 
 #include "pack/archive_packer.h"
 #include "product/definition_file.h"
+#include "product/product_file.h"
 
 namespace {
-
-const std::string StartMarker = std::string("\x08") + "INSTLAY1";
-const std::string EndMarker = std::string("\x08") + "INSTLAY2";
 
 void PutLittle32(uint8_t* bytes, uint64_t value) {
     for (int i = 0; i < 4; ++i) {
@@ -84,24 +82,13 @@ InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
 }
 
 size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string& name) {
-    const std::string bytes(data.begin(), data.end());
-    const size_t start = bytes.find(StartMarker);
-    if (start == std::string::npos) {
-        return std::string::npos;
-    }
-    const size_t end = start + offsetof(InstallLayout, EndMarker);
-    if (bytes.find(StartMarker, start + 1) != std::string::npos ||
-        end + EndMarker.size() > bytes.size() || bytes.compare(end, EndMarker.size(), EndMarker)) {
-        throw std::runtime_error(name + " holds a damaged layout block: \"INSTLAY2\" is not " +
-                                 std::to_string(offsetof(InstallLayout, EndMarker)) +
-                                 " bytes after the one \"INSTLAY1\"");
-    }
-    return start;
+    return FindMarkedBlock(data, name, "layout block", "INSTLAY1", "INSTLAY2",
+                           offsetof(InstallLayout, EndMarker));
 }
 
 InstallLayout ReadLayoutFile(const std::string& path) {
     InstallLayout layout = EmptyLayout();
-    if (path.size() > 5 && path.compare(path.size() - 5, 5, ".toml") == 0) {
+    if (IsProductFile(path)) {
         return layout;
     }
     const std::vector<unsigned char> data = ReadBinaryFile(path);

@@ -33,6 +33,26 @@ void WriteBinaryFile(const std::string& path, const void* data, size_t size) {
     }
 }
 
+size_t FindMarkedBlock(const std::vector<unsigned char>& data, const std::string& name,
+                       const std::string& what, const std::string& start, const std::string& end,
+                       size_t endOffset) {
+    const std::string bytes(data.begin(), data.end());
+    const std::string startMarker = "\x08" + start;
+    const std::string endMarker = "\x08" + end;
+    const size_t at = bytes.find(startMarker);
+    if (at == std::string::npos) {
+        return std::string::npos;
+    }
+    if (bytes.find(startMarker, at + 1) != std::string::npos ||
+        at + endOffset + endMarker.size() > bytes.size() ||
+        bytes.compare(at + endOffset, endMarker.size(), endMarker) != 0) {
+        throw std::runtime_error(name + " holds a damaged " + what + ": \"" + end + "\" is not " +
+                                 std::to_string(endOffset) + " bytes after the one \"" + start +
+                                 "\"");
+    }
+    return at;
+}
+
 size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::string& name) {
     const std::string bytes(data.begin(), data.end());
     const size_t start = bytes.find(StartMarker);
@@ -52,7 +72,7 @@ size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::st
 }
 
 InstallDefinition ReadDefinitionFile(const std::string& path) {
-    if (path.size() > 5 && path.compare(path.size() - 5, 5, ".toml") == 0) {
+    if (IsProductFile(path)) {
         return ProductDefinition(ReadSoundProduct(path));
     }
     const std::vector<unsigned char> data = ReadBinaryFile(path);

@@ -543,6 +543,10 @@ Product ReadProduct(const std::string& path) {
     return ParseProduct(std::string(std::istreambuf_iterator<char>(in), {}), path);
 }
 
+bool IsProductFile(const std::string& path) {
+    return path.size() > 5 && path.compare(path.size() - 5, 5, ".toml") == 0;
+}
+
 Product ReadSoundProduct(const std::string& path) {
     Product product = ReadProduct(path);
     std::string errors;

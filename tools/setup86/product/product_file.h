@@ -63,6 +63,8 @@ struct Product {
     std::vector<Diagnostic> diagnostics;
 };
 
+// A product file by its name (NAME.toml), as against a program or a raw block.
+bool IsProductFile(const std::string& path);
 // Reads a product file. What is wrong in it lands in diagnostics with its place; a file that
 // cannot be read or parsed gives one error.
 Product ReadProduct(const std::string& path);

@@ -86,23 +86,14 @@ void Store(TextBlocks& blocks, const TextField& field, const std::string& bytes)
     std::memcpy(stored + 1, bytes.data(), bytes.size());
 }
 
-size_t FindBlock(const std::vector<unsigned char>& data, const std::string& name, TextBlock block,
+// The texts block of a program, its counts each within its field: the programs read the counts
+// as they stand.
+size_t FindTexts(const std::vector<unsigned char>& data, const std::string& name, TextBlock block,
                  const char* start, const char* end, size_t endOffset) {
-    const std::string bytes(data.begin(), data.end());
-    const std::string startMarker = std::string("\x08") + start;
-    const std::string endMarker = std::string("\x08") + end;
-    const size_t at = bytes.find(startMarker);
+    const size_t at = FindMarkedBlock(data, name, "texts block", start, end, endOffset);
     if (at == std::string::npos) {
-        return std::string::npos;
+        return at;
     }
-    if (bytes.find(startMarker, at + 1) != std::string::npos ||
-        at + endOffset + endMarker.size() > bytes.size() ||
-        bytes.compare(at + endOffset, endMarker.size(), endMarker) != 0) {
-        throw std::runtime_error(name + " holds a damaged texts block: \"" + end + "\" is not " +
-                                 std::to_string(endOffset) + " bytes after the one \"" + start +
-                                 "\"");
-    }
-    // Each count within its field: the programs read the counts as they stand.
     for (const TextField& field : TextFields()) {
         if (field.block == block && data[at + field.offset] > field.capacity) {
             throw std::runtime_error(name + " holds a damaged texts block: " + field.name +
@@ -348,17 +339,17 @@ std::string TextsTable(const TextBlocks& blocks, bool all, bool archive) {
 }
 
 size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindBlock(data, name, TextBlock::Installer, "INSTTXT1", "INSTTXT2",
+    return FindTexts(data, name, TextBlock::Installer, "INSTTXT1", "INSTTXT2",
                      offsetof(InstallerTexts, EndMarker));
 }
 
 size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindBlock(data, name, TextBlock::Archive, "ARCTEXT1", "ARCTEXT2",
+    return FindTexts(data, name, TextBlock::Archive, "ARCTEXT1", "ARCTEXT2",
                      offsetof(archive::ArchiveTexts, EndMarker));
 }
 
 InstallerTexts ReadInstallerTextsFile(const std::string& path) {
-    if (path.size() > 5 && path.compare(path.size() - 5, 5, ".toml") == 0) {
+    if (IsProductFile(path)) {
         return ReadSoundProduct(path).texts.installer;
     }
     const std::vector<unsigned char> data = ReadBinaryFile(path);
