@@ -14,8 +14,6 @@ constinit ScreenStateRecord ScreenState;
 namespace {
 
 constexpr uint8_t HorizontalLine = 0xC4;
-// Where a status line's blinking label ends (none: nothing blinks).
-constexpr uint8_t StatusLabelEnd = 3;
 
 }  // namespace
 
@@ -62,7 +60,7 @@ void DrawInstallHeader() {
 }
 
 void ShowStatus(Text& text, uint8_t labelAttr) {
-    const int labelEnd = text.Find(StatusLabelEnd);
+    const int labelEnd = text.Find(TextBlinkEnd);  // none: nothing blinks
     text.DeleteAt(labelEnd);
     DrawWindow(ScreenState.StatusWindow, false, true);
     WriteInWindow(ScreenState.StatusWindow, text, Definition.StatusColour, 2, 1);

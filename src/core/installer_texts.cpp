@@ -12,9 +12,9 @@ Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, con
     const uint8_t length = counted[0] <= capacity ? counted[0] : capacity;
     for (int i = 1; i <= length; ++i) {
         const uint8_t ch = counted[i];
-        if (ch == 1 && first != nullptr) {
+        if (ch == TextFirstValue && first != nullptr) {
             result.Append(*first);
-        } else if (ch == 2 && second != nullptr) {
+        } else if (ch == TextSecondValue && second != nullptr) {
             result.Append(*second);
         } else {
             result.Append(ch);
@@ -30,7 +30,7 @@ constexpr uint16_t Offsets[] = {
 #define TEXT_PLACE(field, name, capacity, room, values, english) offsetof(InstallerTexts, field),
     INSTALLER_TEXTS(TEXT_PLACE)
 #undef TEXT_PLACE
-    offsetof(InstallerTexts, EndMarker)};
+        offsetof(InstallerTexts, EndMarker)};
 
 }  // namespace
 

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr uint8_t FirstValue = 1;
-constexpr uint8_t SecondValue = 2;
-constexpr uint8_t BlinkEnd = 3;
 const std::string DosLineEnd = TEXT_DOS_LINE_END;
 const std::string BlinkStart = "{blink}";
 const std::string BlinkStop = "{/blink}";
@@ -45,7 +42,7 @@ std::vector<TextField> MakeFields() {
 #define INSTALLER_FIELD(field, name, capacity, room, values, english)                              \
     fields.push_back({name, TextBlock::Installer, offsetof(InstallerTexts, field), capacity, room, \
                       SplitValues(values), english,                                                \
-                      std::string(english).find(BlinkEnd) != std::string::npos,                    \
+                      std::string(english).find(TextBlinkEnd) != std::string::npos,                \
                       std::string(english).find(DosLineEnd) != std::string::npos});
     INSTALLER_TEXTS(INSTALLER_FIELD)
 #undef INSTALLER_FIELD
@@ -173,7 +170,7 @@ std::string EncodeText(const TextField& field, const std::string& text, std::str
         const std::string token = rest.substr(i, close == std::string::npos ? 1 : close - i + 1);
         i = close == std::string::npos ? rest.size() : close;
         if (field.status && token == BlinkStop) {
-            bytes += static_cast<char>(BlinkEnd);
+            bytes += static_cast<char>(TextBlinkEnd);
             ++blinkEnds;
             continue;
         }
@@ -190,7 +187,7 @@ std::string EncodeText(const TextField& field, const std::string& text, std::str
                        (known.empty() ? std::string(": it takes none") : ": it takes " + known);
             return "";
         }
-        bytes += static_cast<char>(value == 0 ? FirstValue : SecondValue);
+        bytes += static_cast<char>(value == 0 ? TextFirstValue : TextSecondValue);
         ++uses[value];
     }
     if (bytes.empty()) {
@@ -224,10 +221,10 @@ int WidestColumns(const TextField& field, const std::string& bytes) {
     int columns = field.dosLine ? -static_cast<int>(DosLineEnd.size()) : 0;
     for (const char byte : bytes) {
         const uint8_t ch = static_cast<uint8_t>(byte);
-        columns += ch == FirstValue    ? ValueWidths.at(field.values.at(0))
-                   : ch == SecondValue ? ValueWidths.at(field.values.at(1))
-                   : ch == BlinkEnd    ? 0
-                                       : 1;
+        columns += ch == TextFirstValue    ? ValueWidths.at(field.values.at(0))
+                   : ch == TextSecondValue ? ValueWidths.at(field.values.at(1))
+                   : ch == TextBlinkEnd    ? 0
+                                           : 1;
     }
     return columns;
 }
@@ -244,10 +241,10 @@ std::string AuthorText(const TextField& field, const std::string& stored) {
     };
     for (const char byte : bytes) {
         const uint8_t ch = static_cast<uint8_t>(byte);
-        if (ch == FirstValue || ch == SecondValue) {
+        if (ch == TextFirstValue || ch == TextSecondValue) {
             flush();
             text += "{" + field.values.at(ch - 1) + "}";
-        } else if (ch == BlinkEnd) {
+        } else if (ch == TextBlinkEnd) {
             flush();
             text += BlinkStop;
         } else {
