@@ -14,9 +14,9 @@
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
+#include "hosttext/cp437.h"
 #include "install/disk_prompts.h"
 #include "install/run_state.h"
-#include "platform/sim/cp437.h"
 #include "platform/sim/sim_pc.h"
 #include "product/product_texts.h"
 #include "product/ready_texts.h"
@@ -71,7 +71,8 @@ std::u32string Wide(const std::string& utf8) {
 }
 
 std::string Utf8(const Text& text) {
-    return sim::Cp437ToUtf8(std::string(reinterpret_cast<const char*>(text.chars), text.Length()));
+    return hosttext::Cp437ToUtf8(
+        std::string(reinterpret_cast<const char*>(text.chars), text.Length()));
 }
 
 class Drawing {

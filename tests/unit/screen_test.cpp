@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "hosttext/cp437.h"
 #include "platform/console.h"
-#include "platform/sim/cp437.h"
 #include "sim_fixture.h"
 #include "toolkit/boxes.h"
 #include "toolkit/cursor.h"
@@ -27,7 +27,7 @@ std::string Cells(const std::string& row, int from, int count) {
     }
     std::string out;
     for (char32_t code : wide.substr(from - 1, count)) {
-        sim::AppendUtf8(out, code);
+        hosttext::AppendUtf8(out, code);
     }
     return out;
 }

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ class Reader {
         const std::string utf8 = node.as_string()->get();
         std::string text;
         try {
-            text = sim::Utf8ToCp437(utf8);
-        } catch (const sim::NotInCp437&) {
+            text = hosttext::Utf8ToCp437(utf8);
+        } catch (const hosttext::NotInCp437&) {
             // Every character that is missing, each once, at the place of the first.
             std::string missing;
             std::string first;
@@ -93,7 +93,7 @@ class Reader {
                 }
                 i += length;
                 uint8_t ch = 0;
-                if (sim::UnicodeToCp437(code, &ch) ||
+                if (hosttext::UnicodeToCp437(code, &ch) ||
                     missing.find("\"" + character + "\"") != std::string::npos) {
                     continue;
                 }
@@ -270,7 +270,7 @@ void ReadEntry(Reader& reader, Product& product, const toml::table& table,
         product.macroTexts.push_back({entry.question, questionPlace});
     }
     entry.sourcePlace = entry.namePlace;
-    std::filesystem::path source = sim::Cp437ToUtf8(entry.name);
+    std::filesystem::path source = hosttext::Cp437ToUtf8(entry.name);
     if (const toml::node* node = table.get("source")) {
         entry.sourcePlace = PlaceOf(node->source());
         if (node->is_string()) {

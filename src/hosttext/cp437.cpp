@@ -1,8 +1,8 @@
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 
 #include <stdexcept>
 
-namespace sim {
+namespace hosttext {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::string Utf8ToCp437(const std::string& text) {
     return out;
 }
 
-}  // namespace sim
+}  // namespace hosttext
