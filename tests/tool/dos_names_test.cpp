@@ -57,6 +57,7 @@ TEST(DosNamesTest, PackStoresWhatCheckTakesInTheCapitalsDosGives) {
         {"con.cfg", ""},
         {"notes.text", ""},
         {"\xE2\x82\xAC.txt", ""},  // the euro sign is not in code page 437
+        {"\xC3g.txt", ""},         // no UTF-8: a Latin-1 name, say, read as UTF-8
     };
     for (const Case& c : cases) {
         const std::string packed = PackedName(c.host);

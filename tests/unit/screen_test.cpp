@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hosttext/cp437.h"
+#include "hosttext/utf8.h"
 #include "platform/console.h"
 #include "sim_fixture.h"
 #include "toolkit/boxes.h"

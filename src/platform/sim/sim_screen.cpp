@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "hosttext/cp437.h"
+#include "hosttext/utf8.h"
 #include "platform/console_teletype.h"
 
 namespace sim {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "hosttext/cp437.h"
+#include "hosttext/utf8.h"
 #include "product/product_file.h"
 #include "util/number_text.h"
 

@@ -6,6 +6,7 @@
 
 #include "common/exit_codes.h"
 #include "hosttext/cp437.h"
+#include "hosttext/utf8.h"
 
 namespace {
 
