@@ -15,6 +15,7 @@
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
 #include "hosttext/cp437.h"
+#include "hosttext/utf8.h"
 #include "install/disk_prompts.h"
 #include "install/run_state.h"
 #include "platform/sim/sim_pc.h"
@@ -53,21 +54,6 @@ const Text& Widest(const std::string& value) {
         {"disk", &Disk},     {"needed", &Needed}, {"free", &Free},
         {"folder", &Folder}, {"path", &Path},     {"directory", &Directory}};
     return *values.at(value);
-}
-
-std::u32string Wide(const std::string& utf8) {
-    std::u32string wide;
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-            code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        wide += code;
-        i += length;
-    }
-    return wide;
 }
 
 std::string Utf8(const Text& text) {
@@ -129,8 +115,8 @@ bool Shows(const std::vector<Screen>& screens, const std::string& text, bool box
            size_t lastColumn = 80) {
     for (const Screen& screen : screens) {
         for (const std::string& row : screen) {
-            const std::u32string wide = Wide(row);
-            const std::u32string wanted = Wide(text);
+            const std::u32string wide = hosttext::Utf8ToUnicode(row);
+            const std::u32string wanted = hosttext::Utf8ToUnicode(text);
             const size_t at = wide.find(wanted);
             if (at == std::u32string::npos || at + wanted.size() > lastColumn) {
                 continue;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "hosttext/cp437.h"
 #include "hosttext/utf8.h"
 #include "platform/console.h"
 #include "sim_fixture.h"
@@ -15,17 +14,7 @@ using ScreenTest = SimFixture;
 
 std::string Cells(const std::string& row, int from, int count) {
     // Rows are UTF-8; the frame characters take three bytes, so count in code points.
-    std::u32string wide;
-    for (size_t i = 0; i < row.size();) {
-        unsigned char lead = row[i];
-        int extra = lead < 0x80 ? 0 : lead >= 0xE0 ? 2 : 1;
-        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            code = (code << 6) | (row[i + k] & 0x3F);
-        }
-        wide += code;
-        i += extra + 1;
-    }
+    const std::u32string wide = hosttext::Utf8ToUnicode(row);
     std::string out;
     for (char32_t code : wide.substr(from - 1, count)) {
         hosttext::AppendUtf8(out, code);
