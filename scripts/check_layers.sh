@@ -1,7 +1,8 @@
 #!/bin/bash
 # Checks the include lines of src/: every include runs down the layers (platform interface <-
 # util <- toolkit <- core <- install, runner, sysfiles, archive <- app), the platform includes
-# nothing of the program but the shared low pieces, no modules (a header and its source)
+# nothing of the program but the shared low pieces, the host's text handling (hosttext) stands
+# apart for the simulated PC and the tool alone, no modules (a header and its source)
 # include each other in a circle, and no two files of src/ and tools/ share a name. Then the
 # rooms of the authors' tool (tools/setup86): common <- product <- pack <- layout <- report <-
 # run <- dosbox <- scenario <- commands <- main.cpp, each of which may use all of src/ and the
@@ -13,6 +14,7 @@ cd "$(dirname "$0")/../src"
 layer() {
   case "$1" in
     platform/dos/* | platform/sim/*) echo impl ;;
+    hosttext/*) echo host ;;
     platform/*) echo 0 ;;
     util/*) echo 1 ;;
     toolkit/*) echo 2 ;;
@@ -40,7 +42,12 @@ while IFS= read -r file; do
     if [[ "$header" =~ $shared_low ]]; then
       :
     elif [ "$from" = impl ]; then
-      [[ "$header" == platform/* ]] || bad="the platform includes the program"
+      [[ "$header" == platform/* ]] || [[ "$file" == platform/sim/* && "$to" = host ]] ||
+        bad="the platform includes the program"
+    elif [ "$from" = host ]; then
+      [ "$to" = host ] || bad="the host's text handling includes the program"
+    elif [ "$to" = host ]; then
+      bad="portable code includes host-only code"
     elif [ "$to" = impl ]; then
       bad="portable code includes a platform implementation"
     elif [ "$to" = unknown ] || [ "$from" = unknown ]; then

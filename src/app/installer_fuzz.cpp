@@ -7,8 +7,8 @@
 #include "core/install_definition.h"
 #include "fuzz_input.h"
 #include "fuzz_pc.h"
-#include "platform/sim/cp437.h"
-#include "platform/sim/sim_dos_names.h"
+#include "hosttext/cp437.h"
+#include "hosttext/dos_name_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string name;
         if (raw.empty() || raw.find_first_of("/\\:*?\"<>|", 0) != std::string::npos ||
             raw.find('\0') != std::string::npos || raw[0] == '.' ||
-            !sim::NormalizeDosName(raw, false, &name)) {
+            !hosttext::NormalizeDosName(raw, false, &name)) {
             continue;
         }
-        WriteHostFile((where == 0 ? fuzz.c : fuzz.disks[where - 1]) / sim::Cp437ToUtf8(name),
+        WriteHostFile((where == 0 ? fuzz.c : fuzz.disks[where - 1]) / hosttext::Cp437ToUtf8(name),
                       bytes);
     }
     fuzz.pc.script.Load(FuzzScript(input.Rest(), diskettes));

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/sim/cp437.h"
-#include "platform/sim/sim_dos_names.h"
+#include "hosttext/cp437.h"
+#include "hosttext/dos_name_rules.h"
 
 namespace fs = std::filesystem;
 
@@ -50,8 +50,9 @@ std::string TargetBelow(const Text& targetText, char driveLetter) {
     while (start <= target.size()) {
         const size_t end = std::min(target.find('\\', start), target.size());
         std::string name;
-        if (end > start && sim::NormalizeDosName(target.substr(start, end - start), false, &name)) {
-            below += (below.empty() ? "" : "/") + sim::Cp437ToUtf8(name);
+        if (end > start &&
+            hosttext::NormalizeDosName(target.substr(start, end - start), false, &name)) {
+            below += (below.empty() ? "" : "/") + hosttext::Cp437ToUtf8(name);
         }
         start = end + 1;
     }

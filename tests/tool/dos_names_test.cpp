@@ -10,9 +10,9 @@
 #include "archive/archive_format.h"
 #include "archive/archive_program.h"
 #include "archive_stub.h"
+#include "hosttext/cp437.h"
+#include "hosttext/dos_name_rules.h"
 #include "pack/archive_packer.h"
-#include "platform/sim/cp437.h"
-#include "platform/sim/sim_dos_names.h"
 #include "product/dos_names.h"
 
 namespace fs = std::filesystem;
@@ -57,14 +57,16 @@ TEST(DosNamesTest, PackStoresWhatCheckTakesInTheCapitalsDosGives) {
         {"con.cfg", ""},
         {"notes.text", ""},
         {"\xE2\x82\xAC.txt", ""},  // the euro sign is not in code page 437
+        {"\xC3g.txt", ""},         // no UTF-8: a Latin-1 name, say, read as UTF-8
     };
     for (const Case& c : cases) {
         const std::string packed = PackedName(c.host);
-        EXPECT_EQ(packed, c.stored[0] ? sim::Utf8ToCp437(c.stored) : "") << c.host;
+        EXPECT_EQ(packed, c.stored[0] ? hosttext::Utf8ToCp437(c.stored) : "") << c.host;
         bool checkTakes = false;
         try {
             size_t at = 0;
-            checkTakes = DosNameProblem(sim::UpperDos(sim::Utf8ToCp437(c.host)), at).empty();
+            checkTakes =
+                DosNameProblem(hosttext::UpperDos(hosttext::Utf8ToCp437(c.host)), at).empty();
         } catch (const std::invalid_argument&) {
         }
         EXPECT_EQ(checkTakes, !packed.empty()) << c.host << ": check and pack differ";

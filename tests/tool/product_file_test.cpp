@@ -111,6 +111,8 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "in 'single quotes', or with \\\\ in double ones)"},
         {"[product]\ntitle = \"Caf\xE9\"\ndirectory = 'C:\\P'\n",
          "p.toml:2:13: the byte 0xE9 is not UTF-8: save the product file as UTF-8"},
+        {"[product]\ntitle = \"A\xED\xA0\x80\"\ndirectory = 'C:\\P'\n",  // a surrogate
+         "p.toml:2:11: the byte 0xED is not UTF-8: save the product file as UTF-8"},
         {"space_needed = \"lots\"\n",
          "p.toml:4:16: space_needed is a whole number from 0 to 268435455"},
         {"space_needed = -5\n", "p.toml:4:16: space_needed is a whole number from 0 to 268435455"},

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 #include "product/product_file.h"
 #include "product/product_texts.h"
 #include "product/ready_texts.h"
@@ -122,7 +122,7 @@ TEST(ProductTexts, EveryTextOfEverySetReadsBackAsItIsWritten) {
             const TextField& field = *FindTextField(ready.name);
             std::string problem;
             const std::string bytes = EncodeText(
-                field, sim::Utf8ToCp437(AuthorText(field, GetText(blocks, field))), &problem);
+                field, hosttext::Utf8ToCp437(AuthorText(field, GetText(blocks, field))), &problem);
             EXPECT_EQ(problem, "") << set.language << " " << ready.name;
             EXPECT_EQ(bytes, GetText(blocks, field)) << set.language << " " << ready.name;
         }

@@ -14,9 +14,10 @@
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
+#include "hosttext/cp437.h"
+#include "hosttext/utf8.h"
 #include "install/disk_prompts.h"
 #include "install/run_state.h"
-#include "platform/sim/cp437.h"
 #include "platform/sim/sim_pc.h"
 #include "product/product_texts.h"
 #include "product/ready_texts.h"
@@ -55,23 +56,9 @@ const Text& Widest(const std::string& value) {
     return *values.at(value);
 }
 
-std::u32string Wide(const std::string& utf8) {
-    std::u32string wide;
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-            code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        wide += code;
-        i += length;
-    }
-    return wide;
-}
-
 std::string Utf8(const Text& text) {
-    return sim::Cp437ToUtf8(std::string(reinterpret_cast<const char*>(text.chars), text.Length()));
+    return hosttext::Cp437ToUtf8(
+        std::string(reinterpret_cast<const char*>(text.chars), text.Length()));
 }
 
 class Drawing {
@@ -128,8 +115,8 @@ bool Shows(const std::vector<Screen>& screens, const std::string& text, bool box
            size_t lastColumn = 80) {
     for (const Screen& screen : screens) {
         for (const std::string& row : screen) {
-            const std::u32string wide = Wide(row);
-            const std::u32string wanted = Wide(text);
+            const std::u32string wide = hosttext::Utf8ToUnicode(row);
+            const std::u32string wanted = hosttext::Utf8ToUnicode(text);
             const size_t at = wide.find(wanted);
             if (at == std::u32string::npos || at + wanted.size() > lastColumn) {
                 continue;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "hosttext/utf8.h"
 #include "platform/console.h"
-#include "platform/sim/cp437.h"
 #include "sim_fixture.h"
 #include "toolkit/boxes.h"
 #include "toolkit/cursor.h"
@@ -14,20 +14,10 @@ using ScreenTest = SimFixture;
 
 std::string Cells(const std::string& row, int from, int count) {
     // Rows are UTF-8; the frame characters take three bytes, so count in code points.
-    std::u32string wide;
-    for (size_t i = 0; i < row.size();) {
-        unsigned char lead = row[i];
-        int extra = lead < 0x80 ? 0 : lead >= 0xE0 ? 2 : 1;
-        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            code = (code << 6) | (row[i + k] & 0x3F);
-        }
-        wide += code;
-        i += extra + 1;
-    }
+    const std::u32string wide = hosttext::Utf8ToUnicode(row);
     std::string out;
     for (char32_t code : wide.substr(from - 1, count)) {
-        sim::AppendUtf8(out, code);
+        hosttext::AppendUtf8(out, code);
     }
     return out;
 }

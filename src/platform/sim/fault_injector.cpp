@@ -1,6 +1,6 @@
 #include "platform/sim/fault_injector.h"
 
-#include "platform/sim/sim_dos_names.h"
+#include "hosttext/dos_name_rules.h"
 
 namespace sim {
 
@@ -11,7 +11,7 @@ uint16_t InjectedError(std::vector<Fault>& faults, const std::string& operation,
             continue;
         }
         if (!fault.pathContains.empty() &&
-            dosPath.find(UpperDos(fault.pathContains)) == std::string::npos) {
+            dosPath.find(hosttext::UpperDos(fault.pathContains)) == std::string::npos) {
             continue;
         }
         ++fault.matched;

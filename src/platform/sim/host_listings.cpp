@@ -1,6 +1,6 @@
 #include "platform/sim/host_listings.h"
 
-#include "platform/sim/sim_dos_names.h"
+#include "hosttext/dos_name_rules.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +16,7 @@ HostListings::Listing& HostListings::Current(const fs::path& directory) {
     Listing& listing = listings_[directory];
     listing = Listing{changed, {}, {}};
     for (const auto& entry : fs::directory_iterator(directory, error)) {
-        const std::string name = DosNameOfHost(entry.path());
+        const std::string name = hosttext::DosNameOfHost(entry.path());
         if (!name.empty()) {
             listing.entries.emplace(entry.path().filename().string(), name);
         }
@@ -48,7 +48,7 @@ void HostListings::Added(const fs::path& entry) {
     }
     Listing& listing = found->second;
     const std::string host = entry.filename().string();
-    const std::string dos = DosNameOfHost(entry);
+    const std::string dos = hosttext::DosNameOfHost(entry);
     std::error_code error;
     listing.changed = fs::last_write_time(directory, error);
     if (error) {

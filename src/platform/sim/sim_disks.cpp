@@ -9,8 +9,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/sim/cp437.h"
-#include "platform/sim/sim_dos_names.h"
+#include "hosttext/cp437.h"
+#include "hosttext/dos_name_rules.h"
 #include "util/dos_device_names.h"
 
 namespace fs = std::filesystem;
@@ -155,7 +155,7 @@ uint16_t Disks::FindFirst(const char* pattern, uint16_t attributes, platform::Do
     }
     for (const auto& [name, host] : candidates) {
         const bool isDirectory = fs::is_directory(host);
-        if ((isDirectory && !withDirectories) || !MatchesDosPattern(wanted, name)) {
+        if ((isDirectory && !withDirectories) || !hosttext::MatchesDosPattern(wanted, name)) {
             continue;
         }
         std::memset(found, 0, sizeof *found);
@@ -180,7 +180,7 @@ uint16_t Disks::MakeDirectory(const char* path) {
         return platform::DosWriteProtected;
     }
     std::error_code error;
-    const fs::path made = named.parent / Cp437ToUtf8(named.path.parts.back());
+    const fs::path made = named.parent / hosttext::Cp437ToUtf8(named.path.parts.back());
     fs::create_directory(made, error);
     if (error) {
         return platform::DosAccessDenied;
@@ -285,8 +285,9 @@ uint16_t Disks::Create(const char* path, uint16_t /*attributes*/, uint16_t* hand
     if (number >= HandleTable::Limit) {
         return platform::DosTooManyOpenFiles;
     }
-    const fs::path host =
-        named.existing ? *named.existing : named.parent / Cp437ToUtf8(named.path.parts.back());
+    const fs::path host = named.existing
+                              ? *named.existing
+                              : named.parent / hosttext::Cp437ToUtf8(named.path.parts.back());
     if (named.existing) {
         drive->freeBytes += drive->Charged(static_cast<int64_t>(fs::file_size(*named.existing)));
     }
@@ -480,7 +481,8 @@ uint16_t Disks::Rename(const char* from, const char* to) {
         return platform::DosWriteProtected;
     }
     std::error_code error;
-    fs::rename(*source.existing, target.parent / Cp437ToUtf8(target.path.parts.back()), error);
+    fs::rename(*source.existing, target.parent / hosttext::Cp437ToUtf8(target.path.parts.back()),
+               error);
     listings_.Forget(source.existing->parent_path());
     listings_.Forget(target.parent);
     return error ? platform::DosAccessDenied : 0;

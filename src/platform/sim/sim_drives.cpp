@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "hosttext/dos_name_rules.h"
 #include "platform/sim/sim_disks.h"
-#include "platform/sim/sim_dos_names.h"
 #include "util/case_folding.h"
 
 namespace fs = std::filesystem;
@@ -115,7 +115,7 @@ Disks::Resolved Disks::Resolve(const char* path, bool wildcardLast) {
         }
         std::string name;
         if (part.find_first_not_of('.') == std::string::npos ||
-            !NormalizeDosName(part, wildcardLast && last, &name)) {
+            !hosttext::NormalizeDosName(part, wildcardLast && last, &name)) {
             result.error = last ? platform::DosFileNotFound : platform::DosPathNotFound;
             return result;
         }

@@ -1,9 +1,9 @@
 #include "platform/sim/sim_pc.h"
 
+#include "hosttext/cp437.h"
 #include "platform/bios_keyboard.h"
 #include "platform/dos_files.h"
 #include "platform/machine.h"
-#include "platform/sim/cp437.h"
 #include "platform/sim/sim_command_interpreter.h"
 
 #include <fstream>

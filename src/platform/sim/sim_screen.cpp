@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "hosttext/cp437.h"
+#include "hosttext/utf8.h"
 #include "platform/console_teletype.h"
-#include "platform/sim/cp437.h"
 
 namespace sim {
 
@@ -61,7 +62,7 @@ void Screen::ClearToEndOfLine() {
 std::string Screen::RowText(int row1) const {
     std::string out;
     for (int c = 0; c < 80; ++c) {
-        AppendUtf8(out, Cp437ToUnicode(cells[row1 - 1][c].ch));
+        hosttext::AppendUtf8(out, hosttext::Cp437ToUnicode(cells[row1 - 1][c].ch));
     }
     return out;
 }

@@ -3,7 +3,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 #include "platform/sim/key_names.h"
 #include "platform/sim/sim_pc.h"
 
@@ -73,11 +73,12 @@ std::vector<ScriptToken> ParseScript(const std::string& script) {
             }
             // Each character is a token of its own, written as one: its memory stays that of
             // the text, however long.
-            for (unsigned char ch : Utf8ToCp437(text)) {
+            for (unsigned char ch : hosttext::Utf8ToCp437(text)) {
                 ScriptToken token;
                 token.kind = ahead ? ScriptToken::Kind::KeyAhead : ScriptToken::Kind::Key;
                 token.word = CharacterKey(ch);
-                const std::string written = Cp437ToUtf8(std::string(1, static_cast<char>(ch)));
+                const std::string written =
+                    hosttext::Cp437ToUtf8(std::string(1, static_cast<char>(ch)));
                 token.text = std::string(ahead ? "~'" : "'") + (ch == '\'' ? "''" : written) + "'";
                 tokens.push_back(std::move(token));
             }

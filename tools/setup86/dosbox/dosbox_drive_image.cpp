@@ -10,7 +10,7 @@
 
 #include "common/host_program.h"
 #include "common/temporary_folder.h"
-#include "platform/sim/sim_dos_names.h"
+#include "hosttext/dos_name_rules.h"
 
 namespace fs = std::filesystem;
 
@@ -77,7 +77,7 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
 void MergeBack(const fs::path& unpacked, const fs::path& folder) {
     std::map<std::string, fs::path> host;  // by the DOS name the host entry goes by
     for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = sim::DosNameOfHost(entry.path());
+        const std::string name = hosttext::DosNameOfHost(entry.path());
         if (!name.empty() && host.count(name) == 0) {
             host.emplace(name, entry.path());
         }
@@ -85,7 +85,7 @@ void MergeBack(const fs::path& unpacked, const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(unpacked)) {
         // The host's own name where mtools gave it back (a long name), else the DOS name's.
         const fs::path same = folder / entry.path().filename();
-        auto found = host.find(sim::UpperDos(entry.path().filename().string()));
+        auto found = host.find(hosttext::UpperDos(entry.path().filename().string()));
         const bool exact = fs::exists(fs::symlink_status(same));
         const bool known = exact || found != host.end();
         const fs::path target = exact || found == host.end() ? same : found->second;

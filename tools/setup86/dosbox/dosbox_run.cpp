@@ -22,9 +22,9 @@
 #include "dosbox/dosbox_drive_image.h"
 #include "dosbox/dosbox_output.h"
 #include "dosbox/report_dosbox.h"
+#include "hosttext/cp437.h"
 #include "layout/layout_block.h"
 #include "platform/sim/child_program.h"
-#include "platform/sim/cp437.h"
 #include "platform/sim/sim_script.h"
 #include "product/definition_file.h"
 #include "product/product_texts.h"
@@ -72,7 +72,7 @@ void Insert(const fs::path& drive, const std::vector<fs::path>& disks, int n) {
 }
 
 std::string DosPathOf(const std::string& text) {
-    return sim::Utf8ToCp437(text);
+    return hosttext::Utf8ToCp437(text);
 }
 
 // DOSBox's program on PATH.
@@ -274,7 +274,7 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
         options.drives.count(static_cast<char>(std::toupper(comspec[0])))) {
         const fs::path host =
             fs::path(options.drives.at(static_cast<char>(std::toupper(comspec[0])))) /
-            sim::Cp437ToUtf8(comspec.substr(3));
+            hosttext::Cp437ToUtf8(comspec.substr(3));
         // A command interpreter of the drive's own stays as it is.
         if (!fs::exists(host)) {
             work.copiedComspec = host;

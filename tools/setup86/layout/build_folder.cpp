@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/host_paths.h"
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +40,7 @@ bool ReadManifest(const fs::path& manifest, EarlierBuild* earlier) {
         } else if (files != nullptr && line.rfind("  ", 0) == 0) {
             const size_t start = line.find_first_not_of(' ');
             const size_t end = line.find(' ', start);
-            files->insert(sim::Cp437ToUtf8(line.substr(start, end - start)));
+            files->insert(hosttext::Cp437ToUtf8(line.substr(start, end - start)));
         }
     }
     return true;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "hosttext/dos_name_rules.h"
 #include "install/split_join.h"
-#include "platform/sim/sim_dos_names.h"
 #include "product/dos_names.h"
 #include "product/dos_time.h"
 
@@ -48,7 +48,7 @@ class Layout {
     // Parts that fill the rest of this diskette and the next ones, behind a descriptor.
     bool Split(const ProductEntry& entry, int64_t size, std::string& descriptorName,
                TargetFiles& target) {
-        const std::string joined = sim::UpperDos(entry.name);
+        const std::string joined = hosttext::UpperDos(entry.name);
         descriptorName = DescriptorName(joined);
         if (OnThisDiskette(descriptorName)) {
             product_.diagnostics.push_back({entry.namePlace, true,
@@ -164,7 +164,7 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
     for (size_t i = 0; i < product.files.size(); ++i) {
         const ProductEntry& entry = product.files[i];
         layout.ForEntry(static_cast<int>(i) + 1);
-        std::string name = sim::UpperDos(entry.name);
+        std::string name = hosttext::UpperDos(entry.name);
         const bool runsItsCopy =
             entry.kind == KindExecute && i > 0 && product.files[i - 1].name == entry.name;
         std::error_code error;

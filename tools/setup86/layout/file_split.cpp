@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "common/exit_codes.h"
+#include "hosttext/cp437.h"
+#include "hosttext/dos_name_rules.h"
 #include "layout/diskette_layout.h"
-#include "platform/sim/cp437.h"
-#include "platform/sim/sim_dos_names.h"
 #include "product/definition_file.h"
 #include "product/dos_names.h"
 #include "product/dos_time.h"
@@ -21,8 +21,8 @@ int SplitFile(const std::string& file, int64_t partBytes, const std::string& out
         if (!fs::is_regular_file(file)) {
             throw std::runtime_error(file + " is not a regular file");
         }
-        const std::string joined = sim::UpperDos(
-            sim::Utf8ToCp437(name.empty() ? fs::path(file).filename().string() : name));
+        const std::string joined = hosttext::UpperDos(
+            hosttext::Utf8ToCp437(name.empty() ? fs::path(file).filename().string() : name));
         size_t at = 0;
         const std::string problem = DosNameProblem(joined, at);
         if (!problem.empty()) {

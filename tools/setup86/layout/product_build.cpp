@@ -9,12 +9,12 @@
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
 #include "common/host_program.h"
+#include "hosttext/cp437.h"
 #include "layout/build_folder.h"
 #include "layout/checked_product.h"
 #include "layout/layout_block.h"
 #include "layout/media_images.h"
 #include "pack/archive_packer.h"
-#include "platform/sim/cp437.h"
 #include "product/definition_file.h"
 
 namespace fs = std::filesystem;
@@ -98,7 +98,7 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
                                                (out / ("DISK" + std::to_string(n) + ".IMG"))};
             for (const LaidFile& file : diskette.files) {
                 const std::string bytes = Content(file, program);
-                const fs::path target = folder / sim::Cp437ToUtf8(file.name);
+                const fs::path target = folder / hosttext::Cp437ToUtf8(file.name);
                 // The manifest names each file before it is written: a build stopped half-way
                 // leaves a folder that the next build knows as its own.
                 char line[64];

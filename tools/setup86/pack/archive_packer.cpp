@@ -20,9 +20,9 @@
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
 #include "common/host_paths.h"
+#include "hosttext/cp437.h"
+#include "hosttext/dos_name_rules.h"
 #include "platform/dos_files.h"
-#include "platform/sim/cp437.h"
-#include "platform/sim/sim_dos_names.h"
 #include "product/definition_file.h"
 #include "product/dos_names.h"
 #include "product/dos_time.h"
@@ -51,11 +51,11 @@ const archive::Crc32Table& CrcTable() {
 std::string DosName(const std::string& name, const fs::path& where) {
     std::string problem;
     try {
-        const std::string text = sim::Utf8ToCp437(name);
+        const std::string text = hosttext::Utf8ToCp437(name);
         size_t at = 0;
         problem = DosNameProblem(text, at);
         if (problem.empty()) {
-            return sim::UpperDos(text);
+            return hosttext::UpperDos(text);
         }
     } catch (const std::invalid_argument& error) {
         problem = "\"" + name + "\" is not a DOS 8.3 name (" + error.what() + ")";

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "common/dos_programs.h"
+#include "hosttext/cp437.h"
 #include "pack/archive_packer.h"
-#include "platform/sim/cp437.h"
 #include "product/definition_file.h"
 
 namespace fs = std::filesystem;
@@ -128,7 +128,7 @@ void PackFolderSources(Product& product, const PackedArchives& archives) {
             const std::vector<unsigned char> packed = PackedFolder(entry.source, stub);
             const fs::path archive =
                 archives.Folder() / (std::to_string(&entry - product.files.data()) + "-" +
-                                     sim::Cp437ToUtf8(entry.name));
+                                     hosttext::Cp437ToUtf8(entry.name));
             WriteBinaryFile(archive.string(), packed.data(), packed.size());
             entry.packedFrom = entry.source;
             entry.source = archive;

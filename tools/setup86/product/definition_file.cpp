@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 #include "product/product_file.h"
 
 namespace {

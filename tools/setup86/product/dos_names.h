@@ -1,5 +1,5 @@
 // DOS file names as the FAT file system takes them: 8.3, of DOS's legal characters. Names are
-// put in capitals by sim::UpperDos (platform/sim/sim_dos_names.h), as DOS does it.
+// put in capitals by hosttext::UpperDos (hosttext/dos_name_rules.h), as DOS does it.
 #pragma once
 
 #include <string>

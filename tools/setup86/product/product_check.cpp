@@ -9,8 +9,8 @@
 
 #include "archive/archive_format.h"
 
-#include "platform/sim/cp437.h"
-#include "platform/sim/sim_dos_names.h"
+#include "hosttext/cp437.h"
+#include "hosttext/dos_name_rules.h"
 #include "product/dos_names.h"
 #include "product/split_descriptor.h"
 
@@ -141,7 +141,7 @@ void CheckInstalledFiles(Product& product) {
         if (entry.kind != KindArchive || !std::filesystem::is_directory(folder)) {
             continue;  // the entry's own name is checked with the entry
         }
-        const std::string sub = sim::UpperDos(TrimRight(entry.subDirectory));
+        const std::string sub = hosttext::UpperDos(TrimRight(entry.subDirectory));
         std::vector<std::string> paths;
         std::error_code error;
         for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
@@ -150,7 +150,7 @@ void CheckInstalledFiles(Product& product) {
                 std::string relative = std::filesystem::relative(it->path(), folder).string();
                 std::replace(relative.begin(), relative.end(), '/', '\\');
                 try {
-                    paths.push_back(sim::UpperDos(sim::Utf8ToCp437(relative)));
+                    paths.push_back(hosttext::UpperDos(hosttext::Utf8ToCp437(relative)));
                 } catch (const std::invalid_argument&) {
                     // no name of code page 437: packing the folder reports it
                 }
@@ -181,11 +181,11 @@ void CheckInstalledFiles(Product& product) {
             std::filesystem::is_directory(entry.source) || !entry.packedFrom.empty()) {
             continue;
         }
-        std::string name = sim::UpperDos(entry.name);
+        std::string name = hosttext::UpperDos(entry.name);
         if (IsDescriptorName(name) && std::filesystem::is_regular_file(entry.source)) {
-            name = sim::UpperDos(ReadHostDescriptor(entry.source).joined);
+            name = hosttext::UpperDos(ReadHostDescriptor(entry.source).joined);
         }
-        const std::string sub = sim::UpperDos(TrimRight(entry.subDirectory));
+        const std::string sub = hosttext::UpperDos(TrimRight(entry.subDirectory));
         const auto other = installer.find(sub.empty() ? name : sub + "\\" + name);
         if (other != installer.end()) {
             Warn(product, entry.namePlace,
@@ -286,7 +286,7 @@ void CheckProduct(Product& product) {
         if (!problem.empty()) {
             Fail(product, Inside(entry.namePlace, at), problem);
         }
-        const std::string upper = sim::UpperDos(entry.name);
+        const std::string upper = hosttext::UpperDos(entry.name);
         if (entry.name.find(".si") != std::string::npos ||
             entry.name.find(".Si") != std::string::npos ||
             entry.name.find(".sI") != std::string::npos) {
@@ -301,7 +301,7 @@ void CheckProduct(Product& product) {
         // A split file is installed under the name its descriptor gives.
         std::string installed = upper;
         if (IsDescriptorName(upper) && std::filesystem::is_regular_file(entry.source)) {
-            installed = sim::UpperDos(ReadHostDescriptor(entry.source).joined);
+            installed = hosttext::UpperDos(ReadHostDescriptor(entry.source).joined);
         }
         if ((installed == "CONFIG.SYS" || installed == "AUTOEXEC.BAT") &&
             TrimRight(entry.subDirectory).empty()) {

@@ -1,6 +1,7 @@
 #include "product/product_file.h"
 
 #include <toml++/toml.h>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
+#include "hosttext/utf8.h"
 
 namespace {
 
@@ -77,23 +79,17 @@ class Reader {
         const std::string utf8 = node.as_string()->get();
         std::string text;
         try {
-            text = sim::Utf8ToCp437(utf8);
-        } catch (const sim::NotInCp437&) {
+            text = hosttext::Utf8ToCp437(utf8);
+        } catch (const hosttext::NotInCp437&) {
             // Every character that is missing, each once, at the place of the first.
             std::string missing;
             std::string first;
             int count = 0;
-            for (size_t i = 0; i < utf8.size();) {
-                const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-                const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-                const std::string character = utf8.substr(i, length);
-                char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-                for (size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-                    code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-                }
-                i += length;
+            for (const char32_t code : hosttext::Utf8ToUnicode(utf8)) {
+                std::string character;
+                hosttext::AppendUtf8(character, code);
                 uint8_t ch = 0;
-                if (sim::UnicodeToCp437(code, &ch) ||
+                if (hosttext::UnicodeToCp437(code, &ch) ||
                     missing.find("\"" + character + "\"") != std::string::npos) {
                     continue;
                 }
@@ -202,8 +198,8 @@ class Reader {
             if (column >= place.column && line.compare(i, character.size(), character) == 0) {
                 return {place.line, column};
             }
-            const unsigned char lead = static_cast<unsigned char>(line[i]);
-            i += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            // A byte that is no UTF-8 stands for a column of its own.
+            i += std::max<size_t>(1, hosttext::DecodeUtf8(line, i).size);
         }
         return place;
     }
@@ -270,7 +266,7 @@ void ReadEntry(Reader& reader, Product& product, const toml::table& table,
         product.macroTexts.push_back({entry.question, questionPlace});
     }
     entry.sourcePlace = entry.namePlace;
-    std::filesystem::path source = sim::Cp437ToUtf8(entry.name);
+    std::filesystem::path source = hosttext::Cp437ToUtf8(entry.name);
     if (const toml::node* node = table.get("source")) {
         entry.sourcePlace = PlaceOf(node->source());
         if (node->is_string()) {
@@ -474,16 +470,8 @@ std::optional<Diagnostic> NotUtf8(const std::string& text) {
     int column = 1;
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const size_t length = byte < 0x80                   ? 1
-                              : byte >= 0xC2 && byte < 0xE0 ? 2
-                              : byte >= 0xE0 && byte < 0xF0 ? 3
-                              : byte >= 0xF0 && byte < 0xF5 ? 4
-                                                            : 0;
-        bool whole = length > 0 && i + length <= text.size();
-        for (size_t k = 1; whole && k < length; ++k) {
-            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        }
-        if (!whole) {
+        const size_t length = hosttext::DecodeUtf8(text, i).size;
+        if (length == 0) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X", byte);
             return Diagnostic{

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
+#include "hosttext/utf8.h"
 #include "product/product_file.h"
 #include "util/number_text.h"
 
@@ -28,7 +29,7 @@ std::string Quoted(const CountedString<N>& text) {
             std::snprintf(escape, sizeof escape, "\\u%04X", byte);
             out += escape;
         } else {
-            sim::AppendUtf8(out, sim::Cp437ToUnicode(byte));
+            hosttext::AppendUtf8(out, hosttext::Cp437ToUnicode(byte));
         }
     }
     return out + "\"";

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 #include "product/definition_file.h"
 #include "product/product_file.h"
 #include "product/ready_texts.h"
@@ -236,7 +236,7 @@ std::string AuthorText(const TextField& field, const std::string& stored) {
     std::string text = field.status ? BlinkStart : "";
     std::string plain;
     const auto flush = [&]() {
-        text += sim::Cp437ToUtf8(plain);
+        text += hosttext::Cp437ToUtf8(plain);
         plain.clear();
     };
     for (const char byte : bytes) {
@@ -281,7 +281,8 @@ bool UseReadySet(TextBlocks& blocks, const std::string& language) {
             const TextField* field = FindTextField(ready.name);
             std::string problem;
             const std::string bytes =
-                field == nullptr ? "" : EncodeText(*field, sim::Utf8ToCp437(ready.text), &problem);
+                field == nullptr ? ""
+                                 : EncodeText(*field, hosttext::Utf8ToCp437(ready.text), &problem);
             if (field == nullptr || !problem.empty()) {
                 throw std::logic_error(std::string("the ready set ") + set.language + "'s " +
                                        ready.name + ": " + (field ? problem : "no such text"));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 #include "product/product_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!bytes.empty() && static_cast<int>(bytes.size()) <= field.capacity);
     FUZZ_CHECK(field.room == 0 || WidestColumns(field, bytes) <= field.room);
     std::string again;
-    FUZZ_CHECK(EncodeText(field, sim::Utf8ToCp437(AuthorText(field, bytes)), &again) == bytes);
+    FUZZ_CHECK(EncodeText(field, hosttext::Utf8ToCp437(AuthorText(field, bytes)), &again) == bytes);
     FUZZ_CHECK(again.empty());
     TextBlocks blocks;
     SetText(blocks, field, bytes);

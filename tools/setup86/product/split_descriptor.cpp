@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "hosttext/dos_name_rules.h"
 #include "install/split_join.h"
-#include "platform/sim/sim_dos_names.h"
 #include "product/dos_names.h"
 
 namespace fs = std::filesystem;
@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Stem(const std::string& name) {
-    return sim::UpperDos(name.substr(0, name.find('.')));
+    return hosttext::UpperDos(name.substr(0, name.find('.')));
 }
 
 }  // namespace

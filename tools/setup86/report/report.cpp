@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 #include "common/exit_codes.h"
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
+#include "hosttext/utf8.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ std::string ScreenHtml(const ReportScreen& shown, const ReportScreen* other) {
                 open = classes;
             }
             std::string glyph;
-            sim::AppendUtf8(glyph, sim::Cp437ToUnicode(cell.ch));
+            hosttext::AppendUtf8(glyph, hosttext::Cp437ToUnicode(cell.ch));
             out += Escape(glyph);
         }
         out += "</span>\n";

@@ -1,9 +1,9 @@
 #include "report/report_record.h"
 
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 
 void RunRecord::Log(const std::string& line) {
-    log_.push_back(sim::Cp437ToUtf8(line));
+    log_.push_back(hosttext::Cp437ToUtf8(line));
 }
 
 void RunRecord::Action(const std::string& action) {

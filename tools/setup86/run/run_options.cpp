@@ -12,7 +12,7 @@
 
 #include "common/command_values.h"
 #include "common/host_paths.h"
-#include "platform/sim/sim_dos_names.h"
+#include "hosttext/dos_name_rules.h"
 #include "run/screen_files.h"
 
 namespace fs = std::filesystem;
@@ -353,12 +353,12 @@ std::optional<std::string> ProgramInFolder(const RunOptions& options) {
     std::string rest = options.program.substr(3);
     while (!rest.empty()) {
         const size_t end = rest.find('\\');
-        const std::string part = sim::UpperDos(rest.substr(0, end));
+        const std::string part = hosttext::UpperDos(rest.substr(0, end));
         rest = end == std::string::npos ? "" : rest.substr(end + 1);
         std::optional<fs::path> found;
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(here, error)) {
-            if (sim::DosNameOfHost(entry.path()) == part) {
+            if (hosttext::DosNameOfHost(entry.path()) == part) {
                 found = entry.path();
                 break;
             }

@@ -12,10 +12,10 @@
 
 #include "common/exit_codes.h"
 #include "core/install_definition.h"
+#include "hosttext/cp437.h"
 #include "layout/layout_block.h"
 #include "platform/dos_files.h"
 #include "platform/program_entry.h"
-#include "platform/sim/cp437.h"
 #include "platform/sim/sim_pc.h"
 #include "product/definition_file.h"
 #include "product/product_texts.h"
@@ -70,7 +70,7 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
         }
         pc.disks.Get(drive).clusterBytes = bytes;
     }
-    std::string cwd = sim::Utf8ToCp437(options.cwd.value_or(""));
+    std::string cwd = hosttext::Utf8ToCp437(options.cwd.value_or(""));
     if (!options.cwd) {
         cwd = pc.disks.Find(3) != nullptr ? "C:\\" : options.program.substr(0, 3);
     }
@@ -84,8 +84,8 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
     if (platform::DosChangeDirectory(cwd.c_str()) != 0) {
         throw std::runtime_error("--cwd " + cwd + ": no such directory");
     }
-    pc.programName = sim::Utf8ToCp437(options.program);
-    pc.commandInterpreter = sim::Utf8ToCp437(options.comspec);
+    pc.programName = hosttext::Utf8ToCp437(options.program);
+    pc.commandInterpreter = hosttext::Utf8ToCp437(options.comspec);
     if (!options.noComspec) {
         pc.environment["COMSPEC"] = pc.commandInterpreter;
     }
@@ -232,11 +232,11 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     terminal.reset();
     for (const auto& [path, damaged] : dosPrograms) {
         if (damaged) {
-            std::cerr << "setup86 run: " << sim::Cp437ToUtf8(path)
+            std::cerr << "setup86 run: " << hosttext::Cp437ToUtf8(path)
                       << " is a damaged program: its MZ header does not fit the file, so DOS "
                          "cannot load it either\n";
         } else {
-            std::cerr << "setup86 run: " << sim::Cp437ToUtf8(path)
+            std::cerr << "setup86 run: " << hosttext::Cp437ToUtf8(path)
                       << " is a real DOS program, which the simulated PC cannot run (its start "
                          "failed as that of a file DOS cannot load); setup86 dosbox runs it\n";
         }

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 #include "platform/sim/key_names.h"
 #include "platform/sim/sim_pc.h"
 
@@ -120,7 +120,7 @@ void Terminal::DrawScreen() {
             if (cell.attr & 0x80) {
                 attributes |= A_BLINK;
             }
-            wchar_t glyph[2] = {static_cast<wchar_t>(sim::Cp437ToUnicode(cell.ch)), 0};
+            wchar_t glyph[2] = {static_cast<wchar_t>(hosttext::Cp437ToUnicode(cell.ch)), 0};
             cchar_t shown;
             setcchar(&shown, glyph, attributes, pair, nullptr);
             mvadd_wch(row, column, &shown);
@@ -165,7 +165,7 @@ void Terminal::DrawStatusLine() {
     // scrolls when it is the terminal's last row.
     std::wstring shown;
     for (unsigned char ch : line) {
-        shown += static_cast<wchar_t>(sim::Cp437ToUnicode(ch));
+        shown += static_cast<wchar_t>(hosttext::Cp437ToUnicode(ch));
     }
     attrset(A_REVERSE);
     mvaddnwstr(ScreenRows, 0, shown.c_str(), COLS - 1);
@@ -311,9 +311,9 @@ void Terminal::Type(int kind, unsigned int key) {
     if (key < 32) {
         pc_.keyboard.Type(static_cast<uint16_t>(key));
         Act("Ctrl+" + std::string(1, static_cast<char>('@' + key)));
-    } else if (sim::UnicodeToCp437(key, &ch)) {
+    } else if (hosttext::UnicodeToCp437(key, &ch)) {
         pc_.keyboard.Type(sim::CharacterKey(ch));
-        std::string typed = sim::Cp437ToUtf8(std::string(1, static_cast<char>(ch)));
+        std::string typed = hosttext::Cp437ToUtf8(std::string(1, static_cast<char>(ch)));
         Act(typed == "'" ? "''''" : "'" + typed + "'");
     }
 }

@@ -1,8 +1,10 @@
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 
 #include <stdexcept>
 
-namespace sim {
+#include "hosttext/utf8.h"
+
+namespace hosttext {
 
 namespace {
 
@@ -50,24 +52,6 @@ bool UnicodeToCp437(char32_t code, uint8_t* ch) {
     return false;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 std::string Cp437ToUtf8(const std::string& text) {
     std::string out;
     for (unsigned char ch : text) {
@@ -83,19 +67,7 @@ NotInCp437::NotInCp437(const std::string& text, char32_t code, size_t index)
 
 std::string Utf8ToCp437(const std::string& text) {
     std::string out;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-        if (extra < 0) {
-            throw std::invalid_argument("bad UTF-8 in \"" + text + "\"");
-        }
-        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= text.size()) {
-                throw std::invalid_argument("bad UTF-8 in \"" + text + "\"");
-            }
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
+    for (const char32_t code : Utf8ToUnicode(text)) {
         uint8_t ch = 0;
         if (code < 0x80) {
             ch = static_cast<uint8_t>(code);
@@ -103,9 +75,8 @@ std::string Utf8ToCp437(const std::string& text) {
             throw NotInCp437(text, code, out.size());
         }
         out += static_cast<char>(ch);
-        i += extra + 1;
     }
     return out;
 }
 
-}  // namespace sim
+}  // namespace hosttext

@@ -1,12 +1,12 @@
-#include "platform/sim/sim_dos_names.h"
+#include "hosttext/dos_name_rules.h"
 
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/sim/cp437.h"
+#include "hosttext/cp437.h"
 #include "util/case_folding.h"
 
-namespace sim {
+namespace hosttext {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::string DosNameOfHost(const std::filesystem::path& entry) {
     return name;
 }
 
-}  // namespace sim
+}  // namespace hosttext

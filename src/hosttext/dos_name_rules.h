@@ -1,11 +1,12 @@
-// DOS names on the simulated drives: a path component in its stored 8.3 form, the match of a
-// wildcard pattern, and the DOS name a host file or directory goes by.
+// The rules of DOS names, for the simulated drives and the tool alike: a path component in its
+// stored 8.3 form, DOS's upper case, the match of a wildcard pattern, and the DOS name a host file
+// or directory goes by.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-namespace sim {
+namespace hosttext {
 
 // A component of a DOS path in its stored form: upper-cased, name cut to 8 and extension to 3
 // characters, trailing blanks of both dropped. False for a name DOS refuses.
@@ -17,4 +18,4 @@ bool MatchesDosPattern(const std::string& pattern, const std::string& name);
 // The DOS name a host directory entry goes by; empty when it has none.
 std::string DosNameOfHost(const std::filesystem::path& entry);
 
-}  // namespace sim
+}  // namespace hosttext

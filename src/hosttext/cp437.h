@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace sim {
+namespace hosttext {
 
 char32_t Cp437ToUnicode(uint8_t ch);
 // The code page 437 character for a Unicode one; false when it has none.
@@ -19,6 +19,5 @@ struct NotInCp437 : std::invalid_argument {
 };
 // Fails with NotInCp437 on a character code page 437 lacks, std::invalid_argument on bad UTF-8.
 std::string Utf8ToCp437(const std::string& text);
-void AppendUtf8(std::string& out, char32_t code);
 
-}  // namespace sim
+}  // namespace hosttext
