@@ -1,13 +1,13 @@
 #include "archive/lzma_decoder.h"
 
-// The DOS program's build (and the host's, on x86) decodes the literals that follow a literal in
-// hand-written 386 code; the portable code is the reference that the decoder's fuzz target
-// holds it to.
-#if !defined(ARCHIVE_ASM_LITERALS)
+// The one switch of the decoder's hand-written 386 code: the bits of its trees (a literal, a
+// length, a distance slot) and the copy of a match. On x86 the DOS programs and the host build
+// it; the portable code is the reference that the decoder's fuzz target holds it to.
+#if !defined(ARCHIVE_DECODER_386)
 #if defined(__i386__) || defined(__x86_64__)
-#define ARCHIVE_ASM_LITERALS 1
+#define ARCHIVE_DECODER_386 1
 #else
-#define ARCHIVE_ASM_LITERALS 0
+#define ARCHIVE_DECODER_386 0
 #endif
 #endif
 
@@ -138,7 +138,7 @@ struct RangeDecoder {
     }
 }
 
-#if ARCHIVE_ASM_LITERALS
+#if ARCHIVE_DECODER_386
 // One bit of a tree in 386 code: the probability at base + node * 2 decides it, the node
 // becomes node * 2 + the bit, and the range coder is normalised. Its operands: range, code (a
 // register with a low byte), node, next (the input), base; it uses eax, edx and the flags.
@@ -228,7 +228,7 @@ struct RangeDecoder {
     Normalize(rc);
 }
 
-#if !ARCHIVE_ASM_LITERALS
+#if !ARCHIVE_DECODER_386
 // The same, with the node's probability walking along: the children of node m are m and m + 1
 // places on, which saves adding the tree's start to each.
 [[gnu::always_inline]] inline void NodeBit(RangeDecoder& rc, uint16_t*& node, uint32_t& m) {
@@ -255,7 +255,7 @@ struct RangeDecoder {
 // slot's six would gain 1% for 450 bytes, which SFX.EXE does not have).
 template <int Count>
 [[gnu::always_inline]] inline uint32_t StraightTree(RangeDecoder& rc, uint16_t* probabilities) {
-#if ARCHIVE_ASM_LITERALS
+#if ARCHIVE_DECODER_386
     // The range, the code, the node and the input stay in registers through all the bits.
     uintptr_t node = 1;
     asm(".rept %c[count]\n\t" ARCHIVE_ASM_TREE_BIT ".endr"
@@ -277,7 +277,7 @@ template <int Count>
 // Bits of a tree of probabilities indexed from 1 until the node m reaches stop.
 [[gnu::always_inline]] inline void TreeUntil(RangeDecoder& rc, uint16_t* probabilities, uint32_t& m,
                                              uint32_t stop) {
-#if ARCHIVE_ASM_LITERALS
+#if ARCHIVE_DECODER_386
     uintptr_t node = m;
     asm("cmp %[stop], %k[node]\n\t"
         "jae 4f\n"
@@ -356,7 +356,7 @@ template <int Count>
 // Copies count bytes (at least one) a byte at a time from the first on, so that a source nearer
 // than count repeats as a match should.
 [[gnu::always_inline]] inline void CopyForward(uint8_t* to, const uint8_t* source, uint32_t count) {
-#if ARCHIVE_ASM_LITERALS
+#if ARCHIVE_DECODER_386
     // rep movsb moves a byte at a time from the first on, which is just that: one instruction
     // a byte in DOSBox against the loop's four.
     uintptr_t left = count;

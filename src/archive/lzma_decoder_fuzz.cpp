@@ -12,7 +12,7 @@
 #include "fuzz_input.h"
 
 // The portable decoder, built here a second time without the hand-written code.
-#define ARCHIVE_ASM_LITERALS 0
+#define ARCHIVE_DECODER_386 0
 #define DecodeFile DecodePortable
 #include "archive/lzma_decoder.cpp"
 #undef DecodeFile
