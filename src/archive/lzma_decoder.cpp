@@ -11,7 +11,14 @@
 #endif
 #endif
 
-namespace archive {
+// The namespace of the decoder's code: archive as the programs have it; the fuzz target's
+// portable twin, the same sources built a second time without the 386 code, has its own, so that
+// both link into one program.
+#if !defined(ARCHIVE_DECODER_NAMESPACE)
+#define ARCHIVE_DECODER_NAMESPACE archive
+#endif
+
+namespace ARCHIVE_DECODER_NAMESPACE {
 
 namespace {
 
@@ -713,4 +720,4 @@ DecodeResult DecodeFile(Decoder& decoder, const LzmaProperties& properties, uint
     return result;
 }
 
-}  // namespace archive
+}  // namespace ARCHIVE_DECODER_NAMESPACE

@@ -95,4 +95,14 @@ enum class DecodeResult : uint8_t {
                                       uint8_t method, uint32_t packedSize, uint32_t size,
                                       const ByteSource& source, const ByteSink& sink);
 
+namespace portable {
+
+// The same decoder without its 386 code: the reference that the decoder's fuzz target holds the
+// one above to. Only that target links it.
+[[nodiscard]] DecodeResult DecodeFile(Decoder& decoder, const LzmaProperties& properties,
+                                      uint8_t method, uint32_t packedSize, uint32_t size,
+                                      const ByteSource& source, const ByteSink& sink);
+
+}  // namespace portable
+
 }  // namespace archive
