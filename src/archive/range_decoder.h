@@ -31,13 +31,16 @@ struct RangeDecoder {
 // One bit of a tree in 386 code: the probability at base + node * 2 decides it, the node
 // becomes node * 2 + the bit, and the range coder is normalised. Its operands: range, code (a
 // register with a low byte), node, next (the input), base; it uses eax, edx and the flags.
-// GCC's code for a bit takes 16 instructions on the branch of a 0 and 19 on that of a 1, as it
-// keeps the range coder's code in memory for want of registers; this takes 12 and 13 (on a 0,
-// the range shrinks to the bound; on a 1, range and code both lose it). Measured on the bench
-// corpus in DOSBox at a fixed 8000 cycles: 76.0 KB/s without it, 80.2 with it in the trees and
-// literals (83.0 with the copy and the CRC-32 in 386 code too); in the single decisions (Bit)
-// it made the match path slower (78.0 against 83.0), as GCC moves the range coder in and out
-// of registers around each.
+// GCC 12's code for a bit takes 16 instructions on the branch of a 0 and 19 on that of a 1, as
+// it keeps the range coder's code in memory for want of registers; this takes 12 and 13 (on a
+// 0, the range shrinks to the bound; on a 1, range and code both lose it). The bench corpus
+// unpacked by SFX.EXE in DOSBox at a fixed 8000 cycles, in emulated time (bench/archive.sh):
+// - 2026-12-26, as each step went in: 76.0 KB/s without it, 80.2 with it in the trees and
+//   literals, 83.0 with the copy and the CRC-32 in 386 code too; in the single decisions (Bit)
+//   it made the match path slower (78.0 against 83.0), as GCC moves the range coder in and out
+//   of registers around each;
+// - 2027-01-04: 82.7 KB/s as built, 75.9 with ARCHIVE_DECODER_386 at 0 (SFX.EXE 12,176 bytes
+//   against 12,368).
 #define ARCHIVE_386_TREE_BIT                \
     "movl %[range], %%eax\n\t"              \
     "shrl $11, %%eax\n\t"                   \
@@ -141,7 +144,8 @@ struct RangeDecoder {
 
 // Count bits of a tree of probabilities indexed from 1 in straight code, the highest first:
 // the node, with bit Count set: the eight of a literal that follows a literal (the distance
-// slot's six would gain 1% for 450 bytes, which SFX.EXE does not have).
+// slot's six would gain 1% for 450 bytes, which SFX.EXE does not have: bench/archive.sh,
+// 2026-12-26).
 template <int Count>
 [[gnu::always_inline]] inline uint32_t StraightTree(RangeDecoder& rc, uint16_t* probabilities) {
 #if ARCHIVE_DECODER_386
