@@ -29,7 +29,8 @@ uint32_t UpdateCrc32(const Crc32Table& table, uint32_t crc, const uint8_t* bytes
     const uint8_t* const end = bytes + count;
 #if defined(__i386__) || defined(__x86_64__)
     // In 386 code: 14 instructions for four bytes against GCC's 19 (it runs out of registers
-    // on the DOS build), about 2% of the unpacking time on the bench corpus in DOSBox.
+    // on the DOS build), about 2% of the unpacking time on the bench corpus in DOSBox
+    // (bench/archive.sh, 2026-12-26).
     if (bytes != end) {
         uintptr_t index;
         asm("1:\n\t"

@@ -2,90 +2,16 @@
 // match states) of known unpacked size, the pieces of an archive's solid stream, and stored
 // files, through one window that is also the LZMA dictionary. It reads and writes through two
 // small interfaces, so the DOS program feeds it from its own file, the simulated PC from the
-// simulated DOS, and tests and the fuzzer from memory.
+// simulated DOS, and tests and the fuzzer from memory. Its parts: the range coder with its 386
+// code (range_decoder.h), the LZMA symbols (lzma_symbols), the input and output (decoder_io),
+// and here the files' methods and the solid stream's chunks.
 #pragma once
 
 #include <cstdint>
 
-#include "archive/archive_format.h"
+#include "archive/decoder_types.h"
 
 namespace archive {
-
-// Where the packed bytes come from: up to count bytes into buffer, the number read (0 at the
-// end or on an error).
-struct ByteSource {
-    uint16_t (*read)(void* context, uint8_t* buffer, uint16_t count);
-    void* context;
-};
-
-// Where the unpacked bytes go; false stops the decoding (a full disk, a failed write).
-struct ByteSink {
-    bool (*write)(void* context, const uint8_t* bytes, uint16_t count);
-    void* context;
-};
-
-struct LzmaProperties {
-    uint8_t literalContextBits;
-    uint8_t literalPositionBits;
-    uint8_t positionBits;
-    uint32_t dictionarySize;
-};
-
-// The adaptive probabilities of the LZMA model, 11-bit each.
-struct LzmaLengthModel {
-    uint16_t choice;
-    uint16_t choice2;
-    uint16_t low[16][8];
-    uint16_t mid[16][8];
-    uint16_t high[256];
-};
-
-struct LzmaModel {
-    uint16_t isMatch[12][16];
-    uint16_t isRep[12];
-    uint16_t isRepG0[12];
-    uint16_t isRepG1[12];
-    uint16_t isRepG2[12];
-    uint16_t isRep0Long[12][16];
-    uint16_t posSlot[4][64];
-    uint16_t specPos[115];
-    uint16_t align[16];
-    LzmaLengthModel length;
-    LzmaLengthModel repLength;
-    uint16_t literal[1 << MaxLiteralBits][0x300];
-};
-
-constexpr uint16_t InputBufferSize = 2048;
-// The most packed bytes one LZMA symbol can take: one per bit it decodes (a match with the
-// longest length and distance has 48 bits), and the range coder's first five.
-constexpr uint16_t InputMargin = 64;
-
-// What carries from one file of an archive's solid stream to the next: the window's place, the
-// last distances and the state (the model is the decoder's).
-struct SolidStream {
-    uint32_t reps[4];
-    uint32_t filled;  // bytes that came out since the dictionary began, at most the window
-    uint16_t at;      // where the next byte goes in the window
-    uint8_t state;
-    bool started;     // the stream began with its dictionary
-    bool modelReady;  // its properties came, and the model was reset with them
-    LzmaProperties properties;
-};
-
-// The decoder's memory: about 50 KB, one per program. A value-initialised one (or one whose
-// solid is reset to {}) starts an archive.
-struct Decoder {
-    SolidStream solid;
-    LzmaModel model;
-    uint8_t window[MaxDictionarySize];
-    uint8_t input[InputBufferSize + InputMargin];
-};
-
-enum class DecodeResult : uint8_t {
-    Done,       // size bytes went to the sink
-    Damaged,    // the packed bytes are not a stream of that size
-    SinkFailed  // the sink refused bytes
-};
 
 // Decodes one file of packedSize bytes from the source into size bytes to the sink. It reads
 // exactly packedSize bytes from the source unless the source ends early, so the next file's
@@ -94,5 +20,15 @@ enum class DecodeResult : uint8_t {
 [[nodiscard]] DecodeResult DecodeFile(Decoder& decoder, const LzmaProperties& properties,
                                       uint8_t method, uint32_t packedSize, uint32_t size,
                                       const ByteSource& source, const ByteSink& sink);
+
+namespace portable {
+
+// The same decoder without its 386 code: the reference that the decoder's fuzz target holds the
+// one above to. Only that target links it.
+[[nodiscard]] DecodeResult DecodeFile(Decoder& decoder, const LzmaProperties& properties,
+                                      uint8_t method, uint32_t packedSize, uint32_t size,
+                                      const ByteSource& source, const ByteSink& sink);
+
+}  // namespace portable
 
 }  // namespace archive

@@ -11,12 +11,6 @@
 #include "archive/lzma_decoder.h"
 #include "fuzz_input.h"
 
-// The portable decoder, built here a second time without the hand-written code.
-#define ARCHIVE_ASM_LITERALS 0
-#define DecodeFile DecodePortable
-#include "archive/lzma_decoder.cpp"
-#undef DecodeFile
-
 namespace {
 
 struct Source {
@@ -82,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(built.out.size() <= unpacked);
     FUZZ_CHECK(built.result != archive::DecodeResult::Done || built.out.size() == unpacked);
     FUZZ_CHECK(built.read == packed.size());
-    const Run portable = decode(archive::DecodePortable);
+    const Run portable = decode(archive::portable::DecodeFile);
     FUZZ_CHECK(portable.result == built.result);
     FUZZ_CHECK(portable.out == built.out);
     return 0;
