@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/file_bytes.h"
 #include "pack/archive_packer.h"
 #include "product/definition_file.h"
 #include "product/product_file.h"

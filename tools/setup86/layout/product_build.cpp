@@ -8,6 +8,7 @@
 
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
+#include "common/file_bytes.h"
 #include "common/host_program.h"
 #include "layout/build_folder.h"
 #include "layout/checked_product.h"

@@ -19,11 +19,11 @@
 #include "archive/lzma_decoder.h"
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
+#include "common/file_bytes.h"
 #include "common/host_paths.h"
 #include "platform/dos_files.h"
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_dos_names.h"
-#include "product/definition_file.h"
 #include "product/dos_names.h"
 #include "product/dos_time.h"
 

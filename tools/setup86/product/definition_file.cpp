@@ -1,13 +1,9 @@
 #include "product/definition_file.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <sstream>
 #include <stdexcept>
 
-#include "platform/sim/cp437.h"
+#include "common/file_bytes.h"
 #include "product/product_file.h"
 
 namespace {
@@ -16,22 +12,6 @@ const std::string StartMarker = std::string("\x08") + "INSTBOS1";
 const std::string EndMarker = std::string("\x08") + "INSTBOS2";
 
 }  // namespace
-
-std::vector<unsigned char> ReadBinaryFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBinaryFile(const std::string& path, const void* data, size_t size) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) {
-        throw std::runtime_error("cannot write " + path);
-    }
-}
 
 size_t FindMarkedBlock(const std::vector<unsigned char>& data, const std::string& name,
                        const std::string& what, const std::string& start, const std::string& end,

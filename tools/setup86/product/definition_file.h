@@ -20,5 +20,3 @@ size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::st
 // The definition a file holds: a program, a raw block, or a product file (NAME.toml, whose
 // errors are thrown).
 InstallDefinition ReadDefinitionFile(const std::string& path);
-std::vector<unsigned char> ReadBinaryFile(const std::string& path);
-void WriteBinaryFile(const std::string& path, const void* data, size_t size);

@@ -4,12 +4,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
+#include "common/file_bytes.h"
 #include "platform/sim/cp437.h"
 
 namespace {
@@ -533,14 +532,14 @@ Product ParseProduct(const std::string& text, const std::string& path) {
 }
 
 Product ReadProduct(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFileBytes(path);
+    if (!text) {
         Product product;
         product.path = path;
         product.diagnostics.push_back({{}, true, "cannot read the product file"});
         return product;
     }
-    return ParseProduct(std::string(std::istreambuf_iterator<char>(in), {}), path);
+    return ParseProduct(*text, path);
 }
 
 bool IsProductFile(const std::string& path) {

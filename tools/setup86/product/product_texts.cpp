@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "common/file_bytes.h"
 #include "platform/sim/cp437.h"
 #include "product/definition_file.h"
 #include "product/product_file.h"
