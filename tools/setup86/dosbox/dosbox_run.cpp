@@ -28,6 +28,7 @@
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_script.h"
 #include "product/definition_file.h"
+#include "product/marked_blocks.h"
 #include "product/product_texts.h"
 #include "report/report.h"
 #include "run/run_options.h"

@@ -6,7 +6,7 @@
 
 #include "common/file_bytes.h"
 #include "pack/archive_packer.h"
-#include "product/definition_file.h"
+#include "product/marked_blocks.h"
 #include "product/product_file.h"
 
 namespace {
@@ -80,11 +80,6 @@ InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
         }
     }
     return block;
-}
-
-size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindMarkedBlock(data, name, "layout block", "INSTLAY1", "INSTLAY2",
-                           offsetof(InstallLayout, EndMarker));
 }
 
 InstallLayout ReadLayoutFile(const std::string& path) {

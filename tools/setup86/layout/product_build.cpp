@@ -16,7 +16,7 @@
 #include "layout/media_images.h"
 #include "pack/archive_packer.h"
 #include "platform/sim/cp437.h"
-#include "product/definition_file.h"
+#include "product/marked_blocks.h"
 
 namespace fs = std::filesystem;
 

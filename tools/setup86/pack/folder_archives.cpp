@@ -13,7 +13,7 @@
 #include "common/file_bytes.h"
 #include "pack/archive_packer.h"
 #include "platform/sim/cp437.h"
-#include "product/definition_file.h"
+#include "product/marked_blocks.h"
 
 namespace fs = std::filesystem;
 

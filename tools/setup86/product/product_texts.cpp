@@ -11,7 +11,7 @@
 
 #include "common/file_bytes.h"
 #include "platform/sim/cp437.h"
-#include "product/definition_file.h"
+#include "product/marked_blocks.h"
 #include "product/product_file.h"
 #include "product/ready_texts.h"
 
@@ -82,23 +82,6 @@ void Store(TextBlocks& blocks, const TextField& field, const std::string& bytes)
     std::memset(stored, 0, static_cast<size_t>(field.capacity) + 1);
     stored[0] = static_cast<uint8_t>(bytes.size());
     std::memcpy(stored + 1, bytes.data(), bytes.size());
-}
-
-// The texts block of a program, its counts each within its field: the programs read the counts
-// as they stand.
-size_t FindTexts(const std::vector<unsigned char>& data, const std::string& name, TextBlock block,
-                 const char* start, const char* end, size_t endOffset) {
-    const size_t at = FindMarkedBlock(data, name, "texts block", start, end, endOffset);
-    if (at == std::string::npos) {
-        return at;
-    }
-    for (const TextField& field : TextFields()) {
-        if (field.block == block && data[at + field.offset] > field.capacity) {
-            throw std::runtime_error(name + " holds a damaged texts block: " + field.name +
-                                     " is longer than its field");
-        }
-    }
-    return at;
 }
 
 }  // namespace
@@ -334,16 +317,6 @@ std::string TextsTable(const TextBlocks& blocks, bool all, bool archive) {
         table += std::string(field.name) + " = \"" + quoted + "\"\n";
     }
     return table.empty() ? "" : "[texts]\n" + table;
-}
-
-size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindTexts(data, name, TextBlock::Installer, "INSTTXT1", "INSTTXT2",
-                     offsetof(InstallerTexts, EndMarker));
-}
-
-size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindTexts(data, name, TextBlock::Archive, "ARCTEXT1", "ARCTEXT2",
-                     offsetof(archive::ArchiveTexts, EndMarker));
 }
 
 InstallerTexts ReadInstallerTextsFile(const std::string& path) {

@@ -25,6 +25,7 @@
 #include "layout/diskette_layout.h"
 #include "layout/layout_block.h"
 #include "pack/archive_packer.h"
+#include "product/marked_blocks.h"
 
 extern char** environ;
 
