@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,7 +27,6 @@
 #include "platform/sim/cp437.h"
 #include "platform/sim/sim_script.h"
 #include "product/definition_file.h"
-#include "product/marked_blocks.h"
 #include "product/product_texts.h"
 #include "report/report.h"
 #include "run/run_options.h"
@@ -175,17 +173,7 @@ void PrepareWork(const RunOptions& options, DosboxWork& work) {
     fs::copy(DosProgramPath(driver::DriverProgram), work.Exchange(driver::DriverProgram));
     std::vector<unsigned char> program = ReadBinaryFile(DosProgramPath("INSTALL.EXE").string());
     if (options.definition) {
-        const InstallDefinition definition = ReadDefinitionFile(*options.definition);
-        std::memcpy(program.data() + FindDefinitionBlock(program, "INSTALL.EXE"), &definition,
-                    sizeof definition);
-        const InstallerTexts texts = ReadInstallerTextsFile(*options.definition);
-        std::memcpy(program.data() + FindInstallerTexts(program, "INSTALL.EXE"), &texts,
-                    sizeof texts);
-        const InstallLayout layout = ReadLayoutFile(*options.definition);
-        const size_t layoutAt = FindLayoutBlock(program, "INSTALL.EXE");
-        if (layoutAt != std::string::npos) {
-            std::memcpy(program.data() + layoutAt, &layout, sizeof layout);
-        }
+        PutInstallerBlocks(program, "INSTALL.EXE", ReadDefinitionFile(*options.definition));
     }
     for (const auto& [drive, list] : options.disks) {
         work.diskDrive = drive;

@@ -1,13 +1,9 @@
 #include "layout/layout_block.h"
 
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
-#include "common/file_bytes.h"
 #include "pack/archive_packer.h"
-#include "product/marked_blocks.h"
-#include "product/product_file.h"
 
 namespace {
 
@@ -80,19 +76,6 @@ InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
         }
     }
     return block;
-}
-
-InstallLayout ReadLayoutFile(const std::string& path) {
-    InstallLayout layout = EmptyLayout();
-    if (IsProductFile(path)) {
-        return layout;
-    }
-    const std::vector<unsigned char> data = ReadBinaryFile(path);
-    const size_t at = FindLayoutBlock(data, path);
-    if (at != std::string::npos) {
-        std::memcpy(&layout, data.data() + at, sizeof layout);
-    }
-    return layout;
 }
 
 std::string ShowLayout(const InstallLayout& layout) {

@@ -17,7 +17,5 @@ size_t LayoutRecordsNeeded(const DisketteLayout& layout);
 // std::runtime_error when the product needs more records than the block holds.
 InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
                               const std::function<std::string(const LaidFile&)>& content);
-// The layout a program or raw block holds; without one (or for a product file) the empty one.
-InstallLayout ReadLayoutFile(const std::string& path);
 // The block as comment lines for show, "" when it gives no diskettes.
 std::string ShowLayout(const InstallLayout& layout);

@@ -1,7 +1,6 @@
 #include "layout/product_build.h"
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -16,7 +15,7 @@
 #include "layout/media_images.h"
 #include "pack/archive_packer.h"
 #include "platform/sim/cp437.h"
-#include "product/marked_blocks.h"
+#include "product/definition_file.h"
 
 namespace fs = std::filesystem;
 
@@ -56,23 +55,13 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
                                 product, layout)) {
             return ExitUsage;
         }
-        const InstallDefinition definition = LaidOutDefinition(product, layout);
-        std::memcpy(program.data() + FindDefinitionBlock(program, ProgramName), &definition,
-                    sizeof definition);
-        const size_t textsAt = FindInstallerTexts(program, ProgramName);
-        if (textsAt == std::string::npos) {
-            throw std::runtime_error(std::string(ProgramName) + " has no texts block to fill");
-        }
-        std::memcpy(program.data() + textsAt, &product.texts.installer,
-                    sizeof product.texts.installer);
-        const size_t layoutAt = FindLayoutBlock(program, ProgramName);
-        if (layoutAt == std::string::npos) {
-            throw std::runtime_error(std::string(ProgramName) + " has no layout block to fill");
-        }
+        InstallerBlocks blocks;
+        blocks.definition = LaidOutDefinition(product, layout);
+        blocks.texts = product.texts;
         // INSTALL.EXE itself is in no record, so its bytes may be taken before they are final.
-        const InstallLayout block =
+        blocks.layout =
             MakeLayoutBlock(layout, [&](const LaidFile& file) { return Content(file, program); });
-        std::memcpy(program.data() + layoutAt, &block, sizeof block);
+        PutInstallerBlocks(program, ProgramName, blocks);
         const fs::path out = outDir;
         const Medium medium = product.format->medium;
         PrepareBuildFolder(out, product, BuildOutputs(*product.format, layout.diskettes.size()));

@@ -7,12 +7,42 @@
 #include "product/marked_blocks.h"
 #include "product/product_file.h"
 
-InstallDefinition ReadDefinitionFile(const std::string& path) {
+InstallerBlocks ReadDefinitionFile(const std::string& path) {
     if (IsProductFile(path)) {
-        return ProductDefinition(ReadSoundProduct(path));
+        const Product product = ReadSoundProduct(path);
+        InstallerBlocks blocks;
+        blocks.definition = ProductDefinition(product);
+        blocks.texts = product.texts;
+        return blocks;
     }
-    const std::vector<unsigned char> data = ReadBinaryFile(path);
-    InstallDefinition definition;
-    std::memcpy(&definition, data.data() + FindDefinitionBlock(data, path), sizeof definition);
-    return definition;
+    return ProgramBlocks(ReadBinaryFile(path), path);
+}
+
+InstallerBlocks ProgramBlocks(const std::vector<unsigned char>& data, const std::string& name) {
+    InstallerBlocks blocks;
+    std::memcpy(&blocks.definition, data.data() + FindDefinitionBlock(data, name),
+                sizeof blocks.definition);
+    if (const size_t at = FindLayoutBlock(data, name); at != std::string::npos) {
+        std::memcpy(&blocks.layout, data.data() + at, sizeof blocks.layout);
+    }
+    if (const size_t at = FindInstallerTexts(data, name); at != std::string::npos) {
+        std::memcpy(&blocks.texts.installer, data.data() + at, sizeof blocks.texts.installer);
+    }
+    return blocks;
+}
+
+void PutInstallerBlocks(std::vector<unsigned char>& program, const std::string& name,
+                        const InstallerBlocks& blocks) {
+    std::memcpy(program.data() + FindDefinitionBlock(program, name), &blocks.definition,
+                sizeof blocks.definition);
+    const size_t textsAt = FindInstallerTexts(program, name);
+    if (textsAt == std::string::npos) {
+        throw std::runtime_error(name + " has no texts block to fill");
+    }
+    std::memcpy(program.data() + textsAt, &blocks.texts.installer, sizeof blocks.texts.installer);
+    const size_t layoutAt = FindLayoutBlock(program, name);
+    if (layoutAt == std::string::npos) {
+        throw std::runtime_error(name + " has no layout block to fill");
+    }
+    std::memcpy(program.data() + layoutAt, &blocks.layout, sizeof blocks.layout);
 }

@@ -9,10 +9,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "common/file_bytes.h"
 #include "platform/sim/cp437.h"
-#include "product/marked_blocks.h"
-#include "product/product_file.h"
 #include "product/ready_texts.h"
 
 namespace {
@@ -317,17 +314,4 @@ std::string TextsTable(const TextBlocks& blocks, bool all, bool archive) {
         table += std::string(field.name) + " = \"" + quoted + "\"\n";
     }
     return table.empty() ? "" : "[texts]\n" + table;
-}
-
-InstallerTexts ReadInstallerTextsFile(const std::string& path) {
-    if (IsProductFile(path)) {
-        return ReadSoundProduct(path).texts.installer;
-    }
-    const std::vector<unsigned char> data = ReadBinaryFile(path);
-    InstallerTexts texts = EnglishInstallerBlock;
-    const size_t at = FindInstallerTexts(data, path);
-    if (at != std::string::npos) {
-        std::memcpy(&texts, data.data() + at, sizeof texts);
-    }
-    return texts;
 }

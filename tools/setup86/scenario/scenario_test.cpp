@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +24,7 @@
 #include "layout/diskette_layout.h"
 #include "layout/layout_block.h"
 #include "pack/archive_packer.h"
-#include "product/marked_blocks.h"
+#include "product/definition_file.h"
 
 extern char** environ;
 
@@ -256,9 +255,9 @@ class ScenarioRun {
             if (fs::exists(scenario_ / "without-layout")) {
                 const fs::path program = built / "disk1" / ProgramName;
                 std::vector<unsigned char> bytes = ReadBinaryFile(program.string());
-                const InstallLayout empty = EmptyLayout();
-                std::memcpy(bytes.data() + FindLayoutBlock(bytes, ProgramName), &empty,
-                            sizeof empty);
+                InstallerBlocks blocks = ProgramBlocks(bytes, ProgramName);
+                blocks.layout = EmptyLayout();
+                PutInstallerBlocks(bytes, ProgramName, blocks);
                 WriteBinaryFile(program.string(), bytes.data(), bytes.size());
             }
             for (int n = 1; fs::is_directory(built / ("disk" + std::to_string(n))); ++n) {
