@@ -6,6 +6,7 @@
 
 #include "install/split_join.h"
 #include "platform/sim/sim_dos_names.h"
+#include "product/definition_fields.h"
 #include "product/dos_names.h"
 #include "product/dos_time.h"
 

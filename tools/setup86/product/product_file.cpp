@@ -10,6 +10,7 @@
 
 #include "common/file_bytes.h"
 #include "platform/sim/cp437.h"
+#include "product/definition_fields.h"
 
 namespace {
 
@@ -576,16 +577,6 @@ InstallDefinition ProductDefinition(const Product& product) {
         }
     }
     return d;
-}
-
-void StoreSpaceNeeded(CountedString<8>& field, int64_t bytes) {
-    if (bytes <= 99999999) {
-        StoreNumber(field, bytes);
-        return;
-    }
-    char hex[24];
-    std::snprintf(hex, sizeof hex, "$%07llX", static_cast<unsigned long long>(bytes));
-    StoreText(field, hex);
 }
 
 bool HasErrors(const Product& product) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/sim/cp437.h"
+#include "product/definition_fields.h"
 #include "product/product_file.h"
 #include "util/number_text.h"
 
