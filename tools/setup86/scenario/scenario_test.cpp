@@ -22,7 +22,6 @@
 #include "common/host_paths.h"
 #include "common/temporary_folder.h"
 #include "layout/diskette_layout.h"
-#include "layout/layout_block.h"
 #include "pack/archive_packer.h"
 #include "product/definition_file.h"
 
