@@ -6,7 +6,8 @@
 # include each other in a circle, and no two files of src/ and tools/ share a name. Then the
 # rooms of the authors' tool (tools/setup86): common <- product <- pack <- layout <- report <-
 # run <- dosbox <- scenario <- commands <- main.cpp, each of which may use all of src/ and the
-# DOS programs' shared headers (dos/).
+# DOS programs' shared headers (dos/), and whose modules include each other in no circle
+# either.
 set -uo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -64,12 +65,18 @@ while IFS= read -r file; do
 done < <(find . -name '*.h' -o -name '*.cpp' -o -name '*.S' -o -name '*.inc' | grep -v '_fuzz\.cpp$' |
          sed 's|^\./||' | sort)
 
-if ! tsort "$edges" >/dev/null 2>"$edges.loop"; then
-  echo "layers: modules include each other in a circle:" >&2
-  sed -e 's/^tsort: .*input contains a loop:$/  a circle:/' -e 's/^tsort: /    /' "$edges.loop" >&2
-  status=1
-fi
-rm -f "$edges.loop"
+# Fails, naming each circle, when the modules of the edges file ("FROM TO" a line) include each
+# other in one.
+no_circle() {
+  if ! tsort "$1" >/dev/null 2>"$1.loop"; then
+    echo "layers: modules$2 include each other in a circle:" >&2
+    sed -e 's/^tsort: .*input contains a loop:$/  a circle:/' -e 's/^tsort: /    /' "$1.loop" >&2
+    rm -f "$1.loop"
+    return 1
+  fi
+  rm -f "$1.loop"
+}
+no_circle "$edges" "" || status=1
 
 # A header and its source share a name; files in two folders do not.
 same=$(cd .. && find src tools -name '*.h' -o -name '*.cpp' -o -name '*.S' | grep -v '_fuzz\.cpp$' |
@@ -101,11 +108,13 @@ room() {
   esac
 }
 tool_status=0
+: >"$edges"
 while IFS= read -r file; do
   from=$(room "$file")
   while IFS= read -r header; do
     [ -n "$header" ] || continue
     [ -e "$header" ] || continue  # a header of src/, or one beside the file
+    echo "${file%.*} ${header%.*}" >>"$edges"
     to=$(room "$header")
     bad=""
     if [ "$to" = unknown ] || [ "$from" = unknown ]; then
@@ -121,6 +130,7 @@ while IFS= read -r file; do
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find . -name '*.h' -o -name '*.cpp' | grep -v '_fuzz\.cpp$' | sed 's|^\./||' | sort)
-[ $tool_status -eq 0 ] && echo "layers: every include of tools/setup86 runs down its rooms"
+no_circle "$edges" " of tools/setup86" || tool_status=1
+[ $tool_status -eq 0 ] && echo "layers: every include of tools/setup86 runs down its rooms, in no circle"
 [ $tool_status -eq 0 ] || status=1
 exit $status

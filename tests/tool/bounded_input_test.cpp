@@ -10,9 +10,9 @@
 #include "archive/archive_format.h"
 #include "archive/archive_program.h"
 #include "archive_stub.h"
+#include "common/file_bytes.h"
 #include "pack/archive_packer.h"
 #include "platform/sim/sim_script.h"
-#include "product/definition_file.h"
 
 namespace fs = std::filesystem;
 

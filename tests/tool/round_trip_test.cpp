@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "product/definition_fields.h"
 #include "product/product_file.h"
 #include "product/product_show.h"
 

@@ -7,10 +7,10 @@
 #include "commands/commands.h"
 #include "common/command_values.h"
 #include "common/exit_codes.h"
+#include "common/file_bytes.h"
 #include "layout/build_folder.h"
 #include "pack/archive_packer.h"
 #include "pack/folder_archives.h"
-#include "product/definition_file.h"
 #include "product/product_file.h"
 
 namespace {

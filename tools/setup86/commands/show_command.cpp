@@ -8,7 +8,6 @@
 #include "common/exit_codes.h"
 #include "layout/layout_block.h"
 #include "product/definition_file.h"
-#include "product/product_file.h"
 #include "product/product_show.h"
 #include "product/product_texts.h"
 
@@ -20,19 +19,10 @@ Command AddShowCommand(CLI::App& setup86) {
     DescribedIn(*show, "authoring.md");
     return {show, [path] {
                 try {
-                    // A product file is read once; it gives the archives' texts too, and no
-                    // layout.
-                    if (IsProductFile(*path)) {
-                        const Product product = ReadSoundProduct(*path);
-                        std::cout << ShowProduct(ProductDefinition(product))
-                                  << TextsTable(product.texts, false, true);
-                    } else {
-                        TextBlocks texts;
-                        texts.installer = ReadInstallerTextsFile(*path);
-                        std::cout << ShowProduct(ReadDefinitionFile(*path))
-                                  << TextsTable(texts, false, false)
-                                  << ShowLayout(ReadLayoutFile(*path));
-                    }
+                    // Only a product file gives the archives' texts, and only a program a layout.
+                    const InstallerBlocks blocks = ReadDefinitionFile(*path);
+                    std::cout << ShowProduct(blocks.definition)
+                              << TextsTable(blocks.texts, false, true) << ShowLayout(blocks.layout);
                 } catch (const std::exception& error) {
                     std::cerr << "setup86 show: " << error.what() << "\n";
                     return ExitUsage;

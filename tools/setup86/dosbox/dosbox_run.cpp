@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,18 +15,16 @@
 
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
+#include "common/file_bytes.h"
 #include "common/held_signals.h"
-#include "core/install_definition.h"
 #include "dos/driver_protocol.h"
+#include "hosttext/cp437.h"
 #include "dosbox/dosbox_drive_image.h"
 #include "dosbox/dosbox_output.h"
 #include "dosbox/report_dosbox.h"
-#include "hosttext/cp437.h"
-#include "layout/layout_block.h"
 #include "platform/sim/child_program.h"
 #include "platform/sim/sim_script.h"
 #include "product/definition_file.h"
-#include "product/product_texts.h"
 #include "report/report.h"
 #include "run/run_options.h"
 #include "run/screen_files.h"
@@ -38,13 +35,6 @@ namespace {
 
 constexpr char ConsoleOutputFile[] = "dosbox.out";
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 // A diskette as DOS sees it: each scripted child becomes SIMCHILD.EXE with its script.
 void CopyDiskette(const fs::path& from, const fs::path& to, const fs::path& simchild) {
     fs::create_directories(to);
@@ -52,12 +42,11 @@ void CopyDiskette(const fs::path& from, const fs::path& to, const fs::path& simc
         if (!entry.is_regular_file()) {
             continue;
         }
-        const std::string content = ReadText(entry.path());
-        std::ofstream out(to / entry.path().filename(), std::ios::binary);
+        std::string content = ReadFileBytes(entry.path()).value_or("");
         if (content.rfind(sim::ScriptedChildMark, 0) == 0) {
-            out << ReadText(simchild);
+            content.insert(0, ReadFileBytes(simchild).value_or(""));
         }
-        out << content;
+        WriteBinaryFile((to / entry.path().filename()).string(), content.data(), content.size());
     }
 }
 
@@ -181,17 +170,7 @@ void PrepareWork(const RunOptions& options, DosboxWork& work) {
     fs::copy(DosProgramPath(driver::DriverProgram), work.Exchange(driver::DriverProgram));
     std::vector<unsigned char> program = ReadBinaryFile(DosProgramPath("INSTALL.EXE").string());
     if (options.definition) {
-        const InstallDefinition definition = ReadDefinitionFile(*options.definition);
-        std::memcpy(program.data() + FindDefinitionBlock(program, "INSTALL.EXE"), &definition,
-                    sizeof definition);
-        const InstallerTexts texts = ReadInstallerTextsFile(*options.definition);
-        std::memcpy(program.data() + FindInstallerTexts(program, "INSTALL.EXE"), &texts,
-                    sizeof texts);
-        const InstallLayout layout = ReadLayoutFile(*options.definition);
-        const size_t layoutAt = FindLayoutBlock(program, "INSTALL.EXE");
-        if (layoutAt != std::string::npos) {
-            std::memcpy(program.data() + layoutAt, &layout, sizeof layout);
-        }
+        PutInstallerBlocks(program, "INSTALL.EXE", ReadDefinitionFile(*options.definition));
     }
     for (const auto& [drive, list] : options.disks) {
         work.diskDrive = drive;
@@ -326,7 +305,8 @@ DosboxEnd Watch(pid_t child, const DosboxWork& work, HeldSignals& signals, int t
         int serial = 0;
         // The driver writes its request under another name and renames it when it is whole.
         const fs::path request = work.Exchange(driver::SwapRequestFile);
-        if (fs::exists(request) && (std::istringstream(ReadText(request)) >> disk >> serial)) {
+        if (fs::exists(request) &&
+            (std::istringstream(ReadFileBytes(request).value_or("")) >> disk >> serial)) {
             fs::remove(request);
             Insert(work.DisketteDrive(), work.disks, disk);
             std::ofstream(work.DisketteDrive() /
@@ -353,7 +333,7 @@ DosboxEnd Watch(pid_t child, const DosboxWork& work, HeldSignals& signals, int t
         std::cerr << "setup86 dosbox: stopped after " << timeoutSeconds
                   << " seconds (--timeout) with the installer still running\n";
     } else if (fs::exists(work.Exchange(driver::ExitFile))) {
-        end.code = std::stoi(ReadText(work.Exchange(driver::ExitFile)));
+        end.code = std::stoi(ReadFileBytes(work.Exchange(driver::ExitFile)).value_or(""));
     } else {
         // DOSBox ends when the program jumps to the BIOS restart entry, and the driver does not
         // come back to say how the installer ended.
@@ -416,9 +396,11 @@ void WriteLog(const fs::path& path, const DosboxEnd& end) {
 // A BIOS call that the driver saw a known BIOS fault turn bad (first: it may say why the lines
 // after it come), then the faults DOSBox reported on its console.
 std::vector<std::string> Faults(const DosboxWork& work) {
-    std::vector<std::string> faults = DosboxFaults(ReadText(work.dir / ConsoleOutputFile));
+    std::vector<std::string> faults =
+        DosboxFaults(ReadFileBytes(work.dir / ConsoleOutputFile).value_or(""));
     if (fs::exists(work.Exchange(driver::UnsafeCallFile))) {
-        faults.insert(faults.begin(), ReadText(work.Exchange(driver::UnsafeCallFile)));
+        faults.insert(faults.begin(),
+                      ReadFileBytes(work.Exchange(driver::UnsafeCallFile)).value_or(""));
     }
     return faults;
 }

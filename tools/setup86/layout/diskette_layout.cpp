@@ -6,6 +6,8 @@
 
 #include "hosttext/dos_name_rules.h"
 #include "install/split_join.h"
+#include "hosttext/dos_name_rules.h"
+#include "product/definition_fields.h"
 #include "product/dos_names.h"
 #include "product/dos_time.h"
 

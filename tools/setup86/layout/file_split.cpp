@@ -5,10 +5,10 @@
 #include <iostream>
 
 #include "common/exit_codes.h"
+#include "common/file_bytes.h"
+#include "layout/diskette_layout.h"
 #include "hosttext/cp437.h"
 #include "hosttext/dos_name_rules.h"
-#include "layout/diskette_layout.h"
-#include "product/definition_file.h"
 #include "product/dos_names.h"
 #include "product/dos_time.h"
 

@@ -1,12 +1,9 @@
 #include "layout/layout_block.h"
 
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 #include "pack/archive_packer.h"
-#include "product/definition_file.h"
-#include "product/product_file.h"
 
 namespace {
 
@@ -79,24 +76,6 @@ InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
         }
     }
     return block;
-}
-
-size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindMarkedBlock(data, name, "layout block", "INSTLAY1", "INSTLAY2",
-                           offsetof(InstallLayout, EndMarker));
-}
-
-InstallLayout ReadLayoutFile(const std::string& path) {
-    InstallLayout layout = EmptyLayout();
-    if (IsProductFile(path)) {
-        return layout;
-    }
-    const std::vector<unsigned char> data = ReadBinaryFile(path);
-    const size_t at = FindLayoutBlock(data, path);
-    if (at != std::string::npos) {
-        std::memcpy(&layout, data.data() + at, sizeof layout);
-    }
-    return layout;
 }
 
 std::string ShowLayout(const InstallLayout& layout) {

@@ -1,13 +1,13 @@
 #include "layout/product_build.h"
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
+#include "common/file_bytes.h"
 #include "common/host_program.h"
 #include "hosttext/cp437.h"
 #include "layout/build_folder.h"
@@ -55,23 +55,13 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
                                 product, layout)) {
             return ExitUsage;
         }
-        const InstallDefinition definition = LaidOutDefinition(product, layout);
-        std::memcpy(program.data() + FindDefinitionBlock(program, ProgramName), &definition,
-                    sizeof definition);
-        const size_t textsAt = FindInstallerTexts(program, ProgramName);
-        if (textsAt == std::string::npos) {
-            throw std::runtime_error(std::string(ProgramName) + " has no texts block to fill");
-        }
-        std::memcpy(program.data() + textsAt, &product.texts.installer,
-                    sizeof product.texts.installer);
-        const size_t layoutAt = FindLayoutBlock(program, ProgramName);
-        if (layoutAt == std::string::npos) {
-            throw std::runtime_error(std::string(ProgramName) + " has no layout block to fill");
-        }
+        InstallerBlocks blocks;
+        blocks.definition = LaidOutDefinition(product, layout);
+        blocks.texts = product.texts;
         // INSTALL.EXE itself is in no record, so its bytes may be taken before they are final.
-        const InstallLayout block =
+        blocks.layout =
             MakeLayoutBlock(layout, [&](const LaidFile& file) { return Content(file, program); });
-        std::memcpy(program.data() + layoutAt, &block, sizeof block);
+        PutInstallerBlocks(program, ProgramName, blocks);
         const fs::path out = outDir;
         const Medium medium = product.format->medium;
         PrepareBuildFolder(out, product, BuildOutputs(*product.format, layout.diskettes.size()));

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "common/dos_programs.h"
-#include "hosttext/cp437.h"
+#include "common/file_bytes.h"
 #include "pack/archive_packer.h"
-#include "product/definition_file.h"
+#include "hosttext/cp437.h"
+#include "product/marked_blocks.h"
 
 namespace fs = std::filesystem;
 
@@ -89,11 +89,7 @@ std::vector<unsigned char> PackedFolder(const fs::path& folder,
     }
     if (!cached.empty() && fs::is_directory(cache, error)) {
         const fs::path part = cached.string() + "." + std::to_string(getpid());
-        std::ofstream out(part, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(packed.data()),
-                  static_cast<std::streamsize>(packed.size()));
-        out.close();
-        if (out) {
+        if (WriteFileBytes(part, packed.data(), packed.size())) {
             fs::rename(part, cached, error);
         }
         fs::remove(part, error);

@@ -1,82 +1,48 @@
 #include "product/definition_file.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <sstream>
 #include <stdexcept>
 
-#include "hosttext/cp437.h"
+#include "common/file_bytes.h"
+#include "product/marked_blocks.h"
 #include "product/product_file.h"
 
-namespace {
-
-const std::string StartMarker = std::string("\x08") + "INSTBOS1";
-const std::string EndMarker = std::string("\x08") + "INSTBOS2";
-
-}  // namespace
-
-std::vector<unsigned char> ReadBinaryFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBinaryFile(const std::string& path, const void* data, size_t size) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) {
-        throw std::runtime_error("cannot write " + path);
-    }
-}
-
-size_t FindMarkedBlock(const std::vector<unsigned char>& data, const std::string& name,
-                       const std::string& what, const std::string& start, const std::string& end,
-                       size_t endOffset) {
-    const std::string bytes(data.begin(), data.end());
-    const std::string startMarker = "\x08" + start;
-    const std::string endMarker = "\x08" + end;
-    const size_t at = bytes.find(startMarker);
-    if (at == std::string::npos) {
-        return std::string::npos;
-    }
-    if (bytes.find(startMarker, at + 1) != std::string::npos ||
-        at + endOffset + endMarker.size() > bytes.size() ||
-        bytes.compare(at + endOffset, endMarker.size(), endMarker) != 0) {
-        throw std::runtime_error(name + " holds a damaged " + what + ": \"" + end + "\" is not " +
-                                 std::to_string(endOffset) + " bytes after the one \"" + start +
-                                 "\"");
-    }
-    return at;
-}
-
-size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::string& name) {
-    const std::string bytes(data.begin(), data.end());
-    const size_t start = bytes.find(StartMarker);
-    if (start == std::string::npos) {
-        throw std::runtime_error(name + " holds no install definition (no \"INSTBOS1\" marker)");
-    }
-    if (bytes.find(StartMarker, start + 1) != std::string::npos) {
-        throw std::runtime_error(name + " holds more than one \"INSTBOS1\" marker");
-    }
-    const size_t end = start + offsetof(InstallDefinition, EndMarker);
-    if (end + EndMarker.size() > bytes.size() || bytes.compare(end, EndMarker.size(), EndMarker)) {
-        throw std::runtime_error(
-            name + " holds a damaged install definition: \"INSTBOS2\" is not " +
-            std::to_string(offsetof(InstallDefinition, EndMarker)) + " bytes after \"INSTBOS1\"");
-    }
-    return start;
-}
-
-InstallDefinition ReadDefinitionFile(const std::string& path) {
+InstallerBlocks ReadDefinitionFile(const std::string& path) {
     if (IsProductFile(path)) {
-        return ProductDefinition(ReadSoundProduct(path));
+        const Product product = ReadSoundProduct(path);
+        InstallerBlocks blocks;
+        blocks.definition = ProductDefinition(product);
+        blocks.texts = product.texts;
+        return blocks;
     }
-    const std::vector<unsigned char> data = ReadBinaryFile(path);
-    InstallDefinition definition;
-    std::memcpy(&definition, data.data() + FindDefinitionBlock(data, path), sizeof definition);
-    return definition;
+    return ProgramBlocks(ReadBinaryFile(path), path);
+}
+
+InstallerBlocks ProgramBlocks(const std::vector<unsigned char>& data, const std::string& name) {
+    InstallerBlocks blocks;
+    std::memcpy(&blocks.definition, data.data() + FindDefinitionBlock(data, name),
+                sizeof blocks.definition);
+    if (const size_t at = FindLayoutBlock(data, name); at != std::string::npos) {
+        std::memcpy(&blocks.layout, data.data() + at, sizeof blocks.layout);
+    }
+    if (const size_t at = FindInstallerTexts(data, name); at != std::string::npos) {
+        std::memcpy(&blocks.texts.installer, data.data() + at, sizeof blocks.texts.installer);
+    }
+    return blocks;
+}
+
+void PutInstallerBlocks(std::vector<unsigned char>& program, const std::string& name,
+                        const InstallerBlocks& blocks) {
+    std::memcpy(program.data() + FindDefinitionBlock(program, name), &blocks.definition,
+                sizeof blocks.definition);
+    const size_t textsAt = FindInstallerTexts(program, name);
+    if (textsAt == std::string::npos) {
+        throw std::runtime_error(name + " has no texts block to fill");
+    }
+    std::memcpy(program.data() + textsAt, &blocks.texts.installer, sizeof blocks.texts.installer);
+    const size_t layoutAt = FindLayoutBlock(program, name);
+    if (layoutAt == std::string::npos) {
+        throw std::runtime_error(name + " has no layout block to fill");
+    }
+    std::memcpy(program.data() + layoutAt, &blocks.layout, sizeof blocks.layout);
 }

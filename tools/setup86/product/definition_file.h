@@ -1,24 +1,30 @@
-// Definition blocks in files: found by their markers in programs and raw blocks, or made from
-// product files.
+// What a user names for the installer's blocks (setup86 run --definition, dosbox, show): a
+// product file, a program that carries the blocks (an INSTALL.EXE), or a raw definition block,
+// each read and parsed once.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "core/install_definition.h"
+#include "core/install_layout.h"
+#include "product/product_texts.h"
 
-// The offset of the one block of what (its name in messages: "layout block") in data, found by
-// its start marker with the end marker endOffset bytes after it (each a count byte 8 and its
-// eight letters), or std::string::npos when there is none; throws std::runtime_error on a
-// second start marker or a misplaced end.
-size_t FindMarkedBlock(const std::vector<unsigned char>& data, const std::string& name,
-                       const std::string& what, const std::string& start, const std::string& end,
-                       size_t endOffset);
-// The offset of the one definition block in data (a raw block or a program file); throws
-// std::runtime_error when there is none, more than one, or a damaged one.
-size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::string& name);
-// The definition a file holds: a program, a raw block, or a product file (NAME.toml, whose
-// errors are thrown).
-InstallDefinition ReadDefinitionFile(const std::string& path);
-std::vector<unsigned char> ReadBinaryFile(const std::string& path);
-void WriteBinaryFile(const std::string& path, const void* data, size_t size);
+// The blocks the installer runs with. A product file gives its definition and both texts
+// blocks, and no layout (build makes that); a program its definition, layout and installer's
+// texts, the layout empty and the texts English where it has none; a raw block its definition.
+struct InstallerBlocks {
+    InstallDefinition definition;
+    InstallLayout layout = EmptyLayout();
+    TextBlocks texts;
+};
+
+// The blocks of a product file (NAME.toml, whose errors are thrown), program or raw block;
+// throws std::runtime_error when it cannot be read or holds no definition.
+InstallerBlocks ReadDefinitionFile(const std::string& path);
+// The blocks in the bytes of a program or raw block (name, for messages).
+InstallerBlocks ProgramBlocks(const std::vector<unsigned char>& data, const std::string& name);
+// Writes the definition, layout and installer's texts into the blocks of a program; throws
+// std::runtime_error when it has no such block.
+void PutInstallerBlocks(std::vector<unsigned char>& program, const std::string& name,
+                        const InstallerBlocks& blocks);

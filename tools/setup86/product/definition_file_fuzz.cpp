@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/install_definition.h"
-#include "product/definition_file.h"
+#include "product/marked_blocks.h"
 #include "fuzz_input.h"
 #include "fuzz_pc.h"
 

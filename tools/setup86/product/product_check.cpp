@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
 #include "archive/archive_format.h"
-
+#include "common/file_bytes.h"
 #include "hosttext/cp437.h"
 #include "hosttext/dos_name_rules.h"
 #include "product/dos_names.h"
@@ -122,8 +120,7 @@ void CheckDirectory(Product& product) {
 // Whether the file is a self-extracting archive of ours: a program with our archive's signature
 // where its image ends (any version: a damaged or newer one is the archive program's to report).
 bool IsOurArchive(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = ReadFileBytes(path).value_or("");
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     const uint32_t payload = bytes.size() >= 6 ? archive::PayloadOffset(data) : 0;
     return payload != 0 && payload + sizeof archive::Signature <= bytes.size() &&

@@ -5,63 +5,10 @@
 // definition it describes, the host files that go onto the diskettes and their format.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "core/install_definition.h"
-#include "product/diskette_format.h"
-#include "product/product_texts.h"
-
-struct FilePlace {
-    int line = 0;  // 0: the file as a whole
-    int column = 0;
-};
-
-struct Diagnostic {
-    FilePlace place;
-    bool error = true;  // false: a warning, which does not stop a build
-    std::string message;
-};
-
-struct ProductEntry {
-    std::string name;  // code page 437, as the definition holds it; empty: a blank entry
-    std::string subDirectory;
-    std::string question;          // an execute entry's arguments
-    uint8_t kind = 'C';            // 'C' copy, KindArchive or KindExecute
-    std::filesystem::path source;  // the host file; a relative one is below the product's folder
-    std::filesystem::path packedFrom;  // an archive packed from a folder: that folder
-    FilePlace place;               // the entry's first key
-    FilePlace namePlace;
-    FilePlace subDirectoryPlace;
-    FilePlace sourcePlace;
-    int questionText = -1;  // its question's index in Product::macroTexts
-};
-
-// A text in which the installer expands macros, with its place, for the checks.
-struct MacroText {
-    std::string text;  // code page 437
-    FilePlace place;
-};
-
-struct Product {
-    std::string path;                // the product file, for messages
-    InstallDefinition definition{};  // every field but the file table, which files holds
-    std::vector<ProductEntry> files;
-    std::optional<int64_t> spaceNeeded;  // given by the file; computed by the layout otherwise
-    int64_t clusterBytes = 8192;         // the target disk's cluster, for that computation
-    const DisketteFormat* format = nullptr;
-    std::string label;  // the diskettes' volume label, before each one's number; empty: none
-    std::vector<std::string> labels;  // or each diskette's own
-    FilePlace labelPlace;
-    FilePlace directoryPlace;
-    std::vector<MacroText> macroTexts;
-    TextBlocks texts;  // English, a ready set, and what [texts] gives on top
-    std::vector<Diagnostic> diagnostics;
-};
+#include "product/product.h"
 
 // A product file by its name (NAME.toml), as against a program or a raw block.
 bool IsProductFile(const std::string& path);
@@ -74,24 +21,3 @@ Product ReadSoundProduct(const std::string& path);
 // The definition the product describes: its file table is files in order, the rest of the
 // table blank entries of kind archive (as the built-in table has them).
 InstallDefinition ProductDefinition(const Product& product);
-bool HasErrors(const Product& product);
-// Stores a text as the definition holds it: bytes behind the count are zero.
-template <int N>
-void StoreText(CountedString<N>& field, const std::string& text) {
-    std::memset(static_cast<void*>(&field), 0, sizeof field);
-    field.Assign(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size()));
-}
-// A number text as the stored definition writes one: right-aligned in its field.
-template <int N>
-void StoreNumber(CountedString<N>& field, int64_t value) {
-    const std::string text = std::to_string(value);
-    StoreText(field,
-              std::string(N > static_cast<int>(text.size()) ? N - text.size() : 0, ' ') + text);
-}
-// The most free space the definition's field holds, and how it holds it: decimal digits
-// right-aligned, and above 99,999,999, for which eight digits do not do, "$" and hexadecimal
-// digits, which the installer reads as well.
-constexpr int64_t MaxSpaceNeeded = 0xFFFFFFF;
-void StoreSpaceNeeded(CountedString<8>& field, int64_t bytes);
-// "FILE:LINE:COLUMN: message", with "warning: " before a warning's message.
-std::string FormatDiagnostic(const std::string& path, const Diagnostic& diagnostic);

@@ -5,6 +5,7 @@
 
 #include "hosttext/cp437.h"
 #include "hosttext/utf8.h"
+#include "product/definition_fields.h"
 #include "product/product_file.h"
 #include "util/number_text.h"
 

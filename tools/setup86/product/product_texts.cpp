@@ -10,8 +10,6 @@
 #include <type_traits>
 
 #include "hosttext/cp437.h"
-#include "product/definition_file.h"
-#include "product/product_file.h"
 #include "product/ready_texts.h"
 
 namespace {
@@ -81,23 +79,6 @@ void Store(TextBlocks& blocks, const TextField& field, const std::string& bytes)
     std::memset(stored, 0, static_cast<size_t>(field.capacity) + 1);
     stored[0] = static_cast<uint8_t>(bytes.size());
     std::memcpy(stored + 1, bytes.data(), bytes.size());
-}
-
-// The texts block of a program, its counts each within its field: the programs read the counts
-// as they stand.
-size_t FindTexts(const std::vector<unsigned char>& data, const std::string& name, TextBlock block,
-                 const char* start, const char* end, size_t endOffset) {
-    const size_t at = FindMarkedBlock(data, name, "texts block", start, end, endOffset);
-    if (at == std::string::npos) {
-        return at;
-    }
-    for (const TextField& field : TextFields()) {
-        if (field.block == block && data[at + field.offset] > field.capacity) {
-            throw std::runtime_error(name + " holds a damaged texts block: " + field.name +
-                                     " is longer than its field");
-        }
-    }
-    return at;
 }
 
 }  // namespace
@@ -334,27 +315,4 @@ std::string TextsTable(const TextBlocks& blocks, bool all, bool archive) {
         table += std::string(field.name) + " = \"" + quoted + "\"\n";
     }
     return table.empty() ? "" : "[texts]\n" + table;
-}
-
-size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindTexts(data, name, TextBlock::Installer, "INSTTXT1", "INSTTXT2",
-                     offsetof(InstallerTexts, EndMarker));
-}
-
-size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindTexts(data, name, TextBlock::Archive, "ARCTEXT1", "ARCTEXT2",
-                     offsetof(archive::ArchiveTexts, EndMarker));
-}
-
-InstallerTexts ReadInstallerTextsFile(const std::string& path) {
-    if (IsProductFile(path)) {
-        return ReadSoundProduct(path).texts.installer;
-    }
-    const std::vector<unsigned char> data = ReadBinaryFile(path);
-    InstallerTexts texts = EnglishInstallerBlock;
-    const size_t at = FindInstallerTexts(data, path);
-    if (at != std::string::npos) {
-        std::memcpy(&texts, data.data() + at, sizeof texts);
-    }
-    return texts;
 }

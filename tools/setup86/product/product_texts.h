@@ -61,11 +61,3 @@ std::string ReadySetNames();
 // The texts as the lines of a [texts] table: every text with its capacity and values as a
 // comment (all), or only those that differ from the English.
 std::string TextsTable(const TextBlocks& blocks, bool all, bool archive);
-
-// The offset of the installer's texts block in a program file, or std::string::npos when it has
-// none; throws std::runtime_error on a damaged one.
-size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name);
-size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name);
-// The installer's texts a file gives: a program's block, a product file's texts, the English
-// for a raw definition block.
-InstallerTexts ReadInstallerTextsFile(const std::string& path);

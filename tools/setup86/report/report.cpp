@@ -1,10 +1,10 @@
 #include "report/report.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 #include "common/exit_codes.h"
+#include "common/file_bytes.h"
 #include "hosttext/cp437.h"
 #include "hosttext/utf8.h"
 
@@ -251,10 +251,7 @@ std::string ReportPage(const std::string& title, const RunRecord& run, const Run
 }
 
 void WriteReportFile(const std::string& path, const std::string& page) {
-    std::ofstream out(path, std::ios::binary);
-    out << page;
-    out.close();
-    if (!out) {
+    if (!WriteFileBytes(path, page.data(), page.size())) {
         throw std::runtime_error("cannot write the report " + path);
     }
 }

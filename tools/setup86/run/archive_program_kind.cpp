@@ -6,6 +6,7 @@
 #include "archive/archive_format.h"
 #include "archive/archive_program.h"
 #include "archive/archive_texts.h"
+#include "product/marked_blocks.h"
 #include "product/product_texts.h"
 
 sim::ProgramKind ArchiveProgramKind() {

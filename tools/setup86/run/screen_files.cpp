@@ -1,8 +1,9 @@
 #include "run/screen_files.h"
 
 #include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "common/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -42,8 +43,7 @@ void ClearScreenFiles(const fs::path& dir) {
 }
 
 sim::Screen ReadScreenDump(const fs::path& dump) {
-    std::ifstream in(dump, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadFileBytes(dump).value_or("");
     sim::Screen screen;
     for (size_t cell = 0; cell < 80 * 25 && cell * 2 + 1 < bytes.size(); ++cell) {
         screen.cells[cell / 80][cell % 80] = {static_cast<uint8_t>(bytes[cell * 2]),

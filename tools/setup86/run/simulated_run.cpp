@@ -13,7 +13,6 @@
 #include "common/exit_codes.h"
 #include "core/install_definition.h"
 #include "hosttext/cp437.h"
-#include "layout/layout_block.h"
 #include "platform/dos_files.h"
 #include "platform/program_entry.h"
 #include "platform/sim/sim_pc.h"
@@ -138,17 +137,18 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
         Layout = EmptyLayout();
         Texts = EnglishInstallerBlock;
         // A definition given is read first: what is wrong with it is the first thing to say.
+        const auto use = [](const InstallerBlocks& blocks) {
+            Definition = blocks.definition;
+            Layout = blocks.layout;
+            Texts = blocks.texts.installer;
+        };
         std::optional<std::string> from = options.definition;
         if (from) {
-            Definition = ReadDefinitionFile(*from);
-            Layout = ReadLayoutFile(*from);
-            Texts = ReadInstallerTextsFile(*from);
+            use(ReadDefinitionFile(*from));
         }
         Prepare(pc, options);
         if (!from && (from = ProgramDefinition(pc, options))) {
-            Definition = ReadDefinitionFile(*from);
-            Layout = ReadLayoutFile(*from);
-            Texts = ReadInstallerTextsFile(*from);
+            use(ReadDefinitionFile(*from));
         }
         if (options.keys) {
             pc.script.Load(sim::ParseScript(*options.keys));

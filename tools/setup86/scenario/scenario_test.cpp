@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -18,11 +17,11 @@
 
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
+#include "common/file_bytes.h"
 #include "common/held_signals.h"
 #include "common/host_paths.h"
 #include "common/temporary_folder.h"
 #include "layout/diskette_layout.h"
-#include "layout/layout_block.h"
 #include "pack/archive_packer.h"
 #include "product/definition_file.h"
 
@@ -34,16 +33,9 @@ namespace {
 
 constexpr size_t ShownLines = 60;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 void WriteText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    WriteBinaryFile(path.string(), text.data(), text.size());
 }
 
 // The files below dir, as paths relative to it in byte order.
@@ -135,7 +127,7 @@ std::string Listing(const fs::path& drive, const std::string& simchild) {
             listing += "d " + entry.generic_string() + "\n";
             continue;
         }
-        std::string bytes = ReadText(drive / entry);
+        std::string bytes = ReadFileBytes(drive / entry).value_or("");
         if (!simchild.empty() && bytes.compare(0, simchild.size(), simchild) == 0) {
             bytes.erase(0, simchild.size());
         }
@@ -185,7 +177,7 @@ void PackFolders(const fs::path& disk) {
 
 // The damage file's "DISK/NAME N" lines: the byte N bytes before the file's end flipped.
 void Damage(const fs::path& list, const fs::path& disks) {
-    std::istringstream lines(ReadText(list));
+    std::istringstream lines(ReadFileBytes(list).value_or(""));
     std::string archive;
     for (uint64_t back = 0; lines >> archive >> back;) {
         std::fstream file(disks / archive, std::ios::in | std::ios::out | std::ios::binary);
@@ -262,9 +254,9 @@ class ScenarioRun {
             if (fs::exists(scenario_ / "without-layout")) {
                 const fs::path program = built / "disk1" / ProgramName;
                 std::vector<unsigned char> bytes = ReadBinaryFile(program.string());
-                const InstallLayout empty = EmptyLayout();
-                std::memcpy(bytes.data() + FindLayoutBlock(bytes, ProgramName), &empty,
-                            sizeof empty);
+                InstallerBlocks blocks = ProgramBlocks(bytes, ProgramName);
+                blocks.layout = EmptyLayout();
+                PutInstallerBlocks(bytes, ProgramName, blocks);
                 WriteBinaryFile(program.string(), bytes.data(), bytes.size());
             }
             for (int n = 1; fs::is_directory(built / ("disk" + std::to_string(n))); ++n) {
@@ -287,7 +279,7 @@ class ScenarioRun {
             command.push_back("--definition");
             command.push_back((scenario_ / "product.toml").string());
         }
-        std::istringstream options(ReadText(scenario_ / "options"));
+        std::istringstream options(ReadFileBytes(scenario_ / "options").value_or(""));
         std::string firstLine;
         std::getline(options, firstLine);
         std::istringstream words(firstLine);
@@ -302,8 +294,10 @@ class ScenarioRun {
         if (!placed_.empty()) {
             fs::remove_all(placed_);
         }
-        files_ = Listing(work_ / "c", arguments_.dosbox ? ReadText(DosProgramPath("SIMCHILD.EXE"))
-                                                        : std::string());
+        files_ =
+            Listing(work_ / "c", arguments_.dosbox
+                                     ? ReadFileBytes(DosProgramPath("SIMCHILD.EXE")).value_or("")
+                                     : std::string());
         return arguments_.update ? Update() : Compare();
     }
 
@@ -314,7 +308,7 @@ class ScenarioRun {
         if (!fs::is_directory(built / "product")) {
             return "";
         }
-        std::istringstream line(ReadText(scenario_ / "source"));
+        std::istringstream line(ReadFileBytes(scenario_ / "source").value_or(""));
         std::string where;
         std::string drive;
         line >> where >> drive;
@@ -335,7 +329,7 @@ class ScenarioRun {
         folder /= rest;
         CopyTree(built / "product", folder);
         placed_ = folder;
-        std::istringstream missing(ReadText(scenario_ / "missing"));
+        std::istringstream missing(ReadFileBytes(scenario_ / "missing").value_or(""));
         for (std::string name; missing >> name;) {
             fs::remove(folder / name);
         }
@@ -345,7 +339,8 @@ class ScenarioRun {
 
     // The differences and the run's standard error, as many lines as are worth showing.
     std::string Details() const {
-        std::istringstream all(ReadText(work_ / "diff") + ReadText(work_ / "stderr"));
+        std::istringstream all(ReadFileBytes(work_ / "diff").value_or("") +
+                               ReadFileBytes(work_ / "stderr").value_or(""));
         std::string shown;
         size_t n = 0;
         for (std::string line; n < ShownLines && std::getline(all, line); ++n) {
@@ -377,7 +372,8 @@ class ScenarioRun {
 
     // Whether the file's content is the expected one; when it is not, their diff is noted.
     bool Same(const fs::path& expected, const fs::path& actual) const {
-        if (fs::exists(actual) && ReadText(expected) == ReadText(actual)) {
+        if (fs::exists(actual) &&
+            ReadFileBytes(expected).value_or("") == ReadFileBytes(actual).value_or("")) {
             return true;
         }
         Spawn({"diff", "-u", expected.string(), actual.string()}, signals_, work_ / "diff",
@@ -393,7 +389,7 @@ class ScenarioRun {
         std::string problems;
         WriteText(work_ / "exit", exit_);
         WriteText(work_ / "files", files_);
-        const std::string expectedExit = ReadText(expected / "exit");
+        const std::string expectedExit = ReadFileBytes(expected / "exit").value_or("");
         if (expectedExit != exit_) {
             problems += " exit(" + exit_.substr(0, exit_.find('\n')) + " not " +
                         expectedExit.substr(0, expectedExit.find('\n')) + ")";
@@ -485,7 +481,7 @@ int TestScenarios(const TestArguments& arguments) {
                                      ? scenario.filename().string()
                                      : scenario.parent_path().filename().string();
         if (arguments.dosbox && fs::exists(scenario / "dos-skip")) {
-            std::istringstream reason(ReadText(scenario / "dos-skip"));
+            std::istringstream reason(ReadFileBytes(scenario / "dos-skip").value_or(""));
             std::string line;
             std::getline(reason, line);
             std::cout << "SKIP " << name << ": " << line << "\n";

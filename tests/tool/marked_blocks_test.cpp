@@ -1,0 +1,88 @@
+// The blocks in program files: each found only between its own markers, and every way a block
+// can be missing, doubled, cut or overfull told as such.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/install_definition.h"
+#include "core/install_layout.h"
+#include "core/installer_texts.h"
+#include "product/marked_blocks.h"
+#include "product/product_texts.h"
+
+namespace {
+
+using Finder = std::function<size_t(const std::vector<unsigned char>&, const std::string&)>;
+
+template <typename Block>
+std::string Bytes(const Block& block) {
+    return std::string(reinterpret_cast<const char*>(&block), sizeof block);
+}
+
+std::string ADefinition() {
+    InstallDefinition definition{};
+    definition.StartMarker = CountedString<8>("INSTBOS1");
+    definition.EndMarker = CountedString<8>("INSTBOS2");
+    return Bytes(definition);
+}
+
+// A block with the byte at offset changed to byte.
+std::string With(std::string block, size_t offset, char byte) {
+    block[offset] = byte;
+    return block;
+}
+
+}  // namespace
+
+TEST(MarkedBlocks, EachBlockIsFoundBetweenItsMarkersOrWhatIsWrongIsTold) {
+    const Finder definition = FindDefinitionBlock;
+    const Finder layout = FindLayoutBlock;
+    const Finder texts = FindInstallerTexts;
+    const std::string aLayout = Bytes(EmptyLayout());
+    const std::string someTexts = Bytes(EnglishTexts());
+    const size_t firstCount = sizeof(CountedString<8>);
+    const struct {
+        const char* what;
+        Finder find;
+        std::string data;
+        size_t at;           // where the block is found
+        std::string thrown;  // or the message, whole
+    } cases[] = {
+        {"a definition behind other bytes", definition, "MZ" + ADefinition() + "..", 2, ""},
+        {"a layout block beside a definition", layout, ADefinition() + aLayout,
+         sizeof(InstallDefinition), ""},
+        {"no layout block", layout, ADefinition(), std::string::npos, ""},
+        {"no texts block", texts, ADefinition(), std::string::npos, ""},
+        {"no definition", definition, aLayout, 0,
+         "P.EXE holds no install definition (no \"INSTBOS1\" marker)"},
+        {"two definitions", definition, ADefinition() + ADefinition(), 0,
+         "P.EXE holds more than one \"INSTBOS1\" marker"},
+        {"two layout blocks", layout, aLayout + aLayout, 0,
+         "P.EXE holds more than one \"INSTLAY1\" marker"},
+        {"a definition cut short", definition, ADefinition().substr(0, 100), 0,
+         "P.EXE holds a damaged install definition: \"INSTBOS2\" is not 7588 bytes after "
+         "\"INSTBOS1\""},
+        {"a layout block with a damaged end marker", layout,
+         With(aLayout, offsetof(InstallLayout, EndMarker) + 1, 'X'), 0,
+         "P.EXE holds a damaged layout block: \"INSTLAY2\" is not 731 bytes after \"INSTLAY1\""},
+        {"a texts block beside a definition", texts, ADefinition() + someTexts,
+         sizeof(InstallDefinition), ""},
+        {"a texts block with a count past its field", texts,
+         With(someTexts, firstCount, static_cast<char>(0xFF)), 0,
+         std::string("P.EXE holds a damaged texts block: ") + TextFields()[0].name +
+             " is longer than its field"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<unsigned char> data(c.data.begin(), c.data.end());
+        try {
+            EXPECT_EQ(c.find(data, "P.EXE"), c.at) << c.what;
+            EXPECT_EQ(c.thrown, "") << c.what;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), c.thrown) << c.what;
+        }
+    }
+}

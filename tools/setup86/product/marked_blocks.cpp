@@ -1,0 +1,77 @@
+#include "product/marked_blocks.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "archive/archive_texts.h"
+#include "core/install_definition.h"
+#include "core/install_layout.h"
+#include "core/installer_texts.h"
+#include "product/product_texts.h"
+
+namespace {
+
+// The offset of the one block of what (its name in messages: "layout block") in data, or
+// std::string::npos when it has no start marker.
+size_t FindMarkedBlock(const std::vector<unsigned char>& data, const std::string& name,
+                       const std::string& what, const std::string& start, const std::string& end,
+                       size_t endOffset) {
+    const std::string startMarker = "\x08" + start;
+    const std::string endMarker = "\x08" + end;
+    const auto found =
+        std::search(data.begin(), data.end(), startMarker.begin(), startMarker.end());
+    if (found == data.end()) {
+        return std::string::npos;
+    }
+    if (std::search(found + 1, data.end(), startMarker.begin(), startMarker.end()) != data.end()) {
+        throw std::runtime_error(name + " holds more than one \"" + start + "\" marker");
+    }
+    const size_t at = static_cast<size_t>(found - data.begin());
+    if (at + endOffset + endMarker.size() > data.size() ||
+        !std::equal(endMarker.begin(), endMarker.end(), data.begin() + at + endOffset)) {
+        throw std::runtime_error(name + " holds a damaged " + what + ": \"" + end + "\" is not " +
+                                 std::to_string(endOffset) + " bytes after \"" + start + "\"");
+    }
+    return at;
+}
+
+size_t FindTexts(const std::vector<unsigned char>& data, const std::string& name, TextBlock block,
+                 const char* start, const char* end, size_t endOffset) {
+    const size_t at = FindMarkedBlock(data, name, "texts block", start, end, endOffset);
+    if (at == std::string::npos) {
+        return at;
+    }
+    for (const TextField& field : TextFields()) {
+        if (field.block == block && data[at + field.offset] > field.capacity) {
+            throw std::runtime_error(name + " holds a damaged texts block: " + field.name +
+                                     " is longer than its field");
+        }
+    }
+    return at;
+}
+
+}  // namespace
+
+size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::string& name) {
+    const size_t at = FindMarkedBlock(data, name, "install definition", "INSTBOS1", "INSTBOS2",
+                                      offsetof(InstallDefinition, EndMarker));
+    if (at == std::string::npos) {
+        throw std::runtime_error(name + " holds no install definition (no \"INSTBOS1\" marker)");
+    }
+    return at;
+}
+
+size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string& name) {
+    return FindMarkedBlock(data, name, "layout block", "INSTLAY1", "INSTLAY2",
+                           offsetof(InstallLayout, EndMarker));
+}
+
+size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name) {
+    return FindTexts(data, name, TextBlock::Installer, "INSTTXT1", "INSTTXT2",
+                     offsetof(InstallerTexts, EndMarker));
+}
+
+size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name) {
+    return FindTexts(data, name, TextBlock::Archive, "ARCTEXT1", "ARCTEXT2",
+                     offsetof(archive::ArchiveTexts, EndMarker));
+}

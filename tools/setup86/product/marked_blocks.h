@@ -1,0 +1,20 @@
+// The blocks that the programs carry between their markers, each a count byte 8 and eight
+// letters: the install definition (INSTBOS1, INSTBOS2), the layout block (INSTLAY1, INSTLAY2)
+// and the texts blocks of the installer (INSTTXT1, INSTTXT2) and of the archive program
+// (ARCTEXT1, ARCTEXT2). Each is found by its one start marker, with its end marker where the
+// block's record puts it; a second start marker or a misplaced end throws std::runtime_error.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The offset of the definition block in data (a program or a raw block); throws when there is
+// none.
+size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::string& name);
+// The offsets of the other blocks in a program, or std::string::npos when it has none (a raw
+// definition block, or a program from before the block). A texts block's counts are each
+// within its field, as the programs read the counts as they stand.
+size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string& name);
+size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name);
+size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name);
