@@ -5,7 +5,6 @@
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
 #include "install/run_state.h"
-#include "platform/bios_keyboard.h"
 #include "platform/timer.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dialogs.h"
@@ -18,17 +17,12 @@
 
 namespace {
 
-// The mouse does not count here: only a keystroke in the BIOS buffer.
-bool KeystrokeWaiting() {
-    uint16_t key = 0;
-    return platform::BiosKeyWaiting(&key);
-}
-
-// Waits, then looks: every 3 seconds, or at once after a key. Returns the last key read.
+// Waits, then looks: every 3 seconds, or at once after a key. The mouse gives keys here as
+// elsewhere: a click looks at once, the right button is Esc. Returns the last key read.
 uint8_t WatchUntil(const Text& path, bool present, uint8_t key) {
     do {
         WaitSeconds(3);
-        if (KeystrokeWaiting()) {
+        if (KeyReady()) {
             key = GetKey();
         }
     } while (FileExists(path) != present && key != Key::Esc);
@@ -72,14 +66,12 @@ bool MissingOnFixedSource(const Text& name) {
 }  // namespace
 
 void WaitSeconds(uint16_t seconds) {
-    uint32_t count = 0;
-    do {
+    for (uint16_t tenths = static_cast<uint16_t>(seconds * 10); tenths != 0; --tenths) {
         platform::DelayMilliseconds(100);
-        ++count;
-        if (KeystrokeWaiting()) {
+        if (KeyReady()) {
             return;
         }
-    } while (count < static_cast<uint32_t>(seconds) * 10);
+    }
 }
 
 void DiskSwapPrompt(int n) {
@@ -96,14 +88,15 @@ void DiskSwapPrompt(int n) {
     // The diskette in the drive holds it (it was taken out early): only put it back.
     if (RunState.DiskNumber != inDrive) {
         const CountedString<12>* previous = n > 1 ? &Definition.File(n - 1).FileName : nullptr;
-        key = ShowDiskChange(Filled(TextId::RemoveDisk, IntToText(inDrive, 1), CoreState.SourceDrive),
-                             false, previous, key);
+        key =
+            ShowDiskChange(Filled(TextId::RemoveDisk, IntToText(inDrive, 1), CoreState.SourceDrive),
+                           false, previous, key);
         FlushKeys();
     }
     if (key != Key::Esc) {
         key = ShowDiskChange(
-            Filled(TextId::PlaceDisk, IntToText(RunState.DiskNumber, 1), CoreState.SourceDrive), true,
-            &Definition.File(n).FileName, key);
+            Filled(TextId::PlaceDisk, IntToText(RunState.DiskNumber, 1), CoreState.SourceDrive),
+            true, &Definition.File(n).FileName, key);
     }
     RunState.RunAborted = key == Key::Esc;
 }

@@ -6,7 +6,8 @@
 
 #include "util/counted_string.h"
 
-// Waits in steps of 100 ms, ending early when a keystroke is waiting (it stays in the buffer).
+// Waits in steps of 100 ms, ending early when a key is ready, from the keyboard or the mouse (it
+// stays for the next read).
 void WaitSeconds(uint16_t seconds);
 struct LayoutRecord;
 

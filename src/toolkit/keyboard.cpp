@@ -19,22 +19,22 @@ bool MouseWantsAttention() {
     return reading.buttons != 0 || reading.column != MouseRestColumn || reading.row != MouseRestRow;
 }
 
-// Two buttons pressed within 50 ms of each other count as pressed together; the key comes when
-// all of them are released. Returns the key word, or 0 when the mouse gave no key.
+// Two buttons pressed within 50 ms of each other count as pressed together (the presses stay
+// in the reading until the key is made, so the second reading holds the first); the key comes
+// when all of them are released. Returns the key word, or 0 when the mouse gave no key.
 uint16_t MouseKey() {
-    MouseReading reading = ReadMouse();
+    const MouseReading reading = ReadMouse();
     if (reading.buttons != 0) {
-        const uint8_t first = reading.buttons;
         platform::DelayMilliseconds(50);
-        reading = ReadMouse();
-        if (reading.buttons == 0) {
-            reading.buttons = first;
-        }
-        const uint16_t word = MouseButtonKey(reading.buttons);
-        while (ReadMouse().buttons != 0) {
+        const uint16_t word = MouseButtonKey(ReadMouse().buttons);
+        // Presses while a button is held belong to this key.
+        for (;;) {
+            MouseState.PressedButtons = 0;
+            if (ReadMouse().buttons == 0) {
+                return word;
+            }
             platform::IdleWait(platform::WaitReason::Key);
         }
-        return word;
     }
     return MouseMotionKey(reading);
 }
@@ -68,24 +68,21 @@ bool KeyReady() {
 }
 
 uint8_t GetKey() {
-    while (!KeyReady()) {
-        platform::IdleWait(platform::WaitReason::Key);
-    }
     KeyState.ExtendedKey = false;
-    if (MouseState.MousePresent) {
-        uint16_t word = 0;
-        // A mouse key wins over a key typed at the same time; that one stays in the buffer.
-        while ((word = MouseKey()) == 0 && !KeyboardKeyWaiting()) {
-            platform::IdleWait(platform::WaitReason::Key);
-        }
+    // A mouse key wins over a key typed at the same time; that one stays in the buffer.
+    for (;;) {
+        const uint16_t word = MouseState.MousePresent ? MouseKey() : 0;
         if (word != 0) {
             PlaceMouse(MouseRestColumn, MouseRestRow);
             KeyState.ExtendedKey = (word >> 8) != 0;
             MouseState.LastMouseKey = word & 0xFF;
             return MouseState.LastMouseKey;
         }
+        if (KeyboardKeyWaiting()) {
+            return KeyboardKey();
+        }
+        platform::IdleWait(platform::WaitReason::Key);
     }
-    return KeyboardKey();
 }
 
 void FlushKeys() {

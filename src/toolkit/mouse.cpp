@@ -35,13 +35,21 @@ MouseReading ReadMouse() {
     uint16_t x = 0;
     uint16_t y = 0;
     platform::MouseGetState(&buttons, &x, &y);
-    return {static_cast<uint8_t>(buttons & 7), static_cast<uint16_t>((x + 4) / 8 + 1),
-            static_cast<uint16_t>((y + 4) / 8 + 1)};
+    // A click that went down and up between two reads is known only by the driver's count.
+    for (uint16_t button = 0; button < 3; ++button) {
+        if (platform::MousePresses(button) != 0) {
+            MouseState.PressedButtons =
+                static_cast<uint8_t>(MouseState.PressedButtons | 1 << button);
+        }
+    }
+    return {static_cast<uint8_t>((buttons | MouseState.PressedButtons) & 7),
+            static_cast<uint16_t>(x / 8 + 1), static_cast<uint16_t>(y / 8 + 1)};
 }
 
+// The middle of the cell, so that a move by half a cell either way leaves it.
 void PlaceMouse(uint16_t column, uint16_t row) {
-    platform::MouseSetPosition(static_cast<uint16_t>(column * 8 - 5),
-                               static_cast<uint16_t>(row * 8 - 5));
+    platform::MouseSetPosition(static_cast<uint16_t>(column * 8 - 4),
+                               static_cast<uint16_t>(row * 8 - 4));
 }
 
 bool DetectMouse() {

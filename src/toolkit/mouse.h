@@ -8,6 +8,9 @@ struct MouseStateRecord {
     bool MousePresent = false;
     // The key the mouse produced last; 0 until it has produced one.
     uint8_t LastMouseKey = 0;
+    // Buttons the driver counted presses of since the last mouse key (bit 0 left, bit 1 right,
+    // bit 2 middle): a click shorter than the time between two reads.
+    uint8_t PressedButtons = 0;
 };
 extern constinit MouseStateRecord MouseState;
 
@@ -15,7 +18,8 @@ constexpr uint8_t MouseRestColumn = 40;
 constexpr uint8_t MouseRestRow = 13;
 
 struct MouseReading {
-    uint8_t buttons;  // bit 0 left, bit 1 right, bit 2 middle
+    uint8_t
+        buttons;  // down or pressed since the last mouse key: bit 0 left, bit 1 right, bit 2 middle
     uint16_t column;  // text cells counted from 1
     uint16_t row;
 };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "core/install_definition.h"
 #include "core/install_layout.h"
 #include "core/installer_screens.h"
@@ -13,6 +12,7 @@
 #include "layout_records.h"
 #include "platform/dos_files.h"
 #include "platform/sim/key_names.h"
+#include "toolkit/mouse.h"
 
 namespace {
 
@@ -110,6 +110,36 @@ TEST_F(RunTest, EnterInTheRemovalBoxDoesNotEndIt) {
     Run("~Enter ~Enter disk=2");
     EXPECT_FALSE(RunState.RunAborted);
     EXPECT_EQ(ReadFile(C("PROD/DRIVERS/DRIVERS.EXE")), "drivers");
+}
+
+// The mouse gives its keys at a diskette prompt as elsewhere: a left click looks at the drive
+// at once (and does not end the removal box while the diskette is in), the right button is Esc.
+TEST_F(RunTest, TheMouseAnswersTheDisketteChange) {
+    const struct {
+        const char* keys;
+        bool aborted;
+    } cases[] = {
+        {"mouse=left disk=0 mouse=left disk=2", false},
+        {"disk=0 mouse=right mouse=left", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::filesystem::remove_all(C("PROD"));
+        std::filesystem::create_directories(C("PROD/DRIVERS"));
+        pc.disks.Insert('A', 1);
+        RunState.DiskNumber = 1;
+        RunState.InstallFailed = false;
+        MouseState.MousePresent = true;
+        PlaceMouse(MouseRestColumn, MouseRestRow);
+        Run(c.keys);
+        EXPECT_TRUE(pc.script.Done(pc)) << "each click was read";
+        EXPECT_EQ(RunState.RunAborted, c.aborted);
+        EXPECT_EQ(std::filesystem::exists(C("PROD/DRIVERS/DRIVERS.EXE")), !c.aborted);
+    }
+    uint8_t disk = 2;
+    pc.Keys("mouse=right");
+    EXPECT_FALSE(InsertDiskPrompt("A:\\NOWHERE.P03", disk));
+    EXPECT_TRUE(pc.script.Done(pc));
 }
 
 TEST_F(RunTest, AnEmptyTableAbortsWithItsMessage) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/mouse_driver.h"
 #include "platform/sim/key_names.h"
 #include "sim_fixture.h"
 #include "toolkit/keyboard.h"
@@ -130,28 +131,68 @@ TEST_F(KeyboardTest, ButtonsGiveKeysWhenReleased) {
     }
 }
 
+// A click that goes down and up between two reads leaves no trace in the driver's button
+// state (function 3): its press count (function 5) tells of it, once.
+TEST_F(KeyboardTest, AQuickClickIsCountedByTheDriver) {
+    WithMouse();
+    const struct {
+        uint16_t buttons;
+        uint8_t key;
+    } clicks[] = {{1, Key::Enter}, {2, Key::Esc}, {1, Key::Enter}};
+    for (const auto& click : clicks) {
+        pc.mouse.Click(click.buttons);
+        uint16_t buttons = 0xFF;
+        uint16_t x = 0;
+        uint16_t y = 0;
+        platform::MouseGetState(&buttons, &x, &y);
+        EXPECT_EQ(buttons, 0) << "the button is up again";
+        EXPECT_EQ(GetKey(), click.key) << "buttons " << click.buttons;
+        EXPECT_FALSE(KeyReady()) << "one key for one press";
+    }
+}
+
+// From its rest cell the pointer leaves by about half a cell in every direction, so that a
+// wobble while clicking gives no arrow and up takes no more than down.
+TEST_F(KeyboardTest, TheRestCellIsLeftByHalfACellEitherWay) {
+    ToolkitStartup();  // 40 mickeys per cell: 5 a pixel
+    const struct {
+        int dx, dy;
+        uint8_t key;
+    } directions[] = {{1, 0, Key::Right}, {-1, 0, Key::Left}, {0, 1, Key::Down}, {0, -1, Key::Up}};
+    for (const auto& direction : directions) {
+        int pixels = 0;
+        while (!KeyReady() && pixels < 16) {
+            pc.mouse.Move(direction.dx * 5, direction.dy * 5);
+            ++pixels;
+        }
+        EXPECT_EQ(GetKey(), direction.key);
+        EXPECT_GE(pixels, 4) << direction.dx << "," << direction.dy;
+        EXPECT_LE(pixels, 5) << direction.dx << "," << direction.dy;
+    }
+}
+
 TEST_F(KeyboardTest, HoldingAButtonKeepsGetKeyWaiting) {
     WithMouse();
-    pc.mouse.buttons = 1;
-    pc.clock.At(2000, [this] { pc.mouse.buttons = 0; });
+    pc.mouse.Press(1);
+    pc.clock.At(2000, [this] { pc.mouse.Release(1); });
     EXPECT_EQ(GetKey(), Key::Enter);
     EXPECT_GE(pc.clock.now, 2000u);
 }
 
 TEST_F(KeyboardTest, TwoButtonsWithin50msCountAsPressedTogether) {
     WithMouse();
-    pc.mouse.buttons = 1;
-    pc.clock.At(30, [this] { pc.mouse.buttons = 3; });
-    pc.clock.At(500, [this] { pc.mouse.buttons = 0; });
+    pc.mouse.Press(1);
+    pc.clock.At(30, [this] { pc.mouse.Press(2); });
+    pc.clock.At(500, [this] { pc.mouse.Release(3); });
     const Read together = Next();
     EXPECT_EQ(together.key, Key::F1);
     EXPECT_TRUE(together.extended);
 
     // The right button pressed later, while left is still held, gives no key of its own.
     const uint64_t start = pc.clock.now;
-    pc.mouse.buttons = 1;
-    pc.clock.At(start + 200, [this] { pc.mouse.buttons = 3; });
-    pc.clock.At(start + 400, [this] { pc.mouse.buttons = 0; });
+    pc.mouse.Press(1);
+    pc.clock.At(start + 200, [this] { pc.mouse.Press(2); });
+    pc.clock.At(start + 400, [this] { pc.mouse.Release(3); });
     EXPECT_EQ(GetKey(), Key::Enter);
     EXPECT_FALSE(KeyReady());
 }
@@ -206,8 +247,8 @@ TEST_F(KeyboardTest, StartupResetsSlowsAndPlacesTheMouse) {
     EXPECT_EQ(pc.mouse.resets, 1);
     EXPECT_EQ(pc.mouse.mickeysX, 40);
     EXPECT_EQ(pc.mouse.mickeysY, 40);
-    EXPECT_EQ(pc.mouse.x, 315);
-    EXPECT_EQ(pc.mouse.y, 99);
+    EXPECT_EQ(pc.mouse.x, 316);
+    EXPECT_EQ(pc.mouse.y, 100);
     EXPECT_FALSE(KeyReady());
 }
 

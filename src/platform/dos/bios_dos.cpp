@@ -133,6 +133,13 @@ void MouseGetState(uint16_t* buttons, uint16_t* x, uint16_t* y) {
     *y = r.dx;
 }
 
+uint16_t MousePresses(uint16_t button) {
+    dos::Registers& r = dos::StartRegisters(0x0005);
+    r.bx = button;
+    dos::Interrupt<0x33>(r);
+    return r.bx;
+}
+
 void MouseSetPosition(uint16_t x, uint16_t y) {
     dos::Registers& r = dos::StartRegisters(0x0004);
     r.cx = x;

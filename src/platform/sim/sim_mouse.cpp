@@ -17,24 +17,34 @@ uint16_t Advance(uint16_t at, int mickeys, uint16_t ratio, int* rest, int limit)
 
 }  // namespace
 
-void Mouse::Click(uint16_t pressed) {
-    buttons = pressed;
-    clickReadsLeft_ = 2;
-    touched = true;
-}
-
-void Mouse::Press(uint16_t button) {
-    buttons |= button;
-    readsAtPress_ = reads;
-    touched = true;
-}
-
-void Mouse::Release(uint16_t button) {
-    if (reads == readsAtPress_ && (buttons & button) != 0) {
-        clickReadsLeft_ = 2;
-        return;
+void Mouse::Reset() {
+    ++resets;
+    x = 320;
+    y = 100;
+    buttons_ = 0;
+    for (uint16_t& count : presses_) {
+        count = 0;
     }
-    buttons &= static_cast<uint16_t>(~button);
+}
+
+void Mouse::Click(uint16_t pressed) {
+    Press(pressed);
+    Release(pressed);
+}
+
+void Mouse::Press(uint16_t pressed) {
+    for (int button = 0; button < 3; ++button) {
+        const uint16_t bit = static_cast<uint16_t>(1 << button);
+        if ((pressed & bit) != 0 && (buttons_ & bit) == 0) {
+            ++presses_[button];
+        }
+    }
+    buttons_ |= pressed & 7;
+    touched = true;
+}
+
+void Mouse::Release(uint16_t released) {
+    buttons_ &= static_cast<uint16_t>(~released);
 }
 
 void Mouse::MoveCells(int columns, int rows) {
@@ -49,12 +59,18 @@ void Mouse::Move(int mickeysRight, int mickeysDown) {
 
 void Mouse::Read(uint16_t* outButtons, uint16_t* outX, uint16_t* outY) {
     ++reads;
-    *outButtons = buttons;
-    *outX = x;
-    *outY = y;
-    if (clickReadsLeft_ > 0 && --clickReadsLeft_ == 0) {
-        buttons = 0;
+    *outButtons = buttons_;
+    *outX = static_cast<uint16_t>(x & ~7);
+    *outY = static_cast<uint16_t>(y & ~7);
+}
+
+uint16_t Mouse::TakePresses(uint16_t button) {
+    if (button > 2) {
+        button = 2;
     }
+    const uint16_t count = presses_[button];
+    presses_[button] = 0;
+    return count;
 }
 
 }  // namespace sim

@@ -27,9 +27,6 @@ SimPc::SimPc() {
         throw std::logic_error("only one simulated PC at a time");
     }
     current = this;
-    // A mouse driver's reset leaves the pointer in the middle of the screen.
-    mouse.x = 320;
-    mouse.y = 100;
 }
 
 SimPc::~SimPc() {

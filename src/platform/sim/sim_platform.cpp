@@ -131,27 +131,27 @@ uint16_t MouseReset() {
     if (!mouse.driverInstalled) {
         return 0;
     }
-    ++mouse.resets;
-    mouse.x = 320;
-    mouse.y = 100;
-    mouse.buttons = 0;
+    mouse.Reset();
     return 0xFFFF;
 }
 void MouseGetState(uint16_t* buttons, uint16_t* x, uint16_t* y) {
     Pc().mouse.Read(buttons, x, y);
 }
+uint16_t MousePresses(uint16_t button) {
+    return Pc().mouse.TakePresses(button);
+}
 void MouseSetPosition(uint16_t x, uint16_t y) {
     sim::SimPc& pc = Pc();
     // The pointer goes back to its rest cell once a mouse key has been read: the screen as it
     // stood when the installer read that key.
-    if (pc.mouse.touched && !pc.mouse.Clicking()) {
+    if (pc.mouse.touched) {
         pc.mouse.touched = false;
         if (pc.onInputRead) {
             pc.onInputRead();
         }
     }
-    pc.mouse.x = x;
-    pc.mouse.y = y;
+    pc.mouse.x = x > 639 ? 639 : x;
+    pc.mouse.y = y > 199 ? 199 : y;
     ++pc.mouse.placements;
 }
 void MouseSetMickeyRatio(uint16_t horizontal, uint16_t vertical) {

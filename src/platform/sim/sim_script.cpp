@@ -181,7 +181,7 @@ bool Script::Unblocked(SimPc& pc) {
             break;
         case Blocked::MouseSeen:
             // Seen once the key reader has made a key of it and put the pointer back.
-            if (pc.mouse.Clicking() || pc.mouse.placements == blockedPlacements_) {
+            if (pc.mouse.placements == blockedPlacements_) {
                 return false;
             }
             break;

@@ -68,12 +68,12 @@ constexpr uint32_t PauseLimitTicks = 18 * 6;
 int screens = 0;
 int swaps = 0;
 bool exhausted = false;
-// The mouse as the simulated PC has it: a click stays down for two reads; a token is seen
-// once the key reader has made a key of it and put the pointer back.
+// The mouse as the simulated PC has it: a click goes down and up between two reads, so that only
+// the press counts of function 5 tell of it; positions come rounded to their text cell; a token
+// is seen once the key reader has made a key of it and put the pointer back.
 uint16_t mouseX = 320;
 uint16_t mouseY = 100;
-uint16_t mouseButtons = 0;
-int clickReadsLeft = 0;
+uint16_t mousePresses[3] = {};
 uint32_t placements = 0;
 uint32_t blockedPlacements = 0;
 uint8_t screen[4000];
@@ -152,7 +152,7 @@ bool Unblocked() {
     if (blocked == Blocked::DiskLook && looks == blockedLooks) {
         return false;
     }
-    if (blocked == Blocked::MouseSeen && (clickReadsLeft > 0 || placements == blockedPlacements)) {
+    if (blocked == Blocked::MouseSeen && placements == blockedPlacements) {
         return false;
     }
     blocked = Blocked::None;
@@ -175,8 +175,10 @@ void Start(const Token& token) {
         blocked = Blocked::DiskLook;
         blockedLooks = looks;
     } else if (token.kind == MouseClickToken) {
-        mouseButtons = token.value;
-        clickReadsLeft = 2;
+        for (int button = 0; button < 3; ++button) {
+            mousePresses[button] =
+                static_cast<uint16_t>(mousePresses[button] + (token.value >> button & 1));
+        }
         blocked = Blocked::MouseSeen;
         blockedPlacements = placements;
     } else if (token.kind == MouseMoveToken) {
@@ -355,20 +357,24 @@ extern "C" ASM_LINKAGE void OnInt33(uint16_t ax, uint16_t bx, uint16_t cx, uint1
         case 0x0000:
             mouseX = 320;
             mouseY = 100;
-            mouseButtons = 0;
+            mousePresses[0] = mousePresses[1] = mousePresses[2] = 0;
             MouseResult[0] = 0xFFFF;
             MouseResult[1] = 2;
             break;
         case 0x0003:
-            MouseResult[1] = mouseButtons;
-            MouseResult[2] = mouseX;
-            MouseResult[3] = mouseY;
-            if (clickReadsLeft > 0 && --clickReadsLeft == 0) {
-                mouseButtons = 0;
+        case 0x0005:
+            MouseResult[0] = 0;
+            MouseResult[1] = 0;
+            if (ax == 0x0005) {
+                const uint16_t button = bx > 2 ? 2 : bx;
+                MouseResult[1] = mousePresses[button];
+                mousePresses[button] = 0;
             }
+            MouseResult[2] = static_cast<uint16_t>(mouseX & ~7);
+            MouseResult[3] = static_cast<uint16_t>(mouseY & ~7);
             break;
         case 0x0004:
-            if (blocked == Blocked::MouseSeen && clickReadsLeft == 0) {
+            if (blocked == Blocked::MouseSeen) {
                 DumpNumberedScreen();
             }
             mouseX = cx;
