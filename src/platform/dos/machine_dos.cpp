@@ -2,6 +2,7 @@
 #include "platform/console.h"
 #include "platform/dos/dos_registers.h"
 #include "platform/dos/dos_state.h"
+#include "platform/hook_stack.h"
 #include "platform/machine.h"
 #include "platform/program_entry.h"
 

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
+#include "platform/hook_stack.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/sim/sim_pc.h"
