@@ -1,8 +1,8 @@
 // The plan of the console hook's stack: every record that lies there while no hook is installed
 // (its tenants), at the place that its module gives it, with the moments when it is alive. The
-// compiler proves here that the tenants alive at the same moment lie apart, and that the stack
-// is as large as the tenant that reaches furthest; the build proves that the hook's own deepest
-// path fits in it too. While a child runs with its console captured the stack is the
+// compiler proves here that the tenants alive at the same moment lie apart, and the stack is
+// defined as large as the tenant that reaches furthest; the build proves that the hook's own
+// deepest path fits in it too. While a child runs with its console captured the stack is the
 // hook's: none of the moments below runs a child with the hook.
 #include "install/file_proof.h"
 #include "install/join_work.h"
@@ -78,7 +78,6 @@ constexpr unsigned StackSize() {
     return (furthest + 3) / 4 * 4;
 }
 
-static_assert(platform::HookStackSize == StackSize(),
-              "the console hook's stack is not as large as the tenant that reaches furthest");
-
 }  // namespace
+
+alignas(4) uint8_t HookStack[StackSize()];

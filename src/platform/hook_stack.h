@@ -4,20 +4,17 @@
 
 #include <cstdint>
 
-#include "platform/hook_stack_size.h"
-
 // The stack is in use only while the hook is installed (a child runs with its console
 // captured). At other times the program lays records of its own there (the stack's tenants)
-// instead of keeping more memory while a captured child runs. The program's plan of the stack
-// lists every tenant with the moments when it is alive, and proves that the tenants alive at
-// the same moment lie apart and that the stack is as large as the tenant that reaches furthest.
+// instead of keeping more memory while a captured child runs. The program defines the stack:
+// its plan of the stack lists every tenant with the moments when it is alive, proves that the
+// tenants alive at the same moment lie apart, and makes the stack as large as the tenant that
+// reaches furthest.
 extern "C" {
-alignas(4) extern uint8_t HookStack[HOOK_STACK_SIZE];
+alignas(4) extern uint8_t HookStack[];
 }
 
 namespace platform {
-
-constexpr uint16_t HookStackSize = HOOK_STACK_SIZE;
 
 // Where a tenant lies. Each is a constant beside its record, so that the functions that use the
 // record see its address when they are compiled and address it directly (GCC specialises them

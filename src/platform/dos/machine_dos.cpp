@@ -2,14 +2,12 @@
 #include "platform/console.h"
 #include "platform/dos/dos_registers.h"
 #include "platform/dos/dos_state.h"
-#include "platform/hook_stack.h"
 #include "platform/machine.h"
 #include "platform/program_entry.h"
 
 extern "C" {
 volatile uint8_t BreakPending = 0;
 void (*BreakAction)() = nullptr;
-alignas(4) uint8_t HookStack[platform::HookStackSize];
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
-#include "platform/hook_stack.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/sim/sim_pc.h"
@@ -15,8 +14,6 @@
 #include "platform/video.h"
 
 using sim::Pc;
-
-alignas(4) uint8_t HookStack[platform::HookStackSize];
 
 namespace platform {
 
