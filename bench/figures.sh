@@ -56,7 +56,7 @@ top=$(od -An -tu2 -j16 -N2 build/INSTALL.EXE | tr -d ' ')  # the header's SP
 echo "INSTALL.EXE: $exe bytes: code $code, initialised data $data"
 echo "  data segment in memory: $top bytes (initialised $data, zeroed $bss with the hook stack, main stack $((top - $(symbol __bss_end))))"
 echo "  deepest main-stack path (GCC's frames over the call graph, bench/stack_usage.sh): $(head -1 build/dos/stack.txt | cut -c1-150)"
-echo "  deepest console-hook path (on its stack of $(sed -n 's/^#define HOOK_STACK_SIZE //p' src/platform/hook_stack_size.h) bytes, with the end's path on top): $(cut -c1-150 build/dos/hook_stack.txt)"
+echo "  deepest console-hook path (on its stack of $(( $(symbol HookStackTop) - $(symbol HookStack) )) bytes, with the end's path on top): $(cut -c1-150 build/dos/hook_stack.txt)"
 
 # Memory: the probe run from the prompt, and as the archive of an installation.
 mkdir -p "$work/a" "$work/c" "$work/y"

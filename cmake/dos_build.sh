@@ -127,10 +127,9 @@ done
 
 if [ "$mode" = guard ]; then
   ld -m elf_i386 -r -o "$out/portable.o" "${objects[@]}" || exit 1
-  # The platform interface: its functions, and the console hook's stack, which the hook's
-  # assembly names without C++'s namespace.
+  # The platform interface's functions.
   undefined=$(nm -u -C "$out/portable.o" | sed 's/^ *U //' |
-             grep -Ev '^(platform::|(HookStack|memcpy|memset|memmove|memcmp)$)')
+             grep -Ev '^(platform::|(memcpy|memset|memmove|memcmp)$)')
   if [ -n "$undefined" ]; then
     echo "freestanding guard: the portable code needs symbols that DOS does not have:" >&2
     echo "$undefined" | sed 's/^/  /' >&2
@@ -165,14 +164,16 @@ entries=DosProgramStart
 paths=$("$(dirname "$0")/../bench/stack_usage.sh" "$entries" "$out"/*.ci) || exit 1
 echo "$paths" | sort -rn > "$out/stack.txt"
 deepest=$(head -1 "$out/stack.txt" | cut -d' ' -f1)
-# The console hook runs a child's console requests on a stack of its own (HookStack), which
-# needs the same margin over its deepest path; a break seen there ends the program where it
-# stands, so the end's deepest path comes on top of it.
+# The console hook runs a child's console requests on a stack of its own (HookStack, as large
+# as the program's plan of it makes it; the linker marks its top), which needs the same margin
+# over its deepest path; a break seen there ends the program where it stands, so the end's
+# deepest path comes on top of it.
 if [ "$mode" = exe ]; then
   "$(dirname "$0")/../bench/stack_usage.sh" "HookRequest $entries" "$out"/*.ci |
     grep '^[0-9]* HookRequest ' > "$out/hook_stack.txt" || exit 1
   hookNeed=$(( $(cut -d' ' -f1 "$out/hook_stack.txt") + $(grep '^[0-9]* EndProgram ' "$out/stack.txt" | cut -d' ' -f1) ))
-  hookSize=$(sed -n 's/^#define HOOK_STACK_SIZE \([0-9]*\)$/\1/p' "$include/platform/hook_stack_size.h")
+  address() { nm "$out/install.elf" | awk -v name="$1" '$3 == name { print $1 }'; }
+  hookSize=$(( 0x$(address HookStackTop) - 0x$(address HookStack) ))
   if [ $((hookNeed + StackMargin)) -gt "$hookSize" ]; then
     echo "$(basename "$exe"): the console hook needs $hookNeed bytes of stack and $StackMargin more, its stack holds $hookSize" >&2
     exit 1

@@ -8,6 +8,7 @@
 # run <- dosbox <- scenario <- commands <- main.cpp, each of which may use all of src/ and the
 # DOS programs' shared headers (dos/), and whose modules include each other in no circle
 # either.
+# And every place in the console hook's stack is in the plan of the stack.
 set -uo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -85,6 +86,17 @@ same=$(cd .. && find src tools -name '*.h' -o -name '*.cpp' -o -name '*.S' | gre
 if [ -n "$same" ]; then
   echo "layers: files of the same name in different folders:" >&2
   echo "$same" | sed 's/^/  /' >&2
+  status=1
+fi
+
+# Every record placed in the console hook's stack is in the plan that proves the places.
+unplanned=$(grep -rhoE 'HookStackPlace<[^>]*> [A-Za-z]+Place\b' --include='*.h' --include='*.cpp' . |
+            awk '{print $2}' | sort -u | while read -r place; do
+              grep -qw "$place" app/hook_stack_plan.cpp || echo "$place"
+            done)
+if [ -n "$unplanned" ]; then
+  echo "layers: places in the console hook's stack that app/hook_stack_plan.cpp does not list:" >&2
+  echo "$unplanned" | sed 's/^/  /' >&2
   status=1
 fi
 [ $status -eq 0 ] && echo "layers: every include of src/ runs down the layers, in no circle"

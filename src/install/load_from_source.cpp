@@ -8,7 +8,6 @@
 #include "install/file_proof.h"
 #include "install/run_state.h"
 #include "platform/console.h"
-#include "platform/dos_process.h"
 #include "runner/command_interpreter.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen.h"
@@ -64,7 +63,7 @@ void LoadFromSource(int n) {
     if (!RunState.RunAborted &&
         (!CopiedWhole(source, name, "TARGET") ||
          !ProvedOnTarget(name, name, laid, 0, "TARGET",
-                         *reinterpret_cast<ProofWork*>(platform::HookStackWhileUnhooked())))) {
+                         platform::HookStackTenant(CopiedFileProofPlace)))) {
         RunState.InstallFailed = true;
     }
 }

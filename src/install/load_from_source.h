@@ -4,11 +4,16 @@
 
 #include <cstdint>
 
+#include "platform/hook_stack.h"
 #include "util/counted_string.h"
+
+struct ProofWork;
 
 // Copies entry n's file into its directory; a copy that is missing or cut short afterwards is
 // reported in an error box and ends the run as a failed installation (InstallFailed).
 void LoadFromSource(int n);
+// Where the proof of the copied file works, in the console hook's stack.
+constexpr platform::HookStackPlace<ProofWork> CopiedFileProofPlace = {0};
 // Whether a copy command brought the source file into the current directory whole: a file of
 // its name there, as long as the source. When not, an error box "Error - Cannot copy NAME" says
 // so (area as ErrorBox takes it).

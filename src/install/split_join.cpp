@@ -6,10 +6,10 @@
 #include "core/installer_texts.h"
 #include "install/disk_prompts.h"
 #include "install/file_proof.h"
+#include "install/join_work.h"
 #include "install/load_from_source.h"
 #include "install/run_state.h"
 #include "platform/dos_files.h"
-#include "platform/dos_process.h"
 #include "platform/machine.h"
 #include "runner/command_interpreter.h"
 #include "toolkit/boxes.h"
@@ -22,21 +22,9 @@
 namespace {
 
 constexpr int NameLength = 12;
-constexpr uint16_t BlockSize = 4096;
 // The joining line's blanks cover the copying line before it.
 constexpr int JoiningLineLength = 39;
 
-// What a join works with. No child runs with the console hook during a join (the parts are
-// fetched by the command interpreter without it), so it lies in the hook's stack. The proofs
-// come before and after the join's copying, never during it.
-struct JoinWork {
-    TextFile descriptor;
-    union {
-        uint8_t block[BlockSize];
-        ProofWork proof;
-    };
-};
-static_assert(sizeof(JoinWork) <= platform::HookStackSize);
 constexpr uint16_t InvalidNumericFormat = 106;
 constexpr uint16_t DiskWriteError = 101;
 
@@ -203,7 +191,7 @@ void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
         WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
         ++blocks;
         uint16_t got = 0;
-        CheckDos(platform::DosRead(input, buffer, BlockSize, &got));
+        CheckDos(platform::DosRead(input, buffer, sizeof work.block, &got));
         uint16_t wrote = 0;
         CheckDos(platform::DosWrite(joined, buffer, got, &wrote));
         if (wrote < got) {
@@ -270,7 +258,7 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
                         CountedString<12>& joinedName, int entry) {
     const uint8_t blinking = static_cast<uint8_t>(Definition.StatusColour | 0x80);
     ShowJoinStatus(name, blinking);
-    JoinWork& work = *reinterpret_cast<JoinWork*>(platform::HookStackWhileUnhooked());
+    JoinWork& work = platform::HookStackTenant(JoinWorkPlace);
     SplitHeader header = {};
     uint16_t code = ReadSplitDescriptor(name, root, work, header, diskNumber, entry);
     if (code == 0) {

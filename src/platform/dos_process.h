@@ -3,13 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/hook_stack_size.h"
 #include "util/counted_string.h"
-
-// The console hook's stack, defined by the platform (see HookStackWhileUnhooked).
-extern "C" {
-alignas(4) extern uint8_t HookStack[HOOK_STACK_SIZE];
-}
 
 namespace platform {
 
@@ -46,21 +40,11 @@ constexpr uint8_t ConsoleWriteHandle = 0x40;
 using ConsoleHandler = uint8_t (*)(uint8_t function, const Text& text);
 
 // The console hook of the runner: while installed, the console requests of a child (functions
-// 02h, 08h, 09h and 40h on handle 1) go to the handler instead of DOS. NoteConsoleVector keeps
-// the INT 21h vector found at start-up; RemoveConsoleHook puts it back and may be called at any
-// time.
+// 02h, 08h, 09h and 40h on handle 1) go to the handler instead of DOS, which runs on the hook's
+// own stack (platform/hook_stack.h). NoteConsoleVector keeps the INT 21h vector found at
+// start-up; RemoveConsoleHook puts it back and may be called at any time.
 void NoteConsoleVector();
 void InstallConsoleHook(ConsoleHandler handler);
 void RemoveConsoleHook();
-
-// The console hook's own stack is in use only while the hook is installed (a child runs with
-// its console captured): at other times, a child run without the hook included, the program may
-// use its memory (aligned to 4 bytes) as a buffer instead of keeping one more while a captured
-// child runs. Its address is known when the code is compiled, so that the work kept there is
-// addressed directly.
-constexpr uint16_t HookStackSize = HOOK_STACK_SIZE;
-inline uint8_t* HookStackWhileUnhooked() {
-    return HookStack;
-}
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include "core/install_definition.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
-#include "platform/dos_process.h"
+#include "sysfiles/autoexec_update.h"
 #include "sysfiles/files_in_force.h"
 #include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
@@ -17,16 +17,6 @@ namespace {
 
 // COMMAND.COM reads no more of a batch line.
 constexpr int BatchLineLength = 127;
-
-// The flags come first, within a byte's displacement of the record's address.
-struct AutoexecUpdate {
-    uint8_t held;  // the definition's lines that the file runs already
-    bool pathSeen;
-    bool inserted;
-    bool changed;
-    bool tooLong;
-    Text dir;  // in capitals, as the entry field gives it
-};
 
 // The command of a line as COMMAND.COM reads it: in capitals, after leading blanks and the @
 // that hides its echo.
@@ -225,12 +215,7 @@ void OfferAutoexecUpdate() {
 }
 
 void UpdateAutoexecBat() {
-    // At the end of the console hook's stack, behind the files of the update (and the file that
-    // AutoexecBatPath reads), at a fixed place that the update's functions address directly.
-    constexpr unsigned Place = (platform::HookStackSize - sizeof(AutoexecUpdate)) / 4 * 4;
-    static_assert(sizeof(SystemFileUpdate) <= Place && sizeof(TextFile) <= Place);
-    AutoexecUpdate& work =
-        *reinterpret_cast<AutoexecUpdate*>(platform::HookStackWhileUnhooked() + Place);
+    AutoexecUpdate& work = platform::HookStackTenant(AutoexecUpdatePlace);
     work = {};
     work.dir = CoreState.TargetDirectory;
     StripBlanks(work.dir);

@@ -39,8 +39,7 @@ Text ConfigSysPath() {
 
 Text AutoexecBatPath() {
     Text path = "C:\\AUTOEXEC.BAT";
-    // The file lies where the update's files go later, which no child uses meanwhile.
-    TextFile& file = *reinterpret_cast<TextFile*>(platform::HookStackWhileUnhooked());
+    TextFile& file = platform::HookStackTenant(ShellLineSearchPlace);
     if (!TryOpenTextFile(file, ConfigSysPath())) {
         return path;
     }

@@ -1,7 +1,6 @@
 #include "sysfiles/system_file.h"
 
 #include "platform/dos_files.h"
-#include "platform/dos_process.h"
 #include "platform/machine.h"
 #include "util/dos_call.h"
 #include "util/path.h"
@@ -61,9 +60,7 @@ platform::DosError CreateTemporaryFile(const Text& path, TextWriter& writer) {
 }  // namespace
 
 SystemFileUpdate& StartSystemFile(const Text& path) {
-    static_assert(sizeof(SystemFileUpdate) <= platform::HookStackSize);
-    SystemFileUpdate& update =
-        *reinterpret_cast<SystemFileUpdate*>(platform::HookStackWhileUnhooked());
+    SystemFileUpdate& update = platform::HookStackTenant(SystemFileUpdatePlace);
     if (!TryOpenTextFile(update.previous, path)) {
         // A file that is there but cannot be read is never replaced by a new one: that would
         // lose the user's lines.

@@ -5,6 +5,7 @@
 // previous one or the whole new one.
 #pragma once
 
+#include "platform/hook_stack.h"
 #include "util/counted_string.h"
 #include "util/text_file.h"
 
@@ -16,6 +17,8 @@ struct SystemFileUpdate {
     TextWriter writer;
     TextFile previous;
 };
+// In the console hook's stack (see StartSystemFile).
+constexpr platform::HookStackPlace<SystemFileUpdate> SystemFileUpdatePlace = {0};
 
 // Opens the way to write path: start is Existing when the file was there (it is open in
 // previous and the temporary file is created in writer); New when there was none (the

@@ -1,7 +1,6 @@
 #include "toolkit/edit_field.h"
 
 #include "platform/console.h"
-#include "platform/dos_process.h"
 #include "toolkit/cursor.h"
 #include "toolkit/field_state.h"
 #include "toolkit/key_folding.h"
@@ -399,11 +398,7 @@ void ShowField(uint8_t x, uint8_t y, uint8_t attr, uint8_t width, const Text& te
 void EditField(uint8_t x, uint8_t y, Text& text, uint8_t type, const Text& picture, uint8_t width,
                uint8_t finalAttr) {
     using namespace field;
-    // The field being edited lies at a fixed place, which its functions address directly,
-    // instead of in this frame and through a pointer: in the console hook's stack, which no
-    // child uses meanwhile.
-    static_assert(sizeof(Field) <= platform::HookStackSize);
-    Field& f = *reinterpret_cast<Field*>(platform::HookStackWhileUnhooked());
+    Field& f = platform::HookStackTenant(EditedFieldPlace);
     f = {};
     f.x = x;
     f.y = y;

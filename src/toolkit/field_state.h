@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/hook_stack.h"
 #include "util/counted_string.h"
 
 namespace field {
@@ -29,6 +30,10 @@ struct Field {
     Text buffer;
     Text picture;  // expanded
 };
+
+// The field being edited lies in the console hook's stack, which no child uses meanwhile, at a
+// place that its functions address directly instead of through a pointer from the frame.
+constexpr platform::HookStackPlace<Field> EditedFieldPlace = {0};
 
 constexpr int Forward = 1;
 constexpr int Back = -1;

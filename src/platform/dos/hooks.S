@@ -2,7 +2,6 @@
 # the program's data segment in a cell of the code segment, whatever the interrupted code's
 # segment registers hold.
 #include "platform/dos/private_stack.inc"
-#include "platform/hook_stack_size.h"
     .code16
     .text
 
@@ -28,7 +27,7 @@ ConsoleHook:
     cmpw    $1, %bx
     je      1f
 2:  ljmpw   *%cs:PreviousConsoleVector
-1:  ENTER_PRIVATE_STACK HookDataSegment, (HookStack+HOOK_STACK_SIZE-8), callerSs, callerStack
+1:  ENTER_PRIVATE_STACK HookDataSegment, (HookStackTop-8), callerSs, callerStack
     CALL_REQUEST_HANDLER HookRequest
     mov     %al, %cs:hookAnswer
     LEAVE_PRIVATE_STACK callerSs, callerStack

@@ -22,6 +22,10 @@ SECTIONS
     .bss (NOLOAD) :
     {
         __bss_start = .;
+        /* The console hook's stack, which the program sizes (a section of its own, as each
+           variable has), and its top for the hook. */
+        *(.bss.HookStack)
+        HookStackTop = .;
         *(.bss .bss.* COMMON)
         . = ALIGN(16);
         __bss_end = .;

@@ -8,7 +8,6 @@
 extern "C" {
 volatile uint8_t BreakPending = 0;
 void (*BreakAction)() = nullptr;
-alignas(4) uint8_t HookStack[platform::HookStackSize];
 }
 
 namespace {

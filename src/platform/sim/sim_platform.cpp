@@ -15,8 +15,6 @@
 
 using sim::Pc;
 
-alignas(4) uint8_t HookStack[platform::HookStackSize];
-
 namespace platform {
 
 // Console.

@@ -1,0 +1,83 @@
+// The plan of the console hook's stack: every record that lies there while no hook is installed
+// (its tenants), at the place that its module gives it, with the moments when it is alive. The
+// compiler proves here that the tenants alive at the same moment lie apart, and the stack is
+// defined as large as the tenant that reaches furthest; the build proves that the hook's own
+// deepest path fits in it too. While a child runs with its console captured the stack is the
+// hook's: none of the moments below runs a child with the hook.
+#include "install/file_proof.h"
+#include "install/join_work.h"
+#include "install/load_from_source.h"
+#include "platform/hook_stack.h"
+#include "sysfiles/autoexec_update.h"
+#include "sysfiles/files_in_force.h"
+#include "sysfiles/system_file.h"
+#include "toolkit/field_state.h"
+
+namespace {
+
+// The moments when tenants are alive, one bit each; no two of them come at once.
+enum Moment : uint8_t {
+    EditingField = 1 << 0,          // a field is edited (only the target directory's is)
+    ProvingCopiedFile = 1 << 1,     // a copied file is read back
+    JoiningSplitFile = 1 << 2,      // a split file's parts are gathered, joined and proved
+    FindingAutoexecBat = 1 << 3,    // CONFIG.SYS is read for the batch file its SHELL line names
+    RewritingConfigSys = 1 << 4,    // CONFIG.SYS is copied into its new text
+    RewritingAutoexecBat = 1 << 5,  // AUTOEXEC.BAT is copied into its new text
+};
+
+struct Tenant {
+    unsigned place;
+    unsigned size;
+    unsigned alignment;
+    uint8_t alive;  // moments
+
+    template <typename Record>
+    constexpr Tenant(platform::HookStackPlace<Record> at, uint8_t moments)
+        : place(at.offset), size(sizeof(Record)), alignment(alignof(Record)), alive(moments) {}
+    constexpr unsigned End() const { return place + size; }
+};
+
+constexpr Tenant Tenants[] = {
+    {field::EditedFieldPlace, EditingField},
+    {CopiedFileProofPlace, ProvingCopiedFile},
+    {JoinWorkPlace, JoiningSplitFile},
+    {ShellLineSearchPlace, FindingAutoexecBat},
+    {SystemFileUpdatePlace, RewritingConfigSys | RewritingAutoexecBat},
+    // The AUTOEXEC.BAT update keeps its notes while it finds the file and then rewrites it.
+    {AutoexecUpdatePlace, FindingAutoexecBat | RewritingAutoexecBat},
+};
+
+constexpr bool AliveTogetherLieApart() {
+    for (const Tenant& a : Tenants) {
+        for (const Tenant& b : Tenants) {
+            if (&a != &b && (a.alive & b.alive) != 0 && a.place < b.End() && b.place < a.End()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(AliveTogetherLieApart(), "tenants alive at the same moment overlap");
+
+// The stack is aligned to 4 bytes, and so is its top, where the hook's stack pointer starts.
+constexpr bool PlacedAligned() {
+    for (const Tenant& tenant : Tenants) {
+        if (tenant.alignment > 4 || tenant.place % tenant.alignment != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(PlacedAligned(), "a tenant lies where its record cannot");
+
+constexpr unsigned StackSize() {
+    unsigned furthest = 0;
+    for (const Tenant& tenant : Tenants) {
+        furthest = tenant.End() > furthest ? tenant.End() : furthest;
+    }
+    return (furthest + 3) / 4 * 4;
+}
+
+}  // namespace
+
+alignas(4) uint8_t HookStack[StackSize()];

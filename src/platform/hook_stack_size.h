@@ -1,7 +1,0 @@
-// The size of the console hook's stack, for the C++ code and the hook's assembly alike. The
-// largest work that lies in it while no hook is installed (a join's, 6,744 bytes) sets it; the
-// build checks that the hook's deepest path, with the program's end on top of it (a break seen
-// in the hook ends the program there) and the main stack's margin, fits in it.
-#pragma once
-
-#define HOOK_STACK_SIZE 6744
