@@ -17,6 +17,7 @@
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
 #include "common/held_signals.h"
+#include "common/temporary_folder.h"
 #include "core/install_definition.h"
 #include "dos/driver_protocol.h"
 #include "dosbox/dosbox_drive_image.h"
@@ -89,12 +90,23 @@ std::string FindDosbox() {
 }
 
 // A run's working folder: y is the exchange drive, a the diskette drive, disks the diskettes as
-// DOS sees them.
+// DOS sees them. It goes with the run, and so does a command interpreter put in place for it.
 struct DosboxWork {
-    fs::path dir;
+    DosboxWork() : folder("dosbox"), dir(folder.Path()) {}
+    ~DosboxWork() {
+        if (!copiedComspec.empty()) {
+            std::error_code ignored;
+            fs::remove(copiedComspec, ignored);
+        }
+    }
+    DosboxWork(const DosboxWork&) = delete;
+    DosboxWork& operator=(const DosboxWork&) = delete;
+
+    const TemporaryFolder folder;
+    const fs::path dir;
     std::vector<fs::path> disks;
     char diskDrive = 'A';
-    // A command interpreter put in place for the run only, removed afterwards.
+    // A command interpreter put in place for the run only.
     fs::path copiedComspec;
     // The drives of less free space than a mapped folder can have, as images.
     std::map<char, fs::path> images;
@@ -174,8 +186,6 @@ std::vector<unsigned char> EncodeKeys(const std::string& script) {
 // first one, which is in the drive.
 void PrepareWork(const RunOptions& options, DosboxWork& work) {
     const std::vector<unsigned char> keys = EncodeKeys(*options.keys);
-    work.dir = fs::temp_directory_path() / ("setup86-dosbox-" + std::to_string(getpid()));
-    fs::remove_all(work.dir);
     fs::create_directories(work.dir / "y");
     WriteBinaryFile(work.Exchange(driver::KeysFile).string(), keys.data(), keys.size());
     fs::copy(DosProgramPath(driver::DriverProgram), work.Exchange(driver::DriverProgram));
@@ -423,24 +433,19 @@ std::vector<std::string> Faults(const DosboxWork& work) {
     return faults;
 }
 
-void CleanUp(const DosboxWork& work) {
-    std::error_code ignored;
-    if (!work.copiedComspec.empty()) {
-        fs::remove(work.copiedComspec, ignored);
-    }
-    if (!work.dir.empty() && getenv("SETUP86_KEEP") == nullptr) {
-        fs::remove_all(work.dir, ignored);
-    }
-}
-
 }  // namespace
 
 int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
     HeldSignals signals;
-    DosboxWork work;
     std::string dosbox;
     try {
         dosbox = CheckOptions(options);
+    } catch (const std::exception& error) {
+        std::cerr << "setup86 dosbox: " << error.what() << "\n";
+        return ExitUsage;
+    }
+    DosboxWork work;
+    try {
         PrepareWork(options, work);
         if (options.report) {
             WriteReportFile(*options.report, "");  // a path that cannot be written stops here
@@ -450,7 +455,6 @@ int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
             ClearScreenFiles(*options.screens);
         }
     } catch (const std::exception& error) {
-        CleanUp(work);
         std::cerr << "setup86 dosbox: " << error.what() << "\n";
         return ExitUsage;
     }
@@ -465,7 +469,6 @@ int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
                     settings.timeoutSeconds);
     }
     if (end.interrupted) {
-        CleanUp(work);
         std::cerr << "setup86 dosbox: interrupted\n";
         return signals.ExitCode();
     }
@@ -492,7 +495,6 @@ int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
         }
     }
     const std::vector<std::string> faults = Faults(work);
-    CleanUp(work);
     if (!faults.empty()) {
         constexpr size_t Shown = 20;
         std::cerr << "setup86 dosbox: the emulated PC faulted (the installer ended with "
