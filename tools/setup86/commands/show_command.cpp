@@ -5,7 +5,6 @@
 
 #include "commands/command_help.h"
 #include "commands/commands.h"
-#include "common/exit_codes.h"
 #include "layout/layout_block.h"
 #include "product/definition_file.h"
 #include "product/product_file.h"
@@ -19,23 +18,17 @@ Command AddShowCommand(CLI::App& setup86) {
     AddInputFile(*show, "PROGRAM", *path, "an INSTALL.EXE, or a raw definition block");
     DescribedIn(*show, "authoring.md");
     return {show, [path] {
-                try {
-                    // A product file is read once; it gives the archives' texts too, and no
-                    // layout.
-                    if (IsProductFile(*path)) {
-                        const Product product = ReadSoundProduct(*path);
-                        std::cout << ShowProduct(ProductDefinition(product))
-                                  << TextsTable(product.texts, false, true);
-                    } else {
-                        TextBlocks texts;
-                        texts.installer = ReadInstallerTextsFile(*path);
-                        std::cout << ShowProduct(ReadDefinitionFile(*path))
-                                  << TextsTable(texts, false, false)
-                                  << ShowLayout(ReadLayoutFile(*path));
-                    }
-                } catch (const std::exception& error) {
-                    std::cerr << "setup86 show: " << error.what() << "\n";
-                    return ExitUsage;
+                // A product file is read once; it gives the archives' texts too, and no layout.
+                if (IsProductFile(*path)) {
+                    const Product product = ReadSoundProduct(*path);
+                    std::cout << ShowProduct(ProductDefinition(product))
+                              << TextsTable(product.texts, false, true);
+                } else {
+                    TextBlocks texts;
+                    texts.installer = ReadInstallerTextsFile(*path);
+                    std::cout << ShowProduct(ReadDefinitionFile(*path))
+                              << TextsTable(texts, false, false)
+                              << ShowLayout(ReadLayoutFile(*path));
                 }
                 return 0;
             }};

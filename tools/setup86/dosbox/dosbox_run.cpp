@@ -9,11 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
 
+#include "common/command_errors.h"
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
 #include "common/held_signals.h"
@@ -357,11 +357,10 @@ DosboxEnd Watch(pid_t child, const DosboxWork& work, HeldSignals& signals, int t
         return end;
     }
     if (exhausted) {
-        std::cerr << "setup86 dosbox: the key script is used up while the installer waits for "
-                     "the user\n";
+        Notice("the key script is used up while the installer waits for the user");
     } else if (timedOut) {
-        std::cerr << "setup86 dosbox: stopped after " << timeoutSeconds
-                  << " seconds (--timeout) with the installer still running\n";
+        Notice("stopped after " + std::to_string(timeoutSeconds) +
+               " seconds (--timeout) with the installer still running");
     } else if (fs::exists(work.Exchange(driver::ExitFile))) {
         end.code = std::stoi(ReadText(work.Exchange(driver::ExitFile)));
     } else {
@@ -437,26 +436,15 @@ std::vector<std::string> Faults(const DosboxWork& work) {
 
 int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
     HeldSignals signals;
-    std::string dosbox;
-    try {
-        dosbox = CheckOptions(options);
-    } catch (const std::exception& error) {
-        std::cerr << "setup86 dosbox: " << error.what() << "\n";
-        return ExitUsage;
-    }
+    const std::string dosbox = CheckOptions(options);
     DosboxWork work;
-    try {
-        PrepareWork(options, work);
-        if (options.report) {
-            WriteReportFile(*options.report, "");  // a path that cannot be written stops here
-        }
-        if (options.screens) {
-            fs::create_directories(*options.screens);
-            ClearScreenFiles(*options.screens);
-        }
-    } catch (const std::exception& error) {
-        std::cerr << "setup86 dosbox: " << error.what() << "\n";
-        return ExitUsage;
+    PrepareWork(options, work);
+    if (options.report) {
+        WriteReportFile(*options.report, "");  // a path that cannot be written stops here
+    }
+    if (options.screens) {
+        fs::create_directories(*options.screens);
+        ClearScreenFiles(*options.screens);
     }
     // The simulated PC runs first, on copies of the drives, for the report to set beside.
     const RunRecord simulated =
@@ -469,14 +457,13 @@ int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
                     settings.timeoutSeconds);
     }
     if (end.interrupted) {
-        std::cerr << "setup86 dosbox: interrupted\n";
-        return signals.ExitCode();
+        throw CommandFailure(signals.ExitCode(), "interrupted");
     }
     for (const auto& [drive, image] : work.images) {
         try {
             ReadDriveImage(image, options.drives.at(drive));
         } catch (const std::exception& error) {
-            std::cerr << "setup86 dosbox: drive " << drive << ": " << error.what() << "\n";
+            Notice(std::string("drive ") + drive + ": " + error.what());
         }
     }
     const DosboxScreens screens = ReadScreens(work);
@@ -491,21 +478,21 @@ int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
             const RunRecord dosbox = DosboxRun(screens.shown, screens.final, Events(end), end.code);
             WriteReportFile(*options.report, ReportPage("setup86 dosbox", simulated, &dosbox));
         } catch (const std::exception& error) {
-            std::cerr << "setup86 dosbox: " << error.what() << "\n";
+            Notice(error.what());
         }
     }
     const std::vector<std::string> faults = Faults(work);
     if (!faults.empty()) {
         constexpr size_t Shown = 20;
-        std::cerr << "setup86 dosbox: the emulated PC faulted (the installer ended with "
-                  << end.code << "):\n";
+        std::string listed =
+            "the emulated PC faulted (the installer ended with " + std::to_string(end.code) + "):";
         for (size_t i = 0; i < faults.size() && i < Shown; ++i) {
-            std::cerr << "  " << faults[i] << "\n";
+            listed += "\n  " + faults[i];
         }
         if (faults.size() > Shown) {
-            std::cerr << "  ... and " << faults.size() - Shown << " more\n";
+            listed += "\n  ... and " + std::to_string(faults.size() - Shown) + " more";
         }
-        return ExitDosboxFault;
+        throw CommandFailure(ExitDosboxFault, listed);
     }
     return end.code;
 }
