@@ -193,10 +193,10 @@ git diff --quiet HEAD -- . ':!docs/figures.md' || measured="$measured with chang
 { cat <<HEADER
 # Figures
 
-The figures of the real DOS build, measured by \`bench/figures.sh\` on $measured; run
-it again to bring them up to date (it takes a few minutes and writes this file). What they are and how they are measured is in
-[internals.md](internals.md) ("INSTALL.EXE on DOS"). Times are DOSBox's emulated time at fixed
-cycles, so they do not depend on the host's load.
+The figures of the real DOS build, measured by \`bench/figures.sh\` on $measured.
+Run it again to bring them up to date: it takes a few minutes and writes this file. What they
+are and how they are measured is in [internals.md](internals.md) ("INSTALL.EXE on DOS"); times
+are DOSBox's emulated time at fixed cycles, so they do not depend on the host's load.
 
 \`\`\`text
 HEADER
