@@ -6,8 +6,8 @@
 #include "run/run_options.h"
 
 struct DosboxSettings {
-    bool window = false;       // DOSBox shows its window instead of running headless
-    int timeoutSeconds = 300;  // DOSBox is stopped when the installer has not ended by then
+    bool window = false;        // DOSBox shows its window instead of running headless
+    int timeoutSeconds = 300;   // DOSBox is stopped when the installer has not ended by then
 };
 
 // The installer's exit code (or ExitRestart, ExitScriptUsedUp). Throws CommandFailure when a
