@@ -1,7 +1,7 @@
 #!/bin/bash
 # Prints the figures of the real DOS build, in one run:
 # - the size of INSTALL.EXE, its code and initialised data, its data segment in memory, and the
-#   deepest path of its main stack;
+#   deepest path of its main stack; the size of SFX.EXE; the sizes against their budgets;
 # - the conventional memory a child program gets while the installer runs, against what was
 #   free before (so what the installer keeps);
 # - the time of a whole installation of two full 1.44 MB diskettes against a batch file that
@@ -10,6 +10,8 @@
 #   waits (the diskette prompt's beep and loops, the end beep, the success pause) apart from its
 #   work; and the time the proof after each copy takes (two diskettes of copied files, with and
 #   without the layout block).
+# The figures are printed as they come and written, with the date and the commit they were
+# measured at, to docs/figures.md.
 # Needs the Debian package dosbox; runs headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +19,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target install_exe dos_programs setup86 -j "$(nproc)" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+exec 3>&1 > >(tee "$work/figures.txt")
+tee_pid=$!
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 Cycles=20000
 DisketteBytes=1457664  # the space of a formatted 1.44 MB diskette
@@ -176,3 +180,26 @@ awk -v bytes=$(( $(stat -c %s "$work/DATA1.DAT") + $(stat -c %s "$work/DATA2.DAT
     printf "  installer work %.3f s with the layout block, %.3f s without it: the proof of %d bytes takes %.3f s (%.0f KB/s, %.1f cycles a byte)\n", \
            with, without, bytes, with - without, bytes / (with - without) / 1024, (with - without) * cycles * 1000 / bytes
   }' "$work/proved.txt" "$work/unproved.txt"
+
+sfx=$(stat -c %s build/SFX.EXE)
+echo "against the budgets: INSTALL.EXE $exe of 49152 bytes ($((49152 - exe)) under)," \
+     "$((before - during)) of 65536 kept while a child runs ($((65536 - before + during)) under)," \
+     "SFX.EXE $sfx of 12288 bytes ($((12288 - sfx)) under)"
+
+exec >&3 3>&-
+wait $tee_pid
+measured="$(date -u +%Y-%m-%d) at commit $(git rev-parse --short HEAD)"
+git diff --quiet HEAD -- . ':!docs/figures.md' || measured="$measured with changes not committed"
+{ cat <<HEADER
+# Figures
+
+The figures of the real DOS build, measured by \`bench/figures.sh\` on $measured.
+Run it again to bring them up to date: it takes a few minutes and writes this file. What they
+are and how they are measured is in [internals.md](internals.md) ("INSTALL.EXE on DOS"); times
+are DOSBox's emulated time at fixed cycles, so they do not depend on the host's load.
+
+\`\`\`text
+HEADER
+  cat "$work/figures.txt"
+  echo '```'
+} > docs/figures.md

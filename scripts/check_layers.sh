@@ -4,7 +4,7 @@
 # nothing of the program but the shared low pieces, the host's text handling (hosttext) stands
 # apart for the simulated PC and the tool alone, no modules (a header and its source)
 # include each other in a circle, and no two files of src/ and tools/ share a name. Then the
-# rooms of the authors' tool (tools/setup86): common <- product <- pack <- layout <- report <-
+# folders of the authors' tool (tools/setup86): common <- product <- pack <- layout <- report <-
 # run <- dosbox <- scenario <- commands <- main.cpp, each of which may use all of src/ and the
 # DOS programs' shared headers (dos/), and whose modules include each other in no circle
 # either.
@@ -101,9 +101,9 @@ if [ -n "$unplanned" ]; then
 fi
 [ $status -eq 0 ] && echo "layers: every include of src/ runs down the layers, in no circle"
 
-# The rooms of the authors' tool, lowest first.
+# The folders of the authors' tool, lowest first.
 cd ../tools/setup86
-room() {
+tool_folder() {
   case "$1" in
     dos/*) echo 0 ;;
     common/*) echo 1 ;;
@@ -122,19 +122,19 @@ room() {
 tool_status=0
 : >"$edges"
 while IFS= read -r file; do
-  from=$(room "$file")
+  from=$(tool_folder "$file")
   while IFS= read -r header; do
     [ -n "$header" ] || continue
     [ -e "$header" ] || continue  # a header of src/, or one beside the file
     echo "${file%.*} ${header%.*}" >>"$edges"
-    to=$(room "$header")
+    to=$(tool_folder "$header")
     bad=""
     if [ "$to" = unknown ] || [ "$from" = unknown ]; then
-      bad="a folder of no room"
+      bad="a folder outside the order"
     elif [ "$from" = 0 ] && [[ "$header" != dos/* ]]; then
       bad="a DOS program includes the host tool"
     elif [ "$to" -gt "$from" ]; then
-      bad="the include runs up the rooms"
+      bad="the include runs up the folders"
     fi
     if [ -n "$bad" ]; then
       echo "layers: tools/setup86/$file includes $header: $bad" >&2
@@ -143,6 +143,6 @@ while IFS= read -r file; do
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find . -name '*.h' -o -name '*.cpp' | grep -v '_fuzz\.cpp$' | sed 's|^\./||' | sort)
 no_circle "$edges" " of tools/setup86" || tool_status=1
-[ $tool_status -eq 0 ] && echo "layers: every include of tools/setup86 runs down its rooms, in no circle"
+[ $tool_status -eq 0 ] && echo "layers: every include of tools/setup86 runs down its folders, in no circle"
 [ $tool_status -eq 0 ] || status=1
 exit $status

@@ -60,7 +60,7 @@ c:
 echo done> C:\\DONE
 exit
 CONF
-run_dosbox "$work/dosbox.conf" "$work/c/DONE" 600
+run_dosbox "$work/dosbox.conf" "$work/c/DONE"
 code() { tr -d '\r\n ' < "$work/c/$1" 2>/dev/null; }
 check "the run reached its end" '[ -e "$work/c/DONE" ]'
 check "the archive ended with 0" '[ "$(code UNPACK.RC)" = 0 ]'

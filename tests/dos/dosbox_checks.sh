@@ -3,14 +3,16 @@
 # as setup86 dosbox looks for them.
 failed=0
 
-# run_dosbox CONF DONE_FILE TENTHS: runs DOSBox on CONF (its console kept beside it as
-# dosbox.log) until DONE_FILE exists or TENTHS tenths of a second have passed.
+# run_dosbox CONF DONE_FILE: runs DOSBox on CONF (its console kept beside it as dosbox.log)
+# until DONE_FILE exists or DOSBox ends. A run that does neither in 15 minutes is stopped: a
+# guard against a hang, not a measure of speed.
 run_dosbox() {
-  local conf="$1" done_file="$2" tenths="$3"
+  local conf="$1" done_file="$2"
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf "$conf" >"$(dirname "$conf")/dosbox.log" 2>&1 &
   local pid=$!
-  for _ in $(seq "$tenths"); do
+  for _ in $(seq 9000); do
     [ -e "$done_file" ] && break
+    kill -0 $pid 2>/dev/null || break
     sleep 0.1
   done
   sleep 0.5   # lets DOSBox finish the writes behind the file it was waiting for

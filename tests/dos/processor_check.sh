@@ -72,7 +72,7 @@ call CODE.BAT C:\\SFX3.RC
 echo done> C:\\DONE
 exit
 CONF
-  run_dosbox "$work/dosbox.conf" "$work/c/DONE" 300
+  run_dosbox "$work/dosbox.conf" "$work/c/DONE"
   for program in INSTALL SFX; do
     check "$program.EXE under DOS 2.11 says what it needs" \
       '[ "$(cat "$work/c/$program.TXT" 2>/dev/null)" = "$(printf "This program needs DOS 3.0 or later.\r")" ]'

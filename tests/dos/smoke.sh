@@ -45,7 +45,7 @@ a:
 TYPEKEYS.EXE !
 INSTALL.EXE
 CONF
-run_dosbox "$work/dosbox.conf" "$work/c/DONE" 300
+run_dosbox "$work/dosbox.conf" "$work/c/DONE"
 check "the installation reached its last archive" '[ -e "$work/c/DONE" ]'
 check "ONE.EXE unpacked ONE.DAT" '[ "$(stat -c %s "$work/c/SMOKE/ONE.DAT" 2>/dev/null)" = 5000 ]'
 check "TWO.EXE unpacked into SUB" '[ "$(stat -c %s "$work/c/SMOKE/SUB/TWO.DAT" 2>/dev/null)" = 70000 ]'

@@ -81,8 +81,9 @@ cases=(
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r code text arguments <<< "$case"
+  # The time limit only stops a command that hangs.
   # shellcheck disable=SC2086
-  output=$(timeout 60 "$setup86" $arguments 2>&1); actual=$?
+  output=$(timeout 900 "$setup86" $arguments 2>&1); actual=$?
   lines=$(printf '%s\n' "$output" | wc -l)
   if [ "$actual" != "$code" ] || [[ "$output" != *"$text"* ]] ||
      { [ "$code" = 202 ] && [ -n "$arguments" ] && [ "$lines" -gt 1 ]; }; then

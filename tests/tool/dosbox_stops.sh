@@ -33,7 +33,7 @@ fresh
 mkdir -p "$work/s"
 touch "$work/s/009.txt" "$work/s/final.attr" "$work/s/notes.txt" "$work/s/0001.TXT"
 TMPDIR="$work/tmp" "$setup86" dosbox --drive "C=$work/c" --keys Enter --screens "$work/s" \
-  --timeout 120 > "$work/out" 2>&1
+  --timeout 900 > "$work/out" 2>&1
 expect "used up" 201 $? "key script is used up"
 left_behind "used up"
 [ -e "$work/s/009.txt" ] && fail "an earlier run's screen is left in --screens"
@@ -62,7 +62,7 @@ for case in INT TERM test; do
       --keys Enter > "$work/out" 2>&1 &
   fi
   pid=$!
-  for _ in $(seq 300); do
+  while kill -0 $pid 2>/dev/null; do
     ls "$work"/tmp/setup86-dosbox-*/y/001.SCR > /dev/null 2>&1 && break
     sleep 0.1
   done

@@ -37,9 +37,9 @@ printf "'%s'\n" "$(head -c 3000000 /dev/zero | tr '\0' x)" > keys
 stopped() {
   local name="$1"; shift
   "$@" > out.txt 2>&1 &
-  local pid=$! waited=0
-  while [ -z "$(ls tmp)" ] && [ $waited -lt 200 ] && kill -0 $pid 2>/dev/null; do
-    sleep 0.05; waited=$((waited + 1))
+  local pid=$!
+  while [ -z "$(ls tmp)" ] && kill -0 $pid 2>/dev/null; do
+    sleep 0.05
   done
   local seen; seen=$(ls tmp)
   sleep 0.2

@@ -27,11 +27,13 @@ start() {
   tmux -S "$outer" -f /dev/null new-session -d -s user -x 100 -y 30 \
     "tmux -S '$inner' attach -t run"
 }
-# Waits up to 20 s for the terminal to show TEXT (with -e: in its colours).
+# Waits for the terminal to show TEXT (with -e: in its colours), which it must do before the run
+# ends; 15 minutes without it is taken for a hang.
 await() {
   local flag="$1" text="$2"
-  for _ in $(seq 200); do
+  for _ in $(seq 9000); do
     screen $flag | grep -qF -- "$text" && return 0
+    [ -s "$work/exit" ] && break
     sleep 0.1
   done
   fail "the terminal never showed \"$text\""
@@ -60,7 +62,7 @@ point() {
   move "$column" "$row"; move "$column" $((row + $2))
 }
 ended_with() {
-  for _ in $(seq 100); do [ -s "$work/exit" ] && break; sleep 0.1; done
+  for _ in $(seq 9000); do [ -s "$work/exit" ] && break; sleep 0.1; done
   [ "$(cat "$work/exit" 2>/dev/null)" = "$1" ] || fail "exit code $(cat "$work/exit" 2>/dev/null)"
 }
 

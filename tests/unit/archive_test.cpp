@@ -336,23 +336,32 @@ TEST_F(ArchiveProgramTest, ListsSizesUpTo4GBAndRefusesATruncatedArchive) {
     EXPECT_EQ(Run("/L"), archive::ExitDamaged);
 }
 
-// Many files in one folder: each look-up of a name must not list the folder again (the test's
-// time limit, set for the unit tests, catches a quadratic unpacking).
+// Many files in one folder: a look-up of a name must not list the folder again, which would
+// make unpacking them quadratic. The work is counted: the host entries read to list folders
+// stay fewer than the files, and past that bound every DOS call fails, which cuts a quadratic
+// unpacking short.
 TEST_F(ArchiveProgramTest, UnpacksTenThousandFilesIntoOneFolder) {
+    constexpr uint64_t Files = 10000;
     std::filesystem::remove_all(root / "in");
-    for (int i = 0; i < 10000; ++i) {
+    for (uint64_t i = 0; i < Files; ++i) {
         WriteFile(Dir("in") / ("F" + std::to_string(i) + ".TXT"), std::to_string(i));
     }
     uint64_t size = 0;
     WriteArchive(PackFolder(root / "in",
                             Bytes(archiveBytes.begin(), archiveBytes.begin() + StubSize), &size));
+    pc.disks.onOperation = [this](const std::string&, const std::string&) {
+        if (pc.disks.HostEntriesRead() >= Files && pc.disks.faults.empty()) {
+            pc.disks.faults.push_back({});
+        }
+    };
     EXPECT_EQ(Run(), archive::ExitUnpacked);
-    size_t unpacked = 0;
+    EXPECT_LT(pc.disks.HostEntriesRead(), Files);
+    uint64_t unpacked = 0;
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator(root / "c" / "OUT")) {
         ++unpacked;
     }
-    EXPECT_EQ(unpacked, 10000u);
+    EXPECT_EQ(unpacked, Files);
     EXPECT_EQ(ReadFile(root / "c" / "OUT" / "F9999.TXT"), "9999");
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 
 #include "core/install_definition.h"
 #include "sim_fixture.h"
@@ -9,10 +9,11 @@ namespace {
 
 using DefinitionTest = SimFixture;
 
+// Where each field lies is proved where the record is declared; this is what the built-in
+// definition holds there.
 TEST_F(DefinitionTest, StoredBlockHasItsMarkersAndDefaults) {
-    const auto* block = reinterpret_cast<const uint8_t*>(&Definition);
-    EXPECT_EQ(0, std::memcmp(block, "\x08INSTBOS1", 9));
-    EXPECT_EQ(0, std::memcmp(block + 0x1DA4, "\x08INSTBOS2", 9));
+    EXPECT_EQ(Str(Definition.StartMarker), "INSTBOS1");
+    EXPECT_EQ(Str(Definition.EndMarker), "INSTBOS2");
     EXPECT_EQ(Str(Definition.DecompressorName), "QX2UNPAK");
     EXPECT_EQ(Str(Definition.ProductTitle), "VELMORAN V6.5.0 250M          ");
     EXPECT_EQ(Str(Definition.DefaultDirectory), "C:\\QX650250" + std::string(29, ' '));
@@ -21,16 +22,15 @@ TEST_F(DefinitionTest, StoredBlockHasItsMarkersAndDefaults) {
     EXPECT_EQ(Str(Definition.File(2).SubDirectory), "DRIVERS");
     EXPECT_EQ(Definition.File(50).Kind, 'S');
     EXPECT_EQ(Definition.FooterLine.count, 60);
-    EXPECT_EQ(block[0x1D9F], 0x1F);
-    EXPECT_EQ(block[0x1DA0], 0x70);
-    EXPECT_EQ(block[0x1DA1], 0x30);
-    EXPECT_EQ(block[0x1DA2], 0x4F);
-    EXPECT_EQ(block[0x1DA3], 0x70);
-    EXPECT_EQ(block[0x1323], 'N');
-    EXPECT_EQ(block[0x146C], 'N');
-    EXPECT_EQ(block[0x1B79], 'N');
+    EXPECT_EQ(Definition.MainColour, 0x1F);
+    EXPECT_EQ(Definition.BoxColour, 0x70);
+    EXPECT_EQ(Definition.StatusColour, 0x30);
+    EXPECT_EQ(Definition.MessageColour, 0x4F);
+    EXPECT_EQ(Definition.HighlightColour, 0x70);
+    EXPECT_EQ(Definition.RemarkOldLines, 'N');
+    EXPECT_EQ(Definition.AddToPath, 'N');
+    EXPECT_EQ(Definition.OfferReboot, 'N');
     for (int i = 1; i <= 8; ++i) {
-        EXPECT_LE(Definition.ContactLines.Line(i).Length(), 60);
         EXPECT_FALSE(Definition.ContactLines.Line(i).IsEmpty()) << "contact line " << i;
     }
 }

@@ -1,12 +1,31 @@
 // setup86: the authors' tool for the installer. Each command is a CLI11 subcommand; main runs
-// the one given, once its options have been read and checked.
+// the one given, once its options have been read and checked, and is the one place that turns
+// what a command throws into its message and exit code.
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "commands/commands.h"
+#include "common/command_errors.h"
 #include "common/exit_codes.h"
+
+namespace {
+
+int Run(const Command& command) {
+    NameCommand("setup86 " + command.app->get_name());
+    try {
+        return command.run();
+    } catch (const CommandFailure& failure) {
+        Notice(failure.what());
+        return failure.ExitCode();
+    } catch (const std::exception& error) {
+        Notice(error.what());
+        return ExitUsage;
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App setup86{"setup86: builds, checks and tries installers for DOS", "setup86"};
@@ -41,12 +60,13 @@ int main(int argc, char** argv) {
                 name += " " + command.app->get_name();
             }
         }
-        std::cerr << name << ": " << error.what() << " (see " << name << " --help)\n";
+        NameCommand(name);
+        Notice(std::string(error.what()) + " (see " + name + " --help)");
         return ExitUsage;
     }
     for (const Command& command : commands) {
         if (command.app->parsed()) {
-            return command.run();
+            return Run(command);
         }
     }
     return ExitUsage;

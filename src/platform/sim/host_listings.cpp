@@ -16,6 +16,7 @@ HostListings::Listing& HostListings::Current(const fs::path& directory) {
     Listing& listing = listings_[directory];
     listing = Listing{changed, {}, {}};
     for (const auto& entry : fs::directory_iterator(directory, error)) {
+        ++entriesRead_;
         const std::string name = hosttext::DosNameOfHost(entry.path());
         if (!name.empty()) {
             listing.entries.emplace(entry.path().filename().string(), name);

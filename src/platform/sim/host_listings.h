@@ -4,6 +4,7 @@
 // when this program removed or renamed something there, or after a child program ran.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -24,6 +25,9 @@ class HostListings {
     // The directory is listed again when next asked: something there went or was renamed.
     void Forget(const std::filesystem::path& directory);
     void ForgetAll();
+    // The host entries read in all listings so far: the work that a look-up in a large folder
+    // must not repeat.
+    uint64_t EntriesRead() const { return entriesRead_; }
 
   private:
     struct Listing {
@@ -33,6 +37,7 @@ class HostListings {
     };
     Listing& Current(const std::filesystem::path& directory);
     std::map<std::filesystem::path, Listing> listings_;
+    uint64_t entriesRead_ = 0;
 };
 
 }  // namespace sim

@@ -90,6 +90,8 @@ class Disks {
     void CloseAll();
     // The host folders are looked at afresh: a child program may have changed them behind DOS.
     void ForgetListings() { listings_.ForgetAll(); }
+    // The entries of host folders read to list them, for tests that bound that work.
+    uint64_t HostEntriesRead() const { return listings_.EntriesRead(); }
 
   private:
     struct Resolved {

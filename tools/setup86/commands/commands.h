@@ -1,4 +1,4 @@
-// commands/: one file per command of setup86, each turning its options into calls of the rooms
+// commands/: one file per command of setup86, each turning its options into calls of the folders
 // below it (run, dosbox, scenario, layout, pack, product).
 #pragma once
 

@@ -34,9 +34,8 @@ Command AddDosboxCommand(CLI::App& setup86) {
         ->check(WholeNumberCheck(1, MaxTimeout));
     DescribedIn(*dosbox, "testing.md");
     return {dosbox, [options, settings] {
-                return WithImagesUnpacked(*options, "setup86 dosbox",
-                                          [settings](const RunOptions& unpacked) {
-                                              return RunInDosbox(unpacked, *settings);
-                                          });
+                return WithImagesUnpacked(*options, [settings](const RunOptions& unpacked) {
+                    return RunInDosbox(unpacked, *settings);
+                });
             }};
 }

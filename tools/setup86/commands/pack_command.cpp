@@ -6,7 +6,6 @@
 #include "commands/command_help.h"
 #include "commands/commands.h"
 #include "common/command_values.h"
-#include "common/exit_codes.h"
 #include "common/file_bytes.h"
 #include "layout/build_folder.h"
 #include "pack/archive_packer.h"
@@ -27,11 +26,9 @@ int Pack(const PackArguments& arguments) {
     const bool looking = !arguments.list.empty() || !arguments.test.empty();
     if (looking == !(arguments.folder.empty() && arguments.out.empty()) ||
         (!looking && (arguments.folder.empty() || arguments.out.empty()))) {
-        std::cerr << "setup86 pack: give DIR and OUT, or --list ARCHIVE, or --test ARCHIVE "
-                     "(see setup86 pack --help)\n";
-        return ExitUsage;
+        throw std::runtime_error(
+            "give DIR and OUT, or --list ARCHIVE, or --test ARCHIVE (see setup86 pack --help)");
     }
-    try {
         if (looking) {
             return ListArchive(arguments.list.empty() ? arguments.test : arguments.list,
                                !arguments.test.empty());
@@ -48,13 +45,6 @@ int Pack(const PackArguments& arguments) {
         WriteBinaryFile(arguments.out, packed.data(), packed.size());
         std::cout << unpacked << " bytes packed into " << packed.size() << " (" << stub.size()
                   << " of them the program)\n";
-    } catch (const DamagedArchive& error) {
-        std::cerr << "setup86 pack: " << error.what() << "\n";
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << "setup86 pack: " << error.what() << "\n";
-        return ExitUsage;
-    }
     return 0;
 }
 

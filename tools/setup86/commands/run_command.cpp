@@ -13,8 +13,7 @@ Command AddRunCommand(CLI::App& setup86) {
     AddRunOptions(*run, *options);
     DescribedIn(*run, "testing.md");
     return {run, [options] {
-                return WithImagesUnpacked(*options, "setup86 run", [](const RunOptions& unpacked) {
-                    return RunInstaller(unpacked);
-                });
+                return WithImagesUnpacked(
+                    *options, [](const RunOptions& unpacked) { return RunInstaller(unpacked); });
             }};
 }

@@ -5,7 +5,6 @@
 
 #include "commands/command_help.h"
 #include "commands/commands.h"
-#include "common/exit_codes.h"
 #include "layout/layout_block.h"
 #include "product/definition_file.h"
 #include "product/product_show.h"
@@ -18,15 +17,10 @@ Command AddShowCommand(CLI::App& setup86) {
     AddInputFile(*show, "PROGRAM", *path, "an INSTALL.EXE, or a raw definition block");
     DescribedIn(*show, "authoring.md");
     return {show, [path] {
-                try {
-                    // Only a product file gives the archives' texts, and only a program a layout.
-                    const InstallerBlocks blocks = ReadDefinitionFile(*path);
-                    std::cout << ShowProduct(blocks.definition)
-                              << TextsTable(blocks.texts, false, true) << ShowLayout(blocks.layout);
-                } catch (const std::exception& error) {
-                    std::cerr << "setup86 show: " << error.what() << "\n";
-                    return ExitUsage;
-                }
+                // Only a product file gives the archives' texts, and only a program a layout.
+                const InstallerBlocks blocks = ReadDefinitionFile(*path);
+                std::cout << ShowProduct(blocks.definition) << TextsTable(blocks.texts, false, true)
+                          << ShowLayout(blocks.layout);
                 return 0;
             }};
 }

@@ -31,5 +31,8 @@ Command AddSplitCommand(CLI::App& setup86) {
     split->add_option("--name", *name,
                       "the joined file's DOS name (default: FILE's name in capitals)");
     DescribedIn(*split, "authoring.md");
-    return {split, [file, size, out, name] { return SplitFile(*file, *size, *out, *name); }};
+    return {split, [file, size, out, name] {
+                SplitFile(*file, *size, *out, *name);
+                return 0;
+            }};
 }

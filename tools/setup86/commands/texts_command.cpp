@@ -5,7 +5,6 @@
 
 #include "commands/command_help.h"
 #include "commands/commands.h"
-#include "common/exit_codes.h"
 #include "product/product_texts.h"
 
 Command AddTextsCommand(CLI::App& setup86) {
@@ -20,9 +19,8 @@ Command AddTextsCommand(CLI::App& setup86) {
     return {texts, [language] {
                 TextBlocks blocks;
                 if (!language->empty() && !UseReadySet(blocks, *language)) {
-                    std::cerr << "setup86 texts: no ready set for \"" << *language
-                              << "\"; there are " << ReadySetNames() << "\n";
-                    return ExitUsage;
+                    throw std::runtime_error("no ready set for \"" + *language + "\"; there are " +
+                                             ReadySetNames());
                 }
                 std::cout << "# The texts " << (language->empty() ? "in English" : "of " + *language)
                           << ". Before each: the bytes its field holds (each value and {/blink}\n"

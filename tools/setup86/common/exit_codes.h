@@ -1,5 +1,5 @@
-// common/: what every room of setup86 shares: exit codes, host programs, held signals, the
-// DOS programs' place and values read strictly.
+// common/: what every folder of setup86 shares: exit codes and failures, host programs, held
+// signals, temporary folders, the DOS programs' place and values read strictly.
 //
 // Exit codes of setup86 beyond the installer's own (0, 255 and fatal error numbers).
 #pragma once

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -62,7 +63,8 @@ void HandleSignals() {
 
 }  // namespace
 
-TemporaryFolder::TemporaryFolder(const char* name) : slot_(-1) {
+TemporaryFolder::TemporaryFolder(const char* name)
+    : slot_(-1), keep_(std::getenv("SETUP86_KEEP") != nullptr) {
     std::string pattern =
         (fs::temp_directory_path() / ("setup86-" + std::string(name) + "-XXXXXX")).string();
     if (pattern.size() >= MaxPath || mkdtemp(pattern.data()) == nullptr) {
@@ -70,6 +72,9 @@ TemporaryFolder::TemporaryFolder(const char* name) : slot_(-1) {
                                  fs::temp_directory_path().string());
     }
     path_ = pattern;
+    if (keep_) {
+        return;
+    }
     HandleSignals();
     for (int i = 0; i < MaxFolders; ++i) {
         if (!used[i]) {
@@ -82,6 +87,9 @@ TemporaryFolder::TemporaryFolder(const char* name) : slot_(-1) {
 }
 
 TemporaryFolder::~TemporaryFolder() {
+    if (keep_) {
+        return;
+    }
     if (slot_ >= 0) {
         used[slot_] = 0;
     }

@@ -1,6 +1,6 @@
 // Temporary folders of setup86 (setup86-NAME-XXXXXX in TMPDIR): removed when their owner goes,
 // and also when Ctrl+C (SIGINT), SIGTERM or SIGHUP ends the process while a command runs
-// without holding those signals.
+// without holding those signals. SETUP86_KEEP in the environment keeps them, to look at.
 #pragma once
 
 #include <filesystem>
@@ -17,4 +17,5 @@ class TemporaryFolder {
   private:
     std::filesystem::path path_;
     int slot_;
+    bool keep_;
 };

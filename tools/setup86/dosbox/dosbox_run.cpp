@@ -8,15 +8,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
 
+#include "common/command_errors.h"
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
 #include "common/file_bytes.h"
 #include "common/held_signals.h"
+#include "common/temporary_folder.h"
 #include "dos/driver_protocol.h"
 #include "hosttext/cp437.h"
 #include "dosbox/dosbox_drive_image.h"
@@ -78,12 +79,23 @@ std::string FindDosbox() {
 }
 
 // A run's working folder: y is the exchange drive, a the diskette drive, disks the diskettes as
-// DOS sees them.
+// DOS sees them. It goes with the run, and so does a command interpreter put in place for it.
 struct DosboxWork {
-    fs::path dir;
+    DosboxWork() : folder("dosbox"), dir(folder.Path()) {}
+    ~DosboxWork() {
+        if (!copiedComspec.empty()) {
+            std::error_code ignored;
+            fs::remove(copiedComspec, ignored);
+        }
+    }
+    DosboxWork(const DosboxWork&) = delete;
+    DosboxWork& operator=(const DosboxWork&) = delete;
+
+    const TemporaryFolder folder;
+    const fs::path dir;
     std::vector<fs::path> disks;
     char diskDrive = 'A';
-    // A command interpreter put in place for the run only, removed afterwards.
+    // A command interpreter put in place for the run only.
     fs::path copiedComspec;
     // The drives of less free space than a mapped folder can have, as images.
     std::map<char, fs::path> images;
@@ -163,8 +175,6 @@ std::vector<unsigned char> EncodeKeys(const std::string& script) {
 // first one, which is in the drive.
 void PrepareWork(const RunOptions& options, DosboxWork& work) {
     const std::vector<unsigned char> keys = EncodeKeys(*options.keys);
-    work.dir = fs::temp_directory_path() / ("setup86-dosbox-" + std::to_string(getpid()));
-    fs::remove_all(work.dir);
     fs::create_directories(work.dir / "y");
     WriteBinaryFile(work.Exchange(driver::KeysFile).string(), keys.data(), keys.size());
     fs::copy(DosProgramPath(driver::DriverProgram), work.Exchange(driver::DriverProgram));
@@ -327,11 +337,10 @@ DosboxEnd Watch(pid_t child, const DosboxWork& work, HeldSignals& signals, int t
         return end;
     }
     if (exhausted) {
-        std::cerr << "setup86 dosbox: the key script is used up while the installer waits for "
-                     "the user\n";
+        Notice("the key script is used up while the installer waits for the user");
     } else if (timedOut) {
-        std::cerr << "setup86 dosbox: stopped after " << timeoutSeconds
-                  << " seconds (--timeout) with the installer still running\n";
+        Notice("stopped after " + std::to_string(timeoutSeconds) +
+               " seconds (--timeout) with the installer still running");
     } else if (fs::exists(work.Exchange(driver::ExitFile))) {
         end.code = std::stoi(ReadFileBytes(work.Exchange(driver::ExitFile)).value_or(""));
     } else {
@@ -405,24 +414,12 @@ std::vector<std::string> Faults(const DosboxWork& work) {
     return faults;
 }
 
-void CleanUp(const DosboxWork& work) {
-    std::error_code ignored;
-    if (!work.copiedComspec.empty()) {
-        fs::remove(work.copiedComspec, ignored);
-    }
-    if (!work.dir.empty() && getenv("SETUP86_KEEP") == nullptr) {
-        fs::remove_all(work.dir, ignored);
-    }
-}
-
 }  // namespace
 
 int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
     HeldSignals signals;
+    const std::string dosbox = CheckOptions(options);
     DosboxWork work;
-    std::string dosbox;
-    try {
-        dosbox = CheckOptions(options);
         PrepareWork(options, work);
         if (options.report) {
             WriteReportFile(*options.report, "");  // a path that cannot be written stops here
@@ -431,11 +428,6 @@ int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
             fs::create_directories(*options.screens);
             ClearScreenFiles(*options.screens);
         }
-    } catch (const std::exception& error) {
-        CleanUp(work);
-        std::cerr << "setup86 dosbox: " << error.what() << "\n";
-        return ExitUsage;
-    }
     // The simulated PC runs first, on copies of the drives, for the report to set beside.
     const RunRecord simulated =
         options.report ? SimulatedRun(options, work.dir / "sim") : RunRecord{};
@@ -447,15 +439,13 @@ int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
                     settings.timeoutSeconds);
     }
     if (end.interrupted) {
-        CleanUp(work);
-        std::cerr << "setup86 dosbox: interrupted\n";
-        return signals.ExitCode();
+        throw CommandFailure(signals.ExitCode(), "interrupted");
     }
     for (const auto& [drive, image] : work.images) {
         try {
             ReadDriveImage(image, options.drives.at(drive));
         } catch (const std::exception& error) {
-            std::cerr << "setup86 dosbox: drive " << drive << ": " << error.what() << "\n";
+            Notice(std::string("drive ") + drive + ": " + error.what());
         }
     }
     const DosboxScreens screens = ReadScreens(work);
@@ -470,22 +460,21 @@ int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
             const RunRecord dosbox = DosboxRun(screens.shown, screens.final, Events(end), end.code);
             WriteReportFile(*options.report, ReportPage("setup86 dosbox", simulated, &dosbox));
         } catch (const std::exception& error) {
-            std::cerr << "setup86 dosbox: " << error.what() << "\n";
+            Notice(error.what());
         }
     }
     const std::vector<std::string> faults = Faults(work);
-    CleanUp(work);
     if (!faults.empty()) {
         constexpr size_t Shown = 20;
-        std::cerr << "setup86 dosbox: the emulated PC faulted (the installer ended with "
-                  << end.code << "):\n";
+        std::string listed =
+            "the emulated PC faulted (the installer ended with " + std::to_string(end.code) + "):";
         for (size_t i = 0; i < faults.size() && i < Shown; ++i) {
-            std::cerr << "  " << faults[i] << "\n";
+            listed += "\n  " + faults[i];
         }
         if (faults.size() > Shown) {
-            std::cerr << "  ... and " << faults.size() - Shown << " more\n";
+            listed += "\n  ... and " + std::to_string(faults.size() - Shown) + " more";
         }
-        return ExitDosboxFault;
+        throw CommandFailure(ExitDosboxFault, listed);
     }
     return end.code;
 }

@@ -10,4 +10,7 @@ struct DosboxSettings {
     int timeoutSeconds = 300;   // DOSBox is stopped when the installer has not ended by then
 };
 
+// The installer's exit code (or ExitRestart, ExitScriptUsedUp). Throws CommandFailure when a
+// signal stopped the run or DOSBox saw the emulated PC fault, and std::runtime_error for options
+// it cannot use, before DOSBox starts.
 int RunInDosbox(const RunOptions& options, const DosboxSettings& settings);

@@ -1,5 +1,6 @@
 #include "dosbox/report_dosbox.h"
 
+#include "common/command_errors.h"
 #include "run/simulated_run.h"
 
 namespace fs = std::filesystem;
@@ -16,7 +17,12 @@ RunRecord SimulatedRun(const RunOptions& options, const fs::path& work) {
         dir = copy.string();
     }
     RunRecord record;
-    RunInstaller(simulated, &record);
+    // What stops the simulated run is said, and DOSBox's run goes on: the report shows it alone.
+    try {
+        RunInstaller(simulated, &record);
+    } catch (const std::exception& error) {
+        Notice(error.what());
+    }
     return record;
 }
 

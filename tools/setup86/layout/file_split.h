@@ -5,6 +5,6 @@
 #include <string>
 
 // Writes NAME.SI and NAME.P01, NAME.P02, ... of at most partBytes each into outDir; name is
-// the joined file's DOS name.
-int SplitFile(const std::string& file, int64_t partBytes, const std::string& outDir,
-              const std::string& name);
+// the joined file's DOS name. Throws std::runtime_error for what cannot be split or written.
+void SplitFile(const std::string& file, int64_t partBytes, const std::string& outDir,
+               const std::string& name);

@@ -4,4 +4,6 @@
 
 #include <string>
 
+// ExitUsage when the product file has errors (each said on standard error), else 0. Throws
+// std::runtime_error for what cannot be built.
 int BuildProduct(const std::string& productPath, const std::string& outDir);

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "archive/lzma_decoder.h"
+#include "common/command_errors.h"
 
 // The CRC-32 of the bytes (the zip polynomial), as the archives and the manifest give it.
 uint32_t Crc32(const unsigned char* bytes, size_t size);
@@ -47,9 +47,10 @@ std::vector<unsigned char> PackFolder(const std::filesystem::path& folder,
                                       uint64_t* unpackedSize,
                                       ArchiveLayout layout = ArchiveLayout::Smaller);
 
-// What is no archive of ours, or one whose headers or sizes are damaged.
-struct DamagedArchive : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// What is no archive of ours, or one whose headers or sizes are damaged: the command ends with
+// 1, as for an archive with a damaged file.
+struct DamagedArchive : CommandFailure {
+    explicit DamagedArchive(const std::string& message) : CommandFailure(1, message) {}
 };
 // Lists the files of an archive, or with test unpacks each in memory and checks it, on standard
 // output; 1 when a file is damaged, else 0. Throws DamagedArchive for what is no intact archive.

@@ -1,10 +1,8 @@
 #include "run/diskette_images.h"
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 
-#include "common/exit_codes.h"
 #include "common/host_program.h"
 #include "common/temporary_folder.h"
 #include "layout/media_images.h"
@@ -35,16 +33,11 @@ class Unpacked {
 
 }  // namespace
 
-int WithImagesUnpacked(const RunOptions& options, const char* command,
+int WithImagesUnpacked(const RunOptions& options,
                        const std::function<int(const RunOptions&)>& run) {
+    CheckOutputs(options);
     RunOptions unpacked = options;
     Unpacked folders;
-    try {
-        CheckOutputs(options);
-    } catch (const std::exception& error) {
-        std::cerr << command << ": " << error.what() << "\n";
-        return ExitUsage;
-    }
     try {
         for (auto& [drive, disks] : unpacked.disks) {
             for (std::string& disk : disks) {
@@ -54,16 +47,14 @@ int WithImagesUnpacked(const RunOptions& options, const char* command,
             }
         }
     } catch (const std::exception& error) {
-        std::cerr << command << ": --disks: " << error.what() << "\n";
-        return ExitUsage;
+        throw std::runtime_error(std::string("--disks: ") + error.what());
     }
     try {
         for (const auto& [drive, image] : options.cdroms) {
             unpacked.cdromFolders[drive] = folders.IsoFolder(image);
         }
     } catch (const std::exception& error) {
-        std::cerr << command << ": --cdrom: " << error.what() << "\n";
-        return ExitUsage;
+        throw std::runtime_error(std::string("--cdrom: ") + error.what());
     }
     return run(unpacked);
 }

@@ -6,7 +6,6 @@
 #include "run/run_options.h"
 
 // Runs run with options whose diskette images are folders holding their files, removed
-// afterwards; an image mtools cannot read, or an output that would write over an input
-// (CheckOutputs), is a usage error of command.
-int WithImagesUnpacked(const RunOptions& options, const char* command,
-                       const std::function<int(const RunOptions&)>& run);
+// afterwards. Throws std::runtime_error for an image mtools cannot read (naming its option) or
+// an output that would write over an input (CheckOutputs).
+int WithImagesUnpacked(const RunOptions& options, const std::function<int(const RunOptions&)>& run);

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 
+#include "common/command_errors.h"
 #include "common/exit_codes.h"
 #include "core/install_definition.h"
 #include "hosttext/cp437.h"
@@ -133,89 +133,81 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     }
     std::unique_ptr<std::ofstream> log;
     std::unique_ptr<Terminal> terminal;
-    try {
-        Layout = EmptyLayout();
-        Texts = EnglishInstallerBlock;
-        // A definition given is read first: what is wrong with it is the first thing to say.
-        const auto use = [](const InstallerBlocks& blocks) {
-            Definition = blocks.definition;
-            Layout = blocks.layout;
-            Texts = blocks.texts.installer;
-        };
-        std::optional<std::string> from = options.definition;
-        if (from) {
-            use(ReadDefinitionFile(*from));
+    Layout = EmptyLayout();
+    Texts = EnglishInstallerBlock;
+    // A definition given is read first: what is wrong with it is the first thing to say.
+    const auto use = [](const InstallerBlocks& blocks) {
+        Definition = blocks.definition;
+        Layout = blocks.layout;
+        Texts = blocks.texts.installer;
+    };
+    std::optional<std::string> from = options.definition;
+    if (from) {
+        use(ReadDefinitionFile(*from));
+    }
+    Prepare(pc, options);
+    if (!from && (from = ProgramDefinition(pc, options))) {
+        use(ReadDefinitionFile(*from));
+    }
+    if (options.keys) {
+        pc.script.Load(sim::ParseScript(*options.keys));
+    } else if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        throw std::runtime_error(
+            "no key script (--keys or --keys-file) and no terminal to type in");
+    }
+    if (options.log) {
+        log = std::make_unique<std::ofstream>(*options.log, std::ios::binary);
+        if (!*log) {
+            throw std::runtime_error("cannot write the log " + *options.log);
         }
-        Prepare(pc, options);
-        if (!from && (from = ProgramDefinition(pc, options))) {
-            use(ReadDefinitionFile(*from));
-        }
-        if (options.keys) {
-            pc.script.Load(sim::ParseScript(*options.keys));
-        } else if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-            throw std::runtime_error(
-                "no key script (--keys or --keys-file) and no terminal to type in");
-        }
-        if (options.log) {
-            log = std::make_unique<std::ofstream>(*options.log, std::ios::binary);
-            if (!*log) {
-                throw std::runtime_error("cannot write the log " + *options.log);
+    }
+    if (options.screens) {
+        fs::create_directories(*options.screens);
+        ClearScreenFiles(*options.screens);
+    }
+    if (options.report) {
+        WriteReportFile(*options.report, "");  // a path that cannot be written stops here
+    }
+    if (!from) {
+        Notice("no " + options.program.substr(options.program.rfind('\\') + 1) + " at --program " +
+               options.program + " nor on a first diskette: the built-in demo product runs");
+    }
+    if (log || record != nullptr) {
+        pc.onLog = [&log, record](const std::string& line) {
+            if (log) {
+                *log << line << "\n" << std::flush;
             }
-        }
-        if (options.screens) {
-            fs::create_directories(*options.screens);
-            ClearScreenFiles(*options.screens);
-        }
-        if (options.report) {
-            WriteReportFile(*options.report, "");  // a path that cannot be written stops here
-        }
-        if (!from) {
-            std::cerr << "setup86 run: no "
-                      << options.program.substr(options.program.rfind('\\') + 1) << " at --program "
-                      << options.program
-                      << " nor on a first diskette: the built-in demo product runs\n";
-        }
-        if (log || record != nullptr) {
-            pc.onLog = [&log, record](const std::string& line) {
-                if (log) {
-                    *log << line << "\n" << std::flush;
-                }
-                if (record != nullptr) {
-                    record->Log(line);
-                }
-            };
-        }
-        if (options.screens || record != nullptr) {
-            pc.onInputRead = [&pc, &options, record, count = 0]() mutable {
-                if (options.screens) {
-                    char name[16];
-                    std::snprintf(name, sizeof name, "%03d", ++count);
-                    WriteScreenFiles(*options.screens, name, pc.screen);
-                }
-                if (record != nullptr) {
-                    record->AddScreen(pc.screen, true);
-                }
-            };
-        }
-        if (record != nullptr) {
-            pc.onAction = [record](const std::string& action) { record->Action(action); };
-        }
-        if (ownRun) {
-            pc.onDosProgram = [&dosPrograms](const std::string& path, bool damaged) {
-                const std::pair<std::string, bool> program{path, damaged};
-                if (std::find(dosPrograms.begin(), dosPrograms.end(), program) ==
-                    dosPrograms.end()) {
-                    dosPrograms.push_back(program);
-                }
-            };
-        }
-        if (!options.keys) {
-            terminal = std::make_unique<Terminal>(pc);
-            pc.person = [&terminal](uint16_t milliseconds) { terminal->Serve(milliseconds); };
-        }
-    } catch (const std::exception& error) {
-        std::cerr << "setup86 run: " << error.what() << "\n";
-        return ExitUsage;
+            if (record != nullptr) {
+                record->Log(line);
+            }
+        };
+    }
+    if (options.screens || record != nullptr) {
+        pc.onInputRead = [&pc, &options, record, count = 0]() mutable {
+            if (options.screens) {
+                char name[16];
+                std::snprintf(name, sizeof name, "%03d", ++count);
+                WriteScreenFiles(*options.screens, name, pc.screen);
+            }
+            if (record != nullptr) {
+                record->AddScreen(pc.screen, true);
+            }
+        };
+    }
+    if (record != nullptr) {
+        pc.onAction = [record](const std::string& action) { record->Action(action); };
+    }
+    if (ownRun) {
+        pc.onDosProgram = [&dosPrograms](const std::string& path, bool damaged) {
+            const std::pair<std::string, bool> program{path, damaged};
+            if (std::find(dosPrograms.begin(), dosPrograms.end(), program) == dosPrograms.end()) {
+                dosPrograms.push_back(program);
+            }
+        };
+    }
+    if (!options.keys) {
+        terminal = std::make_unique<Terminal>(pc);
+        pc.person = [&terminal](uint16_t milliseconds) { terminal->Serve(milliseconds); };
     }
 
     int code = 0;
@@ -226,19 +218,19 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     } catch (const sim::ScriptExhausted& used) {
         pc.Log("script used up");
         terminal.reset();
-        std::cerr << "setup86 run: " << used.what() << "\n";
+        Notice(used.what());
         code = ExitScriptUsedUp;
     }
     terminal.reset();
     for (const auto& [path, damaged] : dosPrograms) {
         if (damaged) {
-            std::cerr << "setup86 run: " << hosttext::Cp437ToUtf8(path)
-                      << " is a damaged program: its MZ header does not fit the file, so DOS "
-                         "cannot load it either\n";
+            Notice(hosttext::Cp437ToUtf8(path) +
+                   " is a damaged program: its MZ header does not fit the file, so DOS cannot "
+                   "load it either");
         } else {
-            std::cerr << "setup86 run: " << hosttext::Cp437ToUtf8(path)
-                      << " is a real DOS program, which the simulated PC cannot run (its start "
-                         "failed as that of a file DOS cannot load); setup86 dosbox runs it\n";
+            Notice(hosttext::Cp437ToUtf8(path) +
+                   " is a real DOS program, which the simulated PC cannot run (its start failed "
+                   "as that of a file DOS cannot load); setup86 dosbox runs it");
         }
     }
     if (options.screens) {
@@ -251,7 +243,7 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
         try {
             WriteReportFile(*options.report, ReportPage("setup86 run", *record));
         } catch (const std::exception& error) {
-            std::cerr << "setup86 run: " << error.what() << "\n";
+            Notice(error.what());
         }
     }
     return code;

@@ -33,6 +33,25 @@ constexpr ButtonBits Buttons[] = {{BUTTON1_PRESSED, BUTTON1_RELEASED, 1},
                                   {BUTTON3_PRESSED, BUTTON3_RELEASED, 2},
                                   {BUTTON2_PRESSED, BUTTON2_RELEASED, 4}};
 
+// The terminal's keys that are keys of the PC, with the names a key script gives them.
+struct TerminalKey {
+    bool function;  // a function key of curses (KEY_UP, ...), else a character
+    unsigned int key;
+    const char* name;
+};
+constexpr TerminalKey PcKeys[] = {
+    {true, KEY_UP, "Up"},       {true, KEY_DOWN, "Down"},     {true, KEY_LEFT, "Left"},
+    {true, KEY_RIGHT, "Right"}, {true, KEY_HOME, "Home"},     {true, KEY_END, "End"},
+    {true, KEY_PPAGE, "PgUp"},  {true, KEY_NPAGE, "PgDn"},    {true, KEY_IC, "Ins"},
+    {true, KEY_DC, "Del"},      {true, KEY_BTAB, "ShiftTab"}, {true, KEY_BACKSPACE, "BkSp"},
+    {true, KEY_ENTER, "Enter"}, {true, KEY_F(1), "F1"},       {true, KEY_F(2), "F2"},
+    {true, KEY_F(3), "F3"},     {true, KEY_F(4), "F4"},       {true, KEY_F(5), "F5"},
+    {true, KEY_F(6), "F6"},     {true, KEY_F(7), "F7"},       {true, KEY_F(8), "F8"},
+    {true, KEY_F(9), "F9"},     {true, KEY_F(10), "F10"},     {false, '\n', "Enter"},
+    {false, '\r', "Enter"},     {false, 27, "Esc"},           {false, '\t', "Tab"},
+    {false, 127, "BkSp"},       {false, 8, "BkSp"},
+};
+
 // Motion reporting, also with no button down, where the terminal has it (xterm's mode 1003).
 constexpr char AnyMotionOn[] = "\033[?1003h";
 constexpr char AnyMotionOff[] = "\033[?1003l";
@@ -223,89 +242,28 @@ void Terminal::TakeDisketteOut() {
 }
 
 void Terminal::Type(int kind, unsigned int key) {
-    auto named = [this](const char* name) {
-        pc_.keyboard.Type(*sim::NamedKey(name));
-        Act(name);
-    };
-    if (kind == KEY_CODE_YES) {
-        switch (key) {
-            case KEY_MOUSE:
+    const bool function = kind == KEY_CODE_YES;
+    for (const TerminalKey& named : PcKeys) {
+        if (named.function == function && named.key == key) {
+            pc_.keyboard.Type(*sim::NamedKey(named.name));
+            Act(named.name);
+            return;
+        }
+    }
+    if (function) {
+        if (key == KEY_MOUSE) {
                 ReadMouseEvent();
-                return;
-            case KEY_UP:
-                named("Up");
-                return;
-            case KEY_DOWN:
-                named("Down");
-                return;
-            case KEY_LEFT:
-                named("Left");
-                return;
-            case KEY_RIGHT:
-                named("Right");
-                return;
-            case KEY_HOME:
-                named("Home");
-                return;
-            case KEY_END:
-                named("End");
-                return;
-            case KEY_PPAGE:
-                named("PgUp");
-                return;
-            case KEY_NPAGE:
-                named("PgDn");
-                return;
-            case KEY_IC:
-                named("Ins");
-                return;
-            case KEY_DC:
-                named("Del");
-                return;
-            case KEY_BTAB:
-                named("ShiftTab");
-                return;
-            case KEY_BACKSPACE:
-                named("BkSp");
-                return;
-            case KEY_ENTER:
-                named("Enter");
-                return;
-            case KEY_F(11):
+        } else if (key == KEY_F(11)) {
                 NextDiskette();
-                return;
-            case KEY_F(12):
+        } else if (key == KEY_F(12)) {
                 TakeDisketteOut();
-                return;
-            default:
-                if (key >= static_cast<unsigned>(KEY_F(1)) &&
-                    key <= static_cast<unsigned>(KEY_F(10))) {
-                    named(("F" + std::to_string(key - KEY_F(0))).c_str());
                 }
                 return;
         }
-    }
-    switch (key) {
-        case '\n':
-        case '\r':
-            named("Enter");
-            return;
-        case 27:
-            named("Esc");
-            return;
-        case '\t':
-            named("Tab");
-            return;
-        case 127:
-        case 8:
-            named("BkSp");
-            return;
-        case 3:
+    if (key == 3) {
             pc_.breakPending = true;
             Act("Break");
             return;  // Ctrl+C stands for Ctrl+Break
-        default:
-            break;
     }
     uint8_t ch = 0;
     if (key < 32) {

@@ -16,7 +16,6 @@
 #include <sstream>
 
 #include "common/dos_programs.h"
-#include "common/exit_codes.h"
 #include "common/file_bytes.h"
 #include "common/held_signals.h"
 #include "common/host_paths.h"
@@ -468,9 +467,8 @@ int TestScenarios(const TestArguments& arguments) {
         for (const std::string& folder : arguments.scenarios) {
             const fs::path scenario = fs::weakly_canonical(fs::absolute(folder));
             if (Within(reports, scenario)) {
-                std::cerr << "setup86 test: --report " << *arguments.reports
-                          << " lies inside the scenario " << folder << "\n";
-                return ExitUsage;
+                throw std::runtime_error("--report " + *arguments.reports +
+                                         " lies inside the scenario " + folder);
             }
         }
         fs::create_directories(*arguments.reports);

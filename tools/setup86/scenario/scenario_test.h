@@ -34,5 +34,5 @@ struct TestArguments {
 };
 
 // Prints PASS, FAIL (with the differences), SKIP or UPDATED for each scenario; 1 when any
-// failed, else 0.
+// failed, else 0. Throws std::runtime_error for a --report folder inside a scenario.
 int TestScenarios(const TestArguments& arguments);
