@@ -1,6 +1,7 @@
 #include "app/main_flow.h"
 
 #include "core/install_definition.h"
+#include "core/installer_end.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
@@ -65,29 +66,25 @@ void CheckFreeSpace() {
     if (TextToInt(Definition.SpaceNeeded) <= CoreState.FreeBytes) {
         return;
     }
-    Beep(BeepAttentionAlso);
-    ShowMessageLine(Filled(TextId::SpaceShort, Text(Definition.SpaceNeeded),
-                           IntToText(CoreState.FreeBytes, 7)),
-                    Definition.MessageColour);
+    ShowMessageLine(
+        Filled(TextId::SpaceShort, Text(Definition.SpaceNeeded), IntToText(CoreState.FreeBytes, 7)),
+        Definition.MessageColour);
     RunState.InstallFailed = true;
-    AcknowledgeMessage(TextId::None);
-    FinishProgram();
+    AcknowledgeMessage(TextId::None, BeepAttentionAlso);
+    ReturnToStart(ExitInstallFailed);
 }
 
-// A short relative target (APP, C:X) is completed too: left as it is, the later changes of
-// directory would take it relative to wherever the run had gone. An accepted root stays as
-// drive letter and colon.
-void MakeTargetDirectory() {
-    Text typed = CoreState.TargetDirectory;
-    StripBlanks(typed);
-    if (typed.Length() > 3 || !(typed.Length() == 2 && typed.At(1) == ':')) {
-        MakeDirectories(CoreState.TargetDirectory);
+// From here on the target has no blanks and no backslash at its end, and is in full form: a
+// short relative target (APP, C:X) left as it is would be taken relative to wherever the run
+// had gone. An accepted root stays as drive letter and colon.
+void CompleteTargetDirectory() {
+    StripBlanks(CoreState.TargetDirectory);
+    if (CoreState.TargetDirectory.Last() == '\\') {
+        CoreState.TargetDirectory.Truncate(CoreState.TargetDirectory.Length() - 1);
     }
-}
-
-void RestoreScreen() {
-    ClearScreen(0x07);
-    CursorControl(CursorSetShape, CursorState.StartCursor);
+    if (CoreState.TargetDirectory.Length() != 2 || CoreState.TargetDirectory.At(1) != ':') {
+        MakeFullPath(CoreState.TargetDirectory);
+    }
 }
 
 // Ctrl+Break leaves the user where the installer found them, on a clean screen.
@@ -136,12 +133,7 @@ void ShowContactBox() {
 }
 
 void ShowClosingMessage() {
-    AcknowledgeMessage(RunState.InstallFailed ? TextId::InstallFailed : TextId::InstallComplete);
-}
-
-void FinishProgram() {
-    RestoreScreen();
-    platform::ExitProgram(0);
+    AcknowledgeMessage(TextId::InstallComplete, BeepNone);
 }
 
 void InstallerMain() {
@@ -150,26 +142,19 @@ void InstallerMain() {
     ShowContactBox();
     CoreState.TargetDirectory = Definition.DefaultDirectory;
     PadText(CoreState.TargetDirectory, 60, true);
-    AskTargetDirectory();
+    AskTargetDirectory(RunState.UsedEntryCount);
     Definition.DefaultDirectory = CountedString<40>(CoreState.TargetDirectory);
     ClearBlock(Definition.MainColour, 5, 7, 70,
                static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
     if (KeyState.LastExitKey == Key::Esc) {
-        AcknowledgeMessage(TextId::AbortedByOperator);
-        FinishProgram();
+        AcknowledgeMessage(TextId::AbortedByOperator, BeepNone);
+        ReturnToStart(ExitInstallAborted);
     }
-    if (!PrepareDirectories(RunState.UsedEntryCount) || CoreState.TargetDirectory.IsEmpty()) {
-        FinishProgram();
-    }
+    CompleteTargetDirectory();
     CheckFreeSpace();
-    MakeTargetDirectory();
     InstallationRun();
-    if (RunState.RunAborted || RunState.UnpackResult != 0) {
-        FinishProgram();
-    }
     if (RunState.InstallFailed) {
-        ShowClosingMessage();
-        FinishProgram();
+        ReturnToStart(RunState.OperatorAborted ? ExitInstallAborted : ExitInstallFailed);
     }
     if (AsksForConfig()) {
         OfferConfigUpdate();
@@ -180,9 +165,8 @@ void InstallerMain() {
     if (Definition.OfferReboot == FlagYes) {
         OfferRestart();
     }
-    const bool toTarget =
-        AskYesNo(Filled(TextId::ChangeDirectory), 'Y', 16, Definition.MainColour);
+    const bool toTarget = AskYesNo(Filled(TextId::ChangeDirectory), 'Y', 16, Definition.MainColour);
     ChangeToDirectory(toTarget ? CoreState.TargetDirectory : CoreState.StartDirectory);
     ShowClosingMessage();
-    FinishProgram();
+    FinishProgram(0);
 }

@@ -4,6 +4,4 @@
 void StartUp();
 void ShowContactBox();
 void ShowClosingMessage();
-// Clears the screen to light grey on black, gives back the start-up cursor and exits with 0.
-[[noreturn]] void FinishProgram();
 [[noreturn]] void InstallerMain();

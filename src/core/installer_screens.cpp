@@ -5,8 +5,10 @@
 #include "core/installer_texts.h"
 #include "core/macros.h"
 #include "toolkit/boxes.h"
+#include "toolkit/edit_field.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
+#include "toolkit/tones.h"
 #include "util/text.h"
 
 constinit ScreenStateRecord ScreenState;
@@ -17,11 +19,13 @@ constexpr uint8_t HorizontalLine = 0xC4;
 
 }  // namespace
 
-void AcknowledgeMessage(TextId message) {
+void AcknowledgeMessage(TextId message, uint8_t beep) {
     if (message != TextId::None) {
         ShowMessageLine(Filled(message), Definition.MessageColour);
     }
+    // Before the tone: a key pressed while it sounds is the answer.
     FlushKeys();
+    Beep(beep);
     GetKey();
     ShowMessageLine(Definition.FooterLine, Definition.MessageColour);
 }
@@ -55,8 +59,12 @@ void DrawInstallHeader() {
         ScreenState.HeaderRoom = 40;
     }
     WriteAt(label, Definition.MainColour, 2, 3);
-    WriteAt(SubText(CoreState.TargetDirectory, 0, ScreenState.HeaderRoom),
-            Definition.HighlightColour, static_cast<uint8_t>(ScreenState.HeaderLength + 3), 3);
+    ShowTarget();
+}
+
+void ShowTarget() {
+    ShowField(static_cast<uint8_t>(ScreenState.HeaderLength + 3), 3, Definition.HighlightColour,
+              ScreenState.HeaderRoom, CoreState.TargetDirectory);
 }
 
 void ShowStatus(Text& text, uint8_t labelAttr) {

@@ -21,14 +21,16 @@ struct ScreenStateRecord {
 };
 extern constinit ScreenStateRecord ScreenState;
 
-// The message (none for TextId::None) on row 25, acknowledged by any key; then the footer line
-// again.
-void AcknowledgeMessage(TextId message);
+// The message (none for TextId::None) on row 25 with the tone of beep (a kind of Beep,
+// BeepNone for none), acknowledged by any key; then the footer line again.
+void AcknowledgeMessage(TextId message, uint8_t beep);
 // Row 1: the product title centred in a horizontal line; row 25: the footer line.
 void DrawTitleBar();
 // Row 3: "Installing <title> from <drive>: to " (in the program's texts) and the target
 // directory.
 void DrawInstallHeader();
+// The header's part of the target directory: its first HeaderRoom characters.
+void ShowTarget();
 // The status box of the installation steps with a status line of the texts block in it: the
 // label that ends at its byte 3 (which is taken out) is written again in labelAttr (the status
 // colour with the blink bit, as a rule).

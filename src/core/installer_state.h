@@ -3,8 +3,10 @@
 // program file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "core/install_definition.h"
 #include "util/counted_string.h"
 
 struct CoreStateRecord {
@@ -17,5 +19,8 @@ struct CoreStateRecord {
     Text SourceRoot;  // the program's own directory: A:\ for a diskette, C:\DOWNLOAD\ otherwise
     bool SourceRemovable = false;  // diskettes are asked for only on a drive that changes them
     bool OverwriteWithoutAsking = false;
+    // How many directories the installation made for the target (0) and for each entry's
+    // directory (1 to 50): the last ones of its path.
+    std::array<uint8_t, FileEntryCount + 1> DirectoriesMade = {};
 };
 extern constinit CoreStateRecord CoreState;

@@ -31,7 +31,6 @@ constexpr uint8_t TextBlinkEnd = TEXT_BLINK_END[0];
       "Installing " TEXT_VALUE_1 " from " TEXT_VALUE_2 ": to ")                                   \
     X(AbortedByOperator, "aborted_by_operator", 60, 78, "",                                       \
       "Installation Aborted by Operator - Press any Key")                                         \
-    X(InstallFailed, "install_failed", 56, 78, "", "Installation Aborted - <<RunTime Error>>")    \
     X(InstallComplete, "install_complete", 60, 78, "",                                            \
       "Installation Complete - Press any key to continue")                                        \
     X(NoFiles, "no_files", 60, 78, "", "No Executable Files to Copy - Installation Aborted")      \
@@ -50,6 +49,7 @@ constexpr uint8_t TextBlinkEnd = TEXT_BLINK_END[0];
     X(InvalidDrive, "invalid_drive", 32, 76, "", "Invalid Drive")                                 \
     X(InvalidPath, "invalid_path", 32, 76, "", "Invalid path")                                    \
     X(FileExists, "file_exists", 48, 76, "", "A File of this name exists!")                       \
+    X(BadName, "bad_name", 40, 76, "directory", "Error - " TEXT_VALUE_1 " is not a valid DOS name") \
     X(CannotCreate, "cannot_create", 44, 76, "file", "Error - Cannot create " TEXT_VALUE_1)       \
     X(PathFull, "path_full", 40, 76, "directory", "Not added to the full PATH line: " TEXT_VALUE_1) \
     X(CannotCopy, "cannot_copy", 44, 76, "file", "Error - Cannot copy " TEXT_VALUE_1)             \
@@ -74,7 +74,8 @@ constexpr uint8_t TextBlinkEnd = TEXT_BLINK_END[0];
       " Copying" TEXT_BLINK_END " \"Concat\" Files " TEXT_VALUE_1)                                \
     X(Joining, "joining", 36, 39, "", " Concatenating Files")                                     \
     X(AllInstalled, "all_installed", 44, 47, "", "       All Files Successfully Installed")       \
-    X(OpenDoor, "open_door", 36, 76, "", "Open the Diskette Door")                                \
+    X(OpenDoor, "open_door", 72, 76, "",                                                          \
+      "Open the Diskette Door - a key restarts, Esc returns to DOS")                              \
     X(Yes, "yes", 6, 6, "", "Yes")                                                                \
     X(No, "no", 6, 6, "", "No ")
 // clang-format on

@@ -4,12 +4,11 @@
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
-#include "platform/dos_files.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/keyboard.h"
-#include "util/dos_call.h"
+#include "toolkit/screen.h"
 #include "util/path.h"
 #include "util/text.h"
 
@@ -17,30 +16,49 @@ namespace {
 
 constexpr char TargetArea[] = "TARGET";
 
-bool Refuse(TextId message) {
-    ErrorBox(Filled(message), TargetArea);
+// The message, with the directory it names (none: nullptr), cut where the screen ends.
+bool Refuse(TextId message, const Text* directory = nullptr) {
+    Text text = FilledText(message, directory, nullptr);
+    text.Truncate(76);
+    ErrorBox(text, TargetArea);
     return false;
 }
 
-// The directory of entry n below the target, spaces removed.
+// The target (entry 0) or the directory of entry n below it, spaces removed and without a
+// backslash at the end of the target (C:\ gives C:).
 Text EntryDirectory(int n) {
     Text path = CoreState.TargetDirectory;
-    path.Append('\\');
-    path.Append(Definition.File(n).SubDirectory);
     StripBlanks(path);
+    if (path.Last() == '\\') {
+        path.Truncate(path.Length() - 1);
+    }
+    if (n > 0) {
+        path.Append('\\');
+        AppendWithoutBlanks(path, Definition.File(n).SubDirectory);
+    }
     return path;
 }
 
 }  // namespace
 
-void AskTargetDirectory() {
+void AskTargetDirectory(int usedEntries) {
     DrawInstallHeader();
+    // The field has as many positions as the header shows: nothing typed lies out of sight.
+    Text picture;
+    AppendRepeated(picture, ScreenState.HeaderRoom, 'U');
     for (;;) {
         EditField(static_cast<uint8_t>(ScreenState.HeaderLength + 3), 3, CoreState.TargetDirectory,
-                  FieldCharacter, "40U", ScreenState.HeaderRoom, Definition.HighlightColour);
-        if (KeyState.LastExitKey == Key::Esc || CheckTarget(CoreState.TargetDirectory)) {
+                  FieldCharacter, picture, ScreenState.HeaderRoom, Definition.HighlightColour);
+        if (KeyState.LastExitKey == Key::Esc) {
             return;
         }
+        StripBlanks(CoreState.TargetDirectory);
+        PadText(CoreState.TargetDirectory, 60, true);
+        ShowTarget();
+        if (CheckTarget(CoreState.TargetDirectory) && PrepareDirectories(usedEntries)) {
+            return;
+        }
+        RemoveMadeDirectories(0);
     }
 }
 
@@ -51,11 +69,7 @@ bool CheckTarget(const Text& path) {
         return Refuse(TextId::PathTooShort);
     }
     if (p.Length() == 3 && p.At(1) == ':' && p.At(2) == '\\') {
-        p.Append("*.*");
-        platform::DosFindData found;
-        const platform::DosError error =
-            platform::DosFindFirst(DosPath(p).text, platform::AttrDirectory, &found);
-        if (error != platform::DosOk && error != platform::DosNoMoreFiles) {
+        if (!DirectoryExists(p)) {
             return Refuse(TextId::InvalidDrive);
         }
         int defaultLength = 0;
@@ -68,45 +82,48 @@ bool CheckTarget(const Text& path) {
         return true;
     }
     MakeFullPath(p);
-    const platform::DosError result = platform::DosMakeDirectory(DosPath(p).text);
-    if (result == platform::DosOk) {
-        return true;
+    // DOS would make a name that is too long under a shorter one.
+    if (!ValidPathNames(p)) {
+        return Refuse(TextId::BadName, &p);
     }
-    if (result == platform::DosPathNotFound) {
-        if (DriveAccessible(p) && ValidPathNames(p)) {
-            return true;
-        }
-        return Refuse(TextId::InvalidPath);
+    if (FileExists(p)) {
+        return Refuse(TextId::FileExists);
     }
-    if (result == platform::DosAccessDenied) {
-        if (FileExists(p)) {
-            return Refuse(TextId::FileExists);
-        }
+    if (DirectoryExists(p)) {
         ClearBlock(Definition.MainColour, 5, 7, 70,
                    static_cast<uint8_t>(CountUsed(ListContactLines) + 2));
-        return AskYesNo(Filled(TextId::DirectoryExists), 'Y', 10,
-                        Definition.MainColour);
+        return AskYesNo(Filled(TextId::DirectoryExists), 'Y', 10, Definition.MainColour);
     }
-    return Refuse(TextId::InvalidPath);
+    // A new one is made with the entries' directories.
+    return DriveAccessible(p) ? true : Refuse(TextId::InvalidPath);
 }
 
 bool PrepareDirectories(int usedEntries) {
-    StripBlanks(CoreState.TargetDirectory);
-    if (!CoreState.TargetDirectory.IsEmpty() && CoreState.TargetDirectory.Last() == '\\') {
-        CoreState.TargetDirectory.Truncate(CoreState.TargetDirectory.Length() - 1);
-    }
-    bool ok = true;
-    for (int n = 1; n <= usedEntries && ok; ++n) {
-        const Text directory = EntryDirectory(n);
-        ok = directory.Length() > 3 ? ValidPathNames(directory) : true;
-    }
-    if (ok) {
-        for (int n = 1; n <= usedEntries; ++n) {
-            Text directory = EntryDirectory(n);
-            if (directory.Length() > 3) {
-                MakeDirectories(directory);
+    for (int n = 0; n <= usedEntries; ++n) {
+        Text directory = EntryDirectory(n);
+        // A drive root (C: for the target, C:\ below it) is there.
+        if (directory.Length() > (n == 0 ? 2 : 3)) {
+            if (!ValidPathNames(directory)) {
+                return Refuse(TextId::BadName, &directory);
             }
+            uint8_t made = 0;
+            if (!MakeDirectories(directory, made)) {
+                return Refuse(TextId::CannotCreate, &directory);
+            }
+            CoreState.DirectoriesMade[n] =
+                static_cast<uint8_t>(CoreState.DirectoriesMade[n] + made);
         }
     }
-    return ok;
+    return true;
+}
+
+void RemoveMadeDirectories(int first) {
+    // The deepest first: a later entry's directory may lie in an earlier one's.
+    for (int n = FileEntryCount; n >= first; --n) {
+        if (CoreState.DirectoriesMade[n] != 0) {
+            Text directory = EntryDirectory(n);
+            RemoveDirectories(directory, CoreState.DirectoriesMade[n]);
+            CoreState.DirectoriesMade[n] = 0;
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
 #include "core/macros.h"
+#include "core/target_directory.h"
 #include "install/disk_prompts.h"
 #include "install/entry_steps.h"
 #include "install/load_from_source.h"
@@ -30,6 +31,8 @@ bool EntryWanted(const FileEntry& entry) {
         return true;
     }
     TrimRight(question);
+    // The last step's status has ended: it does not blink on beside the question.
+    ClearWindow(ScreenState.StatusWindow, Definition.MainColour);
     return AskYesNo(question, 'Y', 12, Definition.MainColour);
 }
 
@@ -77,18 +80,28 @@ void InstallationRun() {
             ExecuteEntry(n);
         }
     }
-    Beep(BeepAttention);
-    if (!RunState.RunAborted && RunState.UnpackResult == 0 && !RunState.InstallFailed &&
-        RunState.UsedEntryCount > 0) {
+    const bool complete = !RunState.RunAborted && RunState.UnpackResult == 0 &&
+                          !RunState.InstallFailed && RunState.UsedEntryCount > 0;
+    if (complete) {
+        Beep(BeepAttention);
         DrawWindow(ScreenState.StatusWindow, false, true);
         WriteInWindow(ScreenState.StatusWindow, Filled(TextId::AllInstalled),
                       Definition.StatusColour, 2, 1);
         WaitSeconds(2);
-    } else {
-        RunState.InstallFailed = true;
-        AcknowledgeMessage(RunState.UsedEntryCount == 0 ? TextId::NoFiles
-                           : RunState.OperatorAborted  ? TextId::AbortedByOperator
-                                                       : TextId::None);
     }
     ClearWindow(ScreenState.StatusWindow, Definition.MainColour);
+    if (complete) {
+        // What was made for entries answered No (or that put nothing there) goes again.
+        RemoveMadeDirectories(1);
+        return;
+    }
+    // An error box has said what failed and taken its key; an archive's message line and the
+    // abort wait for theirs.
+    if (RunState.UsedEntryCount == 0 || RunState.OperatorAborted || RunState.UnpackResult != 0) {
+        AcknowledgeMessage(RunState.UsedEntryCount == 0 ? TextId::NoFiles
+                           : RunState.UnpackResult != 0 ? TextId::None
+                                                        : TextId::AbortedByOperator,
+                           BeepAttention);
+    }
+    RunState.InstallFailed = true;
 }

@@ -19,6 +19,7 @@ constexpr DosError DosAccessDenied = 5;
 constexpr DosError DosInvalidHandle = 6;
 constexpr DosError DosInvalidAccessCode = 12;
 constexpr DosError DosInvalidDrive = 15;
+constexpr DosError DosCurrentDirectory = 16;  // the directory to remove is a current one
 constexpr DosError DosNotSameDevice = 17;
 constexpr DosError DosNoMoreFiles = 18;
 constexpr DosError DosCriticalBase = 150;
@@ -57,8 +58,10 @@ struct DosDiskSpace {
 [[nodiscard]] DosError DosGetFileAttributes(const char* path, uint16_t* attributes);  // 4300h
 [[nodiscard]] DosError DosSetFileAttributes(const char* path, uint16_t attributes);   // 4301h
 [[nodiscard]] DosError DosFindFirst(const char* pattern, uint16_t attributes,
-                                    DosFindData* found);      // 4Eh
-[[nodiscard]] DosError DosMakeDirectory(const char* path);    // 39h
+                                    DosFindData* found);    // 4Eh
+[[nodiscard]] DosError DosMakeDirectory(const char* path);  // 39h
+// Only an empty directory that is not its drive's current one.
+[[nodiscard]] DosError DosRemoveDirectory(const char* path);  // 3Ah
 [[nodiscard]] DosError DosChangeDirectory(const char* path);  // 3Bh
 // Function 47h for drive (0 = the current one): the path without drive and leading backslash,
 // at most 64 bytes with its terminating zero.

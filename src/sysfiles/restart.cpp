@@ -1,10 +1,12 @@
 #include "sysfiles/restart.h"
 
 #include "core/install_definition.h"
+#include "core/installer_end.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
 #include "install/run_state.h"
+#include "platform/bios_keyboard.h"
 #include "platform/machine.h"
 #include "platform/timer.h"
 #include "sysfiles/offer_with_note.h"
@@ -50,9 +52,14 @@ void RestartComputer() {
         WindowRecord window = ScreenState.RestartWindow;
         window.left = static_cast<uint8_t>(window.left - (message.Length() - 30) / 2);
         WriteInWindow(window, message, Definition.HighlightColour, 2, 1);
-        // Only opening the drive door or taking the diskette out goes on from here.
-        while (InstallDiskInDrive()) {
+        // A drive whose diskette cannot come out (a stuck one, an image) is passed by a key.
+        uint16_t key = 0;
+        while (InstallDiskInDrive() && !platform::BiosKeyWaiting(&key)) {
             platform::IdleWait(platform::WaitReason::DiskettePresence);
+        }
+        FlushKeys();
+        if ((key & 0xFF) == Key::Esc) {
+            ReturnToStart(0);
         }
         ClearScreen(0x07);
     }

@@ -1,5 +1,5 @@
-// The restart offered at the end: the installation diskette comes out, then the machine
-// starts again through the BIOS.
+// The restart offered at the end: the installation diskette comes out (or a key passes the
+// wait, and Esc returns to DOS instead), then the machine starts again through the BIOS.
 #pragma once
 
 void OfferRestart();

@@ -130,33 +130,20 @@ void WordRight(Field& f) {
     }
 }
 
+// Just after the text's last character (on the last position of a full field), wherever the
+// cursor stands: what the field gives back is then what it shows. The key's handling starts
+// with atEdge false.
 void EndOfText(Field& f) {
-    MoveFieldCursor(f, Forward);
-    if (f.atEdge && CharAt(f, f.position) == Blank) {
-        do {
-            MoveFieldCursor(f, Back);
-        } while (!f.atEdge && CharAt(f, f.position) == Blank);
-        if (CharAt(f, f.position) != Blank) {
-            MoveFieldCursor(f, Forward);
-        }
-        return;
+    int end = f.n;
+    while (end > 0 && CharAt(f, end) == Blank) {
+        --end;
     }
-    bool restBlank = true;
-    for (int p = f.position; p <= f.n; ++p) {
-        restBlank = restBlank && CharAt(f, p) == Blank;
-    }
-    if (restBlank) {
-        while (!f.atEdge) {
-            MoveFieldCursor(f, Forward);
-        }
-        return;
-    }
-    int textLength = f.buffer.Length();
-    while (textLength > 0 && f.buffer.At(textLength - 1) == Blank) {
-        --textLength;
-    }
-    while (!f.atEdge && f.position <= textLength) {
+    const int wanted = end < f.n ? end + 1 : f.n;
+    while (!f.atEdge && f.position < wanted) {
         MoveFieldCursor(f, Forward);
+    }
+    while (!f.atEdge && f.position > wanted) {
+        MoveFieldCursor(f, Back);
     }
 }
 

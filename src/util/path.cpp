@@ -5,7 +5,7 @@
 #include "util/dos_call.h"
 #include "util/text.h"
 
-constinit const CountedString<11> ForbiddenNameChars("=\"/+*:;<>|?");
+constinit const CountedString<14> ForbiddenNameChars("=\"/+*:;<>|?,[]");
 
 namespace {
 
@@ -162,11 +162,16 @@ bool ValidPathNames(const Text& path) {
         const int end = rest.Find(Backslash);
         const Text component = SubText(rest, 0, end);
         rest.DeleteAt(0, end + 1);
-        if (component.Length() >= 12) {
-            return false;
-        }
+        // DOS would cut a longer name short without a word: up to 8 characters, then at most
+        // one point and 3 more. An empty component (a backslash at the end) passes.
+        int room = 8;
+        bool extension = false;
         for (int i = 0; i < component.Length(); ++i) {
-            if (ForbiddenNameChars.Find(component.At(i)) >= 0) {
+            const uint8_t ch = component.At(i);
+            if (ch == '.' && i > 0 && !extension) {
+                extension = true;
+                room = 3;
+            } else if (ch == '.' || --room < 0 || ForbiddenNameChars.Find(ch) >= 0) {
                 return false;
             }
         }
@@ -174,42 +179,38 @@ bool ValidPathNames(const Text& path) {
     return true;
 }
 
-void MakeDirectories(Text& path) {
-    Text pending;
+bool MakeDirectories(Text& path, uint8_t& made) {
     StripBlanks(path);
     MakeFullPath(path);
     if (path.Last() == Backslash) {
         path.Truncate(path.Length() - 1);
     }
-    platform::DosError result = platform::DosMakeDirectory(DosPath(path).text);
-    bool climbed = false;
-    // Climb towards the root until a parent can be created; the drive part itself is never
-    // tried, so the climb always ends.
-    while (result == platform::DosPathNotFound) {
-        const int cut = path.FindLast(Backslash);
-        if (cut <= 2) {
-            break;
+    made = 0;
+    // From the root down, each directory that is not there yet; below one just made none is.
+    for (int end = 3; end <= path.Length(); ++end) {
+        if (end < path.Length() && path.At(end) != Backslash) {
+            continue;
         }
-        Text moved = SubText(path, cut + 1, path.Length() - cut - 1);
-        moved.Append(Backslash);
-        moved.Append(pending);
-        pending = moved;
-        path.Truncate(cut);
-        climbed = true;
-        result = platform::DosMakeDirectory(DosPath(path).text);
-    }
-    if (climbed) {
-        path.Append(Backslash);
-        while (!pending.IsEmpty() && result == platform::DosOk) {
-            const int end = pending.Find(Backslash);
-            Text next = path;
-            next.Append(SubText(pending, 0, end));
-            result = platform::DosMakeDirectory(DosPath(next).text);
-            path.Append(SubText(pending, 0, end + 1));
-            pending.DeleteAt(0, end + 1);
+        Text head = SubText(path, 0, end);
+        if (platform::DosMakeDirectory(DosPath(head).text) == platform::DosOk) {
+            ++made;
+        } else if (made > 0 || !DirectoryExists(head)) {
+            // What was made goes again; the path ends with the directory that could not be.
+            path = head;
+            head.Truncate(head.FindLast(Backslash));
+            RemoveDirectories(head, made);
+            made = 0;
+            return false;
         }
     }
-    if (path.Last() == Backslash) {
-        path.Truncate(path.Length() - 1);
+    return true;
+}
+
+void RemoveDirectories(Text& path, uint8_t count) {
+    for (; count > 0; --count) {
+        if (platform::DosRemoveDirectory(DosPath(path).text) != platform::DosOk) {
+            return;
+        }
+        path.Truncate(path.FindLast(Backslash));
     }
 }

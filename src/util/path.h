@@ -5,8 +5,8 @@
 
 #include "util/counted_string.h"
 
-// The characters a path component may not hold, in their stored order.
-extern const CountedString<11> ForbiddenNameChars;
+// The characters a path component may not hold.
+extern const CountedString<14> ForbiddenNameChars;
 
 // The current directory of a drive (0 = the current drive) in full form, as C:\ or C:\WORK;
 // the drive's root for a drive DOS does not know.
@@ -22,11 +22,16 @@ void MakeFullPath(Text& path);
 // The drive named at the head of the path can be made current; the current drive and
 // directory are left as they were.
 bool DriveAccessible(const Text& path);
-// Every component after the drive part has at most 11 characters and none forbidden.
+// Every component after the drive part is a DOS name (up to 8 characters, a point and 3) with
+// none of the forbidden characters.
 bool ValidPathNames(const Text& path);
-// Creates the directory and its missing parents; the path is left in full form, up to the
-// component that failed after a failure.
-void MakeDirectories(Text& path);
+// Creates the directory and its missing parents; true when it is there, with made the count of
+// directories created (the path's last ones). The path is left in full form; after a failure
+// it ends with the component that could not be made, and nothing made is left.
+[[nodiscard]] bool MakeDirectories(Text& path, uint8_t& made);
+// Removes the path's last count directories, the deepest first, as long as DOS removes them:
+// only empty ones, none that is a drive's current directory. The path is cut as they go.
+void RemoveDirectories(Text& path, uint8_t count);
 // Selects the path's drive and then, when it names more than the drive, its directory; a
 // failure of either is a fatal I/O error.
 void ChangeToDirectory(const Text& path);

@@ -1,4 +1,5 @@
 #include "fuzz_pc.h"
+#include "core/installer_end.h"
 
 #include <cstdio>
 
@@ -51,7 +52,8 @@ FuzzPc::End FuzzPc::Install() {
     const auto before = FilesBelow(c);
     const End end = Run([] { ProgramMain(); });
     FUZZ_CHECK(end != End::Returned);
-    FUZZ_CHECK(end != End::Exit || code == 0 || code == 255);
+    FUZZ_CHECK(end != End::Exit || code == 0 || code == ExitInstallFailed ||
+               code == ExitInstallAborted || code == 255);
     // A target on the diskette drive is the user's choice.
     std::vector<std::string> problems;
     for (size_t i = 0; i < disks.size(); ++i) {

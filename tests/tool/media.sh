@@ -68,6 +68,6 @@ rm "$work/c3/DOWNLOAD/TABLES.DAT"
 code=$?
 check "a missing file in the folder is an error box that names it and the folder" \
   'grep -rq "Error - TABLES.DAT not found in C:\\\\DOWNLOAD\\\\" "$work/s3"'
-check "and the installation ends as failed, with no diskette prompt" \
-  '[ $code -eq 0 ] && grep -rq "Installation Aborted - <<RunTime Error>>" "$work/s3" && ! grep -rq "Place Disk\|Insert disk" "$work/s3"'
+check "and the installation ends as failed (212), with no diskette prompt" \
+  '[ $code -eq 212 ] && ! grep -rq "Place Disk\|Insert disk" "$work/s3"'
 exit $failed

@@ -167,11 +167,11 @@ TEST(ReadyTexts, EverySetDrawsEveryScreenWholeAndInsideIt) {
                                                 "update_question", "root_question",
                                                 "directory_exists"};
     const std::vector<std::string> errors = {"path_too_short", "invalid_drive", "invalid_path",
-                                             "file_exists",    "cannot_create", "path_full",
-                                             "cannot_copy",    "not_found",     "damaged",
-                                             "part_missing",   "split_invalid"};
+                                             "file_exists",    "bad_name",      "cannot_create",
+                                             "path_full",      "cannot_copy",   "not_found",
+                                             "damaged",        "part_missing",  "split_invalid"};
     const std::vector<std::string> messages = {
-        "aborted_by_operator", "install_failed",    "install_complete", "no_files",
+        "aborted_by_operator", "install_complete",  "no_files",
         "space_short",         "decompress_failed", "disk_full"};
     const std::vector<std::string> statuses = {"loading", "decompressing", "erasing",
                                                "copying_parts"};

@@ -53,6 +53,25 @@ TEST(Report, ShowsEachScreenInItsColoursWithWhatLedFromItToTheNext) {
     EXPECT_EQ(page.find("<script"), std::string::npos) << "the page needs nothing but itself";
 }
 
+TEST(Report, NamesTheInstallersOwnExitCodes) {
+    const struct {
+        int code;
+        const char* meaning;
+    } cases[] = {
+        {210, "the processor is older than the 80386"},
+        {211, "DOS is older than 3.0"},
+        {212, "the installation failed"},
+        {213, "the user aborted the installation"},
+        {5, "fatal I/O error 5"},
+    };
+    for (const auto& c : cases) {
+        RunRecord run;
+        run.Finish(nullptr, true, c.code);
+        const std::string expected = "exit code " + std::to_string(c.code) + ": " + c.meaning;
+        EXPECT_NE(ReportPage("r", run).find(expected), std::string::npos) << c.code;
+    }
+}
+
 TEST(Report, AHiddenCursorOrAScreenDumpShowsNoCursor) {
     sim::Screen hidden = BlueScreen();
     hidden.cursorStart = 0x20;

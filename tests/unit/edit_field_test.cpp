@@ -106,9 +106,20 @@ TEST_F(EditFieldTest, LiteralsStayInPlace) {
     EXPECT_EQ(Edit("12/34", "2#/2#", "'567' Enter"), "5674") << "typing jumps over the slash";
 }
 
-TEST_F(EditFieldTest, EndGoesAfterTheTextThenToTheLastPositionThenBack) {
-    Edit("C:\\X" + std::string(36, ' '), "40U", "End End End Enter");
-    EXPECT_EQ(columns, (std::vector<int>{10, 14, 49, 14}));
+TEST_F(EditFieldTest, EndGoesJustAfterTheTextFromWhereverTheCursorIs) {
+    // From the start, from just after the text, from beyond it and from inside it.
+    Edit("C:\\X" + std::string(36, ' '), "40U", "End End Right Right End Left Left End Enter");
+    EXPECT_EQ(columns, (std::vector<int>{10, 14, 14, 15, 16, 14, 13, 12, 14}));
+    columns.clear();
+    EXPECT_EQ(Edit("C:\\X" + std::string(36, ' '), "40U", "End End 'y' Enter"),
+              "C:\\XY" + std::string(35, ' '))
+        << "what is typed after End joins the text";
+    columns.clear();
+    Edit(std::string(40, ' '), "40U", "End Enter");
+    EXPECT_EQ(columns, (std::vector<int>{10, 10})) << "a blank field: its first position";
+    columns.clear();
+    Edit(std::string(40, 'z'), "40U", "End Enter");
+    EXPECT_EQ(columns, (std::vector<int>{10, 49})) << "a full one: its last";
 }
 
 TEST_F(EditFieldTest, WordMoves) {

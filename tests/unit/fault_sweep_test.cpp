@@ -2,7 +2,8 @@
 // simulated PC, and then every file operation of a second installation of the same product onto
 // the first one's result: with the DOS errors of a drive (150 write-protected, 152 not ready, 5
 // access denied, 2 file not found, 3 path not found), and with the disk full from each write on.
-// Whatever fails, the installation ends, with the exit code and message the failure calls for;
+// Whatever fails, the installation ends, with the exit code and message the failure calls for
+// (212 for a failed installation, 213 where the user gave up at a diskette prompt);
 // it changes nothing on drive C but the target directory and the system files, each of which is
 // the old file or the whole new one, the .OLD file the old one byte for byte (on the second
 // installation, which has nothing to change in them, the system files stay as the first left
@@ -27,6 +28,7 @@
 #include "archive/archive_program.h"
 #include "archive_stub.h"
 #include "core/install_definition.h"
+#include "core/installer_end.h"
 #include "drive_changes.h"
 #include "pack/archive_packer.h"
 #include "platform/dos_files.h"
@@ -365,7 +367,10 @@ std::vector<std::string> Problems(const Installation& installation, const Instal
             std::string::npos) {
             problems.push_back("no report of the fatal error");
         }
-    } else if (run.kind == sim::ProgramEnded::Kind::Exit && run.code != 0) {
+    } else if (run.kind == sim::ProgramEnded::Kind::Exit &&
+               run.code != (label.rfind("ok", 0) == 0 ? 0
+                            : run.gaveUp              ? ExitInstallAborted
+                                                      : ExitInstallFailed)) {
         problems.push_back("exit code " + std::to_string(run.code));
     }
     for (const std::string& problem : ForbiddenChanges(installation.before, run.c, "APP")) {

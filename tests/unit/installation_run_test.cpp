@@ -76,7 +76,7 @@ TEST_F(RunTest, ACopyThatFailsEndsTheRunAsAFailedInstallation) {
         RunState.InstallFailed = false;
         pc.log.clear();
         screens.clear();
-        const auto end = Run("Enter Enter");
+        const auto end = Run("Enter");
         EXPECT_EQ(end.code, -1) << "the run returns";
         EXPECT_TRUE(ScreensContain("Error - Cannot copy FILES.EXE"));
         EXPECT_TRUE(RunState.InstallFailed);
@@ -84,7 +84,7 @@ TEST_F(RunTest, ACopyThatFailsEndsTheRunAsAFailedInstallation) {
         EXPECT_EQ(Commands(), (std::vector<std::string>{"/C copy A:\\FILES.EXE > Nul"}))
             << "no later entry is loaded";
         EXPECT_FALSE(ScreensContain("All Files Successfully Installed"));
-        EXPECT_TRUE(pc.script.Done(pc)) << "the error box and the run's end each took a key";
+        EXPECT_TRUE(pc.script.Done(pc)) << "the error box took the one key";
     }
 }
 
@@ -251,8 +251,7 @@ TEST_F(RunTest, TheLayoutAsksForTheDisketteThatHoldsTheFileAndProvesTheCopy) {
             put(2, 2, "drivers", c.damaged);
         }
         pc.disks.Insert('A', 0);
-        Run(std::string("disk=0 disk=1 disk=0 disk=2") +
-            (c.error != nullptr ? " Enter Enter" : ""));
+        Run(std::string("disk=0 disk=1 disk=0 disk=2") + (c.error != nullptr ? " Enter" : ""));
         EXPECT_TRUE(ScreensContain(c.asked)) << c.asked;
         EXPECT_EQ(ReadFile(C("PROD/FILES.EXE")), "files");
         EXPECT_EQ(RunState.DiskNumber, c.disk);

@@ -15,9 +15,9 @@ class MainFlowTest : public InstallerFixture {
         Definition.File(2).FileName = "";
         WriteFile(Disk(1) / "FILES.EXE", "files");
     }
-    void ExpectOrderlyEnd(const sim::ProgramEnded& end) {
+    void ExpectOrderlyEnd(const sim::ProgramEnded& end, int code = 0) {
         EXPECT_EQ(end.kind, sim::ProgramEnded::Kind::Exit);
-        EXPECT_EQ(end.code, 0);
+        EXPECT_EQ(end.code, code);
         for (int row = 1; row <= 25; ++row) {
             EXPECT_EQ(Row(row), std::string(80, ' ')) << "row " << row;
             EXPECT_EQ(Attrs(row), Repeat("07", 80)) << "row " << row;
@@ -51,7 +51,7 @@ TEST_F(MainFlowTest, TitleBarCentresTheTitle) {
 TEST_F(MainFlowTest, EscAtTheTargetEndsWithTheAbortMessage) {
     const auto end = Install("Esc Enter");
     EXPECT_TRUE(ScreensContain("Installation Aborted by Operator - Press any Key"));
-    ExpectOrderlyEnd(end);
+    ExpectOrderlyEnd(end, 213);
     EXPECT_FALSE(std::filesystem::exists(C("QX650250")));
 }
 
@@ -71,10 +71,9 @@ TEST_F(MainFlowTest, AFailedCopyIsNoCompleteInstallation) {
     pc.disks.SetFreeBytes('C', 65536);
     Definition.SpaceNeeded = "0";
     Definition.FilesMinimum = "   30";
-    const auto end = Install("Enter Enter Enter Enter");
-    ExpectOrderlyEnd(end);
+    const auto end = Install("Enter Enter");
+    ExpectOrderlyEnd(end, 212);
     EXPECT_TRUE(ScreensContain("Error - Cannot copy FILES.EXE"));
-    EXPECT_TRUE(ScreensContain("Installation Aborted - <<RunTime Error>>"));
     EXPECT_FALSE(ScreensContain("Installation Complete"));
     EXPECT_FALSE(ScreensContain("Update your CONFIG.SYS?"));
     EXPECT_FALSE(std::filesystem::exists(C("CONFIG.SYS")));
@@ -119,13 +118,20 @@ TEST_F(MainFlowTest, FreeSpaceDecidesWhetherTheRunStarts) {
         const char* spaceNeeded;
         int64_t free;
         bool runs;
-    } cases[] = {{" 3500000", 1000, false}, {"    512", 1000, true}, {"    513", 1000, false},
-                 {"    0", 100, true},      {"  lots", 100, true},   {"", 100, true},
+    } cases[] = {{" 3500000", 1000, false},
+                 {"    512", 1000, true},
+                 {"    513", 1000, false},
+                 {"    0", 100, true},
+                 {"  lots", 100, true},
+                 {"", 100, true},
                  // Beyond eight digits build writes hexadecimal; the largest the field holds.
-                 {"$66C4000", 107757568, true},  {"$66C4000", 107757568 - 2048, false},
-                 {"99999999", 100001792, true},  {"$FFFFFFF", 268435456 - 8192, false},
+                 {"$66C4000", 107757568, true},
+                 {"$66C4000", 107757568 - 2048, false},
+                 {"99999999", 100001792, true},
+                 {"$FFFFFFF", 268435456 - 8192, false},
                  {"$FFFFFFF", 268435456, true}};
     for (const auto& c : cases) {
+        ASSERT_EQ(platform::DosChangeDirectory("C:\\"), 0) << "out of the one to remove";
         std::filesystem::remove_all(C("QX650250"));
         pc.log.clear();
         screens.clear();
@@ -133,10 +139,10 @@ TEST_F(MainFlowTest, FreeSpaceDecidesWhetherTheRunStarts) {
         Definition.DefaultDirectory = Text("C:\\QX650250");
         pc.disks.SetFreeBytes('C', c.free);
         const auto end = Install(c.runs ? "Enter Enter Enter" : "Enter Enter");
-        EXPECT_EQ(end.code, 0);
+        EXPECT_EQ(end.code, c.runs ? 0 : 212);
         EXPECT_EQ(std::filesystem::exists(C("QX650250/FILES.EXE")), c.runs)
             << "needs '" << c.spaceNeeded << "' with " << c.free << " free";
-        EXPECT_TRUE(std::filesystem::exists(C("QX650250"))) << "the directories come first";
+        EXPECT_EQ(std::filesystem::exists(C("QX650250")), c.runs) << "made, then removed";
     }
     EXPECT_FALSE(ScreensContain("Needs "));
 }
@@ -154,7 +160,7 @@ TEST_F(MainFlowTest, ATargetWithoutADriveIsMeasuredOnTheCurrentDrive) {
     pc.disks.currentDrive = 4;
     Install("F5 'apps' Enter Enter");
     EXPECT_TRUE(ScreensContain("only       0 available"));
-    EXPECT_TRUE(std::filesystem::exists(root / "d" / "APPS"));
+    EXPECT_FALSE(std::filesystem::exists(root / "d" / "APPS")) << "made, then removed";
 }
 
 TEST_F(MainFlowTest, WithoutContactLinesNoBoxIsDrawnButItsPlaceIsCleared) {
@@ -180,10 +186,75 @@ TEST_F(MainFlowTest, ContactLinesAreExpandedBeforeThePrompt) {
 
 TEST_F(MainFlowTest, WithoutCOMSPECTheCopyFailsAndEndsTheInstallation) {
     pc.environment.clear();
-    ExpectOrderlyEnd(Install("Enter Enter Enter Enter"));
-    EXPECT_FALSE(std::filesystem::exists(C("QX650250/FILES.EXE")));
+    ExpectOrderlyEnd(Install("Enter Enter"), 212);
+    EXPECT_FALSE(std::filesystem::exists(C("QX650250"))) << "made, left empty, removed";
     EXPECT_TRUE(ScreensContain("Error - Cannot copy FILES.EXE"));
-    EXPECT_TRUE(ScreensContain("Installation Aborted - <<RunTime Error>>"));
+}
+
+// Each end but the complete installation: one message that says why, one key, the user back
+// in the directory of the start, nothing made left empty, and the code that tells.
+TEST_F(MainFlowTest, AFailedOrAbortedInstallationEndsWhereItStartedWithItsCode) {
+    using Setup = void (*)(sim::SimPc&);
+    const Setup nothing = [](sim::SimPc&) {};
+    const Setup littleSpace = [](sim::SimPc& pc) { pc.disks.SetFreeBytes('C', 1000); };
+    const Setup noComspec = [](sim::SimPc& pc) { pc.environment.clear(); };
+    const Setup secondDiskette = [](sim::SimPc&) { Definition.File(2).FileName = "MORE.EXE"; };
+    const struct {
+        const char* what;
+        Setup setup;
+        const char* keys;
+        int code;
+        const char* shown;
+        bool targetLeft;  // C:\QX650250 holds FILES.EXE
+    } cases[] = {
+        {"Esc at the target", nothing, "Esc Enter", 213, "Installation Aborted by Operator", false},
+        {"too little space", littleSpace, "Enter Enter", 212, "Needs  3500000 bytes - only", false},
+        {"no command interpreter", noComspec, "Enter Enter", 212, "Error - Cannot copy FILES.EXE",
+         false},
+        {"Esc at a diskette prompt", secondDiskette, "Enter disk=0 ~Esc Enter", 213,
+         "Installation Aborted by Operator", true},
+        {"a key typed during the tone", secondDiskette, "Enter disk=0 ~Esc ~Enter", 213,
+         "Installation Aborted by Operator", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(C("QX650250"));
+        std::filesystem::create_directories(C("WORK/EMPTY"));
+        pc.disks.currentDrive = 3;
+        ASSERT_EQ(platform::DosChangeDirectory("C:\\WORK"), 0);
+        screens.clear();
+        pc.environment["COMSPEC"] = "C:\\COMMAND.COM";
+        pc.disks.SetFreeBytes('C', 10000000);
+        pc.disks.Insert('A', 1);
+        Definition.File(2).FileName = "";
+        c.setup(pc);
+        ExpectOrderlyEnd(Install(c.keys), c.code);
+        EXPECT_TRUE(ScreensContain(c.shown)) << c.shown;
+        EXPECT_FALSE(ScreensContain("RunTime Error"));
+        EXPECT_TRUE(pc.script.Done(pc)) << "one key";
+        EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\WORK");
+        EXPECT_EQ(std::filesystem::exists(C("QX650250")), c.targetLeft);
+        EXPECT_TRUE(std::filesystem::is_directory(C("WORK/EMPTY"))) << "not the installation's";
+    }
+}
+
+// A directory made for an entry answered No goes again when nothing was put there; one that
+// was there before stays, empty or not.
+TEST_F(MainFlowTest, TheDirectoryOfAnEntryAnsweredNoIsRemovedWhenTheInstallationMadeIt) {
+    Definition.File(2).FileName = "MORE.EXE";
+    Definition.File(2).SubDirectory = Text("EXTRAS\\DEEP");
+    Definition.File(2).Question = Text("Install the extras?");
+    Definition.File(3).FileName = "MUSIC.DAT";
+    Definition.File(3).SubDirectory = Text("MUSIC");
+    Definition.File(3).Question = Text("Install the music?");
+    WriteFile(Disk(1) / "MORE.EXE", "more");
+    WriteFile(Disk(1) / "MUSIC.DAT", "music");
+    std::filesystem::create_directories(C("QX650250/MUSIC"));
+    ExpectOrderlyEnd(Install("Enter Enter 'n' 'n' Enter Enter"));
+    EXPECT_TRUE(ScreensContain("Install the music?"));
+    EXPECT_EQ(ReadFile(C("QX650250/FILES.EXE")), "files");
+    EXPECT_FALSE(std::filesystem::exists(C("QX650250/EXTRAS")));
+    EXPECT_TRUE(std::filesystem::is_directory(C("QX650250/MUSIC"))) << "the user's own";
 }
 
 }  // namespace

@@ -109,8 +109,15 @@ TEST_F(PathTest, ValidPathNames) {
         bool expected;
     } cases[] = {
         {"C:\\QX650250\\DRIVERS", true},
-        {"C:\\ABCDEFGH.EXT", false},
+        {"C:\\ABCDEFGH.EXT", true},
         {"C:\\ABCDEFGH.EX", true},
+        {"C:\\PINBALLGAMES", false},
+        {"C:\\ABCDEFGHI", false},
+        {"C:\\GAMES\\ABCDEFGH.EXTX", false},
+        {"C:\\.EXT", false},
+        {"C:\\..", false},
+        {"C:\\A,B", false},
+        {"C:\\A[1]", false},
         {"C:\\A+B", false},
         {"C:\\A;B", false},
         {"C:\\A B", true},
@@ -119,7 +126,7 @@ TEST_F(PathTest, ValidPathNames) {
         {"  ", false},
         {"APPS\\A=B", false},
         {"X=Y\\OK", true},
-        {"C:\\A.B.C", true},
+        {"C:\\A.B.C", false},
         {"  C:\\APPS  ", true},
         {"C:\\A?", false},
         {"C:\\A\"B", false},
@@ -131,7 +138,9 @@ TEST_F(PathTest, ValidPathNames) {
 
 TEST_F(PathTest, MakeDirectoriesCreatesMissingParentsInOrder) {
     Text path = "C:\\NEW\\SUB\\DEEP";
-    MakeDirectories(path);
+    uint8_t made = 0;
+    EXPECT_TRUE(MakeDirectories(path, made));
+    EXPECT_EQ(made, 3);
     EXPECT_EQ(Str(path), "C:\\NEW\\SUB\\DEEP");
     EXPECT_TRUE(std::filesystem::is_directory(root / "c" / "NEW" / "SUB" / "DEEP"));
 }
@@ -139,33 +148,75 @@ TEST_F(PathTest, MakeDirectoriesCreatesMissingParentsInOrder) {
 TEST_F(PathTest, MakeDirectoriesOfAnExistingDirectoryOnlyNormalises) {
     Cd("C:\\WORK");
     Text path = " C:\\WORK\\ ";
-    MakeDirectories(path);
+    uint8_t made = 9;
+    EXPECT_TRUE(MakeDirectories(path, made));
+    EXPECT_EQ(made, 0);
     EXPECT_EQ(Str(path), "C:\\WORK");
     Text relative = "INNER\\";
-    MakeDirectories(relative);
+    EXPECT_TRUE(MakeDirectories(relative, made));
+    EXPECT_EQ(made, 1);
     EXPECT_EQ(Str(relative), "C:\\WORK\\INNER");
     EXPECT_TRUE(std::filesystem::is_directory(root / "c" / "WORK" / "INNER"));
 }
 
 TEST_F(PathTest, MakeDirectoriesEndsWhenNothingCanBeCreated) {
+    uint8_t made = 0;
     Text path = "Q:\\A\\B\\C";
-    MakeDirectories(path);
+    EXPECT_FALSE(MakeDirectories(path, made));
     EXPECT_EQ(Str(path), "Q:\\A");
     pc.disks.Insert('A', 0);
     Text noDiskette = "A:\\X\\Y";
-    MakeDirectories(noDiskette);
-    EXPECT_EQ(Str(noDiskette), "A:\\X\\Y");
+    EXPECT_FALSE(MakeDirectories(noDiskette, made));
+    EXPECT_EQ(Str(noDiskette), "A:\\X");
+    WriteFile(root / "c" / "FILE", "");
+    Text belowAFile = "C:\\FILE\\SUB";
+    EXPECT_FALSE(MakeDirectories(belowAFile, made));
+    EXPECT_EQ(Str(belowAFile), "C:\\FILE");
 }
 
-TEST_F(PathTest, MakeDirectoriesStopsAtTheFirstFailedCreation) {
-    // The climb tries C:\NEW\SUB\DEEP\ER, C:\NEW\SUB\DEEP and C:\NEW\SUB before C:\NEW; then
-    // the creation of C:\NEW\SUB fails.
-    pc.disks.faults.push_back({"mkdir", "C:\\NEW\\SUB", 4, platform::DosAccessDenied});
-    Text path = "C:\\NEW\\SUB\\DEEP\\ER";
-    MakeDirectories(path);
-    EXPECT_TRUE(std::filesystem::is_directory(root / "c" / "NEW"));
-    EXPECT_FALSE(std::filesystem::exists(root / "c" / "NEW" / "SUB"));
-    EXPECT_EQ(Str(path), "C:\\NEW\\SUB");
+TEST_F(PathTest, AFailedMakeDirectoriesLeavesNothingItMade) {
+    // C:\WORK is there; C:\WORK\NEW is made, then C:\WORK\NEW\SUB cannot be.
+    std::filesystem::create_directories(root / "c" / "WORK");
+    pc.disks.faults.push_back({"mkdir", "C:\\WORK\\NEW\\SUB", 1, platform::DosWriteProtected});
+    Text path = "C:\\WORK\\NEW\\SUB\\DEEP";
+    uint8_t made = 9;
+    EXPECT_FALSE(MakeDirectories(path, made));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(Str(path), "C:\\WORK\\NEW\\SUB");
+    EXPECT_TRUE(std::filesystem::is_directory(root / "c" / "WORK"));
+    EXPECT_FALSE(std::filesystem::exists(root / "c" / "WORK" / "NEW"));
+}
+
+TEST_F(PathTest, RemoveDirectoriesTakesOnlyEmptyOnesThatAreNotCurrent) {
+    const struct {
+        const char* cwd;   // the current directory of drive C
+        const char* file;  // a file put in place first, or ""
+        uint8_t count;
+        const char* left;  // the deepest of the three directories left, or ""
+    } cases[] = {
+        {"C:\\", "", 3, ""},      {"C:\\", "", 2, "A"},
+        {"C:\\", "", 0, "A/B/C"}, {"C:\\", "A/B/C/F", 3, "A/B/C"},
+        {"C:\\", "A/F", 3, "A"},  {"C:\\A\\B\\C", "", 3, "A/B/C"},
+        {"C:\\A", "", 3, "A"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(root / "c" / "A");
+        std::filesystem::create_directories(root / "c" / "A" / "B" / "C");
+        if (*c.file != 0) {
+            WriteFile(root / "c" / c.file, "x");
+        }
+        Cd(c.cwd);
+        Text path = "C:\\A\\B\\C";
+        RemoveDirectories(path, c.count);
+        Cd("C:\\");
+        std::string left;
+        for (const char* deepest : {"A/B/C", "A/B", "A"}) {
+            if (left.empty() && std::filesystem::is_directory(root / "c" / deepest)) {
+                left = deepest;
+            }
+        }
+        EXPECT_EQ(left, c.left) << c.cwd << " " << c.file << " " << int(c.count);
+    }
 }
 
 }  // namespace

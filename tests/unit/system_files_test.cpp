@@ -525,10 +525,36 @@ TEST_F(SystemFilesTest, TheRestartWaitsForTheDisketteToLeave) {
     const auto end = RunProgram([] { OfferRestart(); });
     EXPECT_EQ(end.kind, sim::ProgramEnded::Kind::Restart);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1],
-              std::string(26, ' ') + "    Open the Diskette Door    " + std::string(24, ' '));
+    EXPECT_EQ(seen[1], std::string(12, ' ') +
+                           "Open the Diskette Door - a key restarts, Esc returns to DOS" +
+                           std::string(9, ' '));
     EXPECT_EQ(Attrs(16), Repeat("07", 80)) << "light grey on black before the restart";
     EXPECT_EQ(pc.log.back(), "restart");
+}
+
+// A diskette that cannot come out (a stuck drive, an image) does not hold the restart up.
+TEST_F(SystemFilesTest, AtTheDisketteDoorAKeyRestartsAndEscReturnsToDos) {
+    const struct {
+        const char* key;
+        sim::ProgramEnded::Kind end;
+    } cases[] = {{"~'x'", sim::ProgramEnded::Kind::Restart},
+                 {"~Esc", sim::ProgramEnded::Kind::Exit}};
+    for (const auto& c : cases) {
+        Definition.File(2).FileName = "DRIVERS.EXE";
+        RunState.UsedEntryCount = 2;
+        WriteFile(Disk(2) / "DRIVERS.EXE", "d");
+        pc.disks.Insert('A', 2);
+        pc.log.clear();
+        CoreState.StartDirectory = Text("C:\\");
+        pc.Keys(std::string("Enter ") + c.key);
+        const auto end = RunProgram([] { OfferRestart(); });
+        EXPECT_EQ(end.kind, c.end) << c.key;
+        EXPECT_TRUE(pc.script.Done(pc)) << c.key;
+        if (c.end == sim::ProgramEnded::Kind::Exit) {
+            EXPECT_EQ(end.code, 0) << "the installation itself is complete";
+            EXPECT_EQ(pc.log.back(), "exit 0");
+        }
+    }
 }
 
 TEST_F(SystemFilesTest, WithTheDisketteGoneTheRestartIsImmediate) {

@@ -39,9 +39,12 @@ TEST_F(TargetTest, ChecksEachKindOfPath) {
         {"Q:\\", "Enter", false, "Invalid Drive"},
         {"C:\\AUTOEXEC.BAT", "Enter", false, "A File of this name exists!"},
         {"C:\\NEW\\DEEP", "", true, ""},
-        {"C:\\NEW\\TWELVECHARSX", "Enter", false, "Invalid path"},
+        {"C:\\NEW\\TWELVECHARSX", "Enter", false,
+         "Error - C:\\NEW\\TWELVECHARSX is not a valid DOS name"},
+        {"C:\\PINBALLGAMES", "Enter", false, "Error - C:\\PINBALLGAMES is not a valid DOS name"},
+        {"C:\\GAMES.TOOLONG", "Enter", false, "is not a valid DOS name"},
         {"Q:\\NEW\\DEEP", "Enter", false, "Invalid path"},
-        {"C:\\A+B", "Enter", false, "Invalid path"},
+        {"C:\\A+B", "Enter", false, "Error - C:\\A+B is not a valid DOS name"},
     };
     for (const auto& c : cases) {
         screens.clear();
@@ -51,8 +54,9 @@ TEST_F(TargetTest, ChecksEachKindOfPath) {
         }
         EXPECT_TRUE(pc.script.Done(pc)) << c.path << " left keys unread";
     }
-    EXPECT_TRUE(std::filesystem::is_directory(C("QX650250"))) << "created by the check";
-    EXPECT_FALSE(std::filesystem::exists(C("NEW"))) << "a missing parent is made later";
+    EXPECT_FALSE(std::filesystem::exists(C("QX650250"))) << "made with the entries'";
+    EXPECT_FALSE(std::filesystem::exists(C("NEW")));
+    EXPECT_FALSE(std::filesystem::exists(C("PINBALLG"))) << "no name cut short by DOS";
 }
 
 TEST_F(TargetTest, ARootIsTakenWithoutAQuestionWhenTheDefaultIsARoot) {
@@ -89,33 +93,64 @@ TEST_F(TargetTest, AShortRelativeTargetIsCompletedBeforeTheRun) {
     EXPECT_EQ(pc.disks.CurrentDirectory(), "C:\\APP");
 }
 
-TEST_F(TargetTest, PrepareDirectoriesChecksEveryEntryThenCreatesThem) {
+TEST_F(TargetTest, PrepareDirectoriesMakesTheTargetAndEveryEntrysDirectory) {
     Definition.File(3).SubDirectory = Text("DATA\\SUB");
     CoreState.TargetDirectory = Text("  C:\\PROD\\ ");
     EXPECT_TRUE(PrepareDirectories(3));
-    EXPECT_EQ(Str(CoreState.TargetDirectory), "C:\\PROD");
     EXPECT_TRUE(std::filesystem::is_directory(C("PROD/DRIVERS")));
     EXPECT_TRUE(std::filesystem::is_directory(C("PROD/DATA/SUB")));
-
-    Definition.File(2).SubDirectory = Text("TWELVECHARSX");
-    CoreState.TargetDirectory = Text("C:\\OTHER");
-    EXPECT_FALSE(PrepareDirectories(3));
-    EXPECT_FALSE(std::filesystem::exists(C("OTHER"))) << "nothing is made unless all are valid";
+    EXPECT_EQ(CoreState.DirectoriesMade[0], 1);
+    EXPECT_EQ(CoreState.DirectoriesMade[2], 1);
+    EXPECT_EQ(CoreState.DirectoriesMade[3], 2);
 }
 
 TEST_F(TargetTest, ARootTargetPutsTheEntriesDirectlyBelowIt) {
     CoreState.TargetDirectory = Text("C:\\");
     EXPECT_TRUE(PrepareDirectories(2));
-    EXPECT_EQ(Str(CoreState.TargetDirectory), "C:");
     EXPECT_TRUE(std::filesystem::is_directory(C("DRIVERS")));
 }
 
-TEST_F(TargetTest, AnInvalidEntryDirectoryEndsTheProgramWithoutAMessage) {
-    Definition.File(2).SubDirectory = Text("A;B");
-    const auto end = Install("Enter");
-    EXPECT_EQ(end.code, 0);
-    EXPECT_TRUE(pc.script.Done(pc));
-    EXPECT_FALSE(std::filesystem::exists(C("QX650250/FILES.EXE")));
+// A directory of the target or of an entry that has no DOS name or that DOS refuses is named,
+// and the field comes back with nothing made.
+TEST_F(TargetTest, ADirectoryThatCannotBeMadeIsNamedAndTheFieldComesBack) {
+    const struct {
+        const char* what;
+        const char* subdirectory;  // of entry 2
+        sim::Fault fault;
+        const char* shown;
+    } cases[] = {
+        {"a name DOS would cut short",
+         "MUSICFILES",
+         {},
+         "Error - C:\\QX650250\\MUSICFILES is not a valid DOS name"},
+        {"a character DOS refuses", "A;B", {}, "Error - C:\\QX650250\\A;B is not a valid DOS name"},
+        {"DOS refuses the target",
+         "DRIVERS",
+         {"mkdir", "C:\\QX650250", 1, 150},
+         "Error - Cannot create C:\\QX650250"},
+        {"DOS refuses an entry's",
+         "DRIVERS",
+         {"mkdir", "DRIVERS", 1, 5},
+         "Error - Cannot create C:\\QX650250\\DRIVERS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(C("QX650250"));
+        screens.clear();
+        pc.disks.faults.clear();
+        if (!c.fault.operation.empty()) {
+            pc.disks.faults.push_back(c.fault);
+        }
+        Definition.File(2).FileName = "";
+        Definition.File(2).SubDirectory = Text(c.subdirectory);
+        Definition.File(3).FileName = "LAST.EXE";
+        // The box takes a key and the field comes back, where Esc ends.
+        const auto end = Install("Enter Enter Esc Enter");
+        EXPECT_EQ(end.code, 213);
+        EXPECT_TRUE(ScreensContain(c.shown)) << c.shown;
+        EXPECT_FALSE(std::filesystem::exists(C("QX650250"))) << "nothing is left made";
+        EXPECT_TRUE(pc.script.Done(pc));
+    }
 }
 
 }  // namespace

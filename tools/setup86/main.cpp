@@ -32,15 +32,15 @@ int main(int argc, char** argv) {
     setup86.set_version_flag("--version", "setup86 " SETUP86_VERSION);
     setup86.require_subcommand(1);
     setup86.footer(
-        "Exit codes: the installer's own (0, 255, a DOS error), 200 restart, 201 key "
+        "Exit codes: the installer's own (0, 210/211 processor/DOS too old, 212 installation "
+        "failed, 213 aborted by the user, 255, a DOS error), 200 restart, 201 key "
         "script used up, 202 usage error, 203 (dosbox) DOSBox saw the emulated PC fault; "
         "setup86 test: 1 when a scenario fails. "
         "\"setup86 COMMAND --help\" describes each command; README.md and docs/ are the guides.");
-    const std::vector<Command> commands = {AddRunCommand(setup86),   AddDosboxCommand(setup86),
-                                           AddCheckCommand(setup86), AddBuildCommand(setup86),
-                                           AddShowCommand(setup86),  AddSplitCommand(setup86),
-                                           AddPackCommand(setup86),  AddTestCommand(setup86),
-                                           AddTextsCommand(setup86)};
+    const std::vector<Command> commands = {
+        AddRunCommand(setup86),   AddDosboxCommand(setup86), AddCheckCommand(setup86),
+        AddBuildCommand(setup86), AddShowCommand(setup86),   AddSplitCommand(setup86),
+        AddPackCommand(setup86),  AddTestCommand(setup86),   AddTextsCommand(setup86)};
 
     if (argc == 1) {
         std::cerr << setup86.help();

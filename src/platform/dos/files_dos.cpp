@@ -83,6 +83,9 @@ DosError DosFindFirst(const char* pattern, uint16_t attributes, DosFindData* fou
 DosError DosMakeDirectory(const char* path) {
     return PathCall(0x3900, path);
 }
+DosError DosRemoveDirectory(const char* path) {
+    return PathCall(0x3A00, path);
+}
 DosError DosChangeDirectory(const char* path) {
     return PathCall(0x3B00, path);
 }

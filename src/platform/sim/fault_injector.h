@@ -13,8 +13,8 @@ namespace sim {
 // Makes a DOS file operation fail. operation is one of the names below, or empty for any;
 // pathContains is matched against the upper-cased full DOS path, empty for any. nth counts the
 // operations that match, from 1: only that one fails; 0 makes every one fail.
-// Operations: attributes setattributes findfirst mkdir chdir getcwd diskspace create open close
-// read write delete rename settime.
+// Operations: attributes setattributes findfirst mkdir rmdir chdir getcwd diskspace create open
+// close read write delete rename settime.
 struct Fault {
     std::string operation;
     std::string pathContains;

@@ -189,6 +189,30 @@ uint16_t Disks::MakeDirectory(const char* path) {
     return 0;
 }
 
+uint16_t Disks::RemoveDirectory(const char* path) {
+    Named named;
+    if (uint16_t error = LookUp(path, "rmdir", &named)) {
+        return error;
+    }
+    if (!named.existing || !fs::is_directory(*named.existing)) {
+        return platform::DosPathNotFound;
+    }
+    Drive* drive = Find(named.path.drive);
+    if (named.path.parts == drive->current) {
+        return platform::DosCurrentDirectory;
+    }
+    if (named.path.parts.empty() || !fs::is_empty(*named.existing)) {
+        return platform::DosAccessDenied;
+    }
+    if (drive->writeProtected) {
+        return platform::DosWriteProtected;
+    }
+    std::error_code error;
+    fs::remove(*named.existing, error);
+    listings_.Forget(named.existing->parent_path());
+    return error ? platform::DosAccessDenied : 0;
+}
+
 uint16_t Disks::ChangeDirectory(const char* path) {
     const Resolved resolved = Resolve(path, false);
     if (uint16_t error = Ready(resolved)) {

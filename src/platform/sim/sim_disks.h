@@ -73,6 +73,7 @@ class Disks {
     uint16_t SetAttributes(const char* path, uint16_t attributes);
     uint16_t FindFirst(const char* pattern, uint16_t attributes, platform::DosFindData* found);
     uint16_t MakeDirectory(const char* path);
+    uint16_t RemoveDirectory(const char* path);
     uint16_t ChangeDirectory(const char* path);
     uint16_t GetCurrentDirectory(uint8_t drive, char* path);
     void SelectDrive(uint8_t drive);

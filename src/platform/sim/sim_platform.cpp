@@ -181,6 +181,9 @@ DosError DosFindFirst(const char* pattern, uint16_t attributes, DosFindData* fou
 DosError DosMakeDirectory(const char* path) {
     return Pc().disks.MakeDirectory(path);
 }
+DosError DosRemoveDirectory(const char* path) {
+    return Pc().disks.RemoveDirectory(path);
+}
 DosError DosSetFileAttributes(const char* path, uint16_t attributes) {
     return Pc().disks.SetAttributes(path, attributes);
 }

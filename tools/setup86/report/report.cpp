@@ -5,6 +5,7 @@
 
 #include "common/exit_codes.h"
 #include "common/file_bytes.h"
+#include "core/installer_end.h"
 #include "hosttext/cp437.h"
 #include "hosttext/utf8.h"
 
@@ -68,6 +69,14 @@ std::string ExitMeaning(int code) {
     switch (code) {
         case 0:
             return "the installer ended in order";
+        case ExitNeedsProcessor:
+            return "the processor is older than the 80386";
+        case ExitNeedsDos:
+            return "DOS is older than 3.0";
+        case ExitInstallFailed:
+            return "the installation failed";
+        case ExitInstallAborted:
+            return "the user aborted the installation";
         case 255:
             return "Ctrl+Break";
         case ExitRestart:
