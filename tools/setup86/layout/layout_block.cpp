@@ -1,9 +1,11 @@
 #include "layout/layout_block.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
+#include "layout/space_needed.h"
 #include "pack/archive_packer.h"
 #include "product/definition_file.h"
 #include "product/product_file.h"
@@ -51,13 +53,19 @@ InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
     }
     InstallLayout block = EmptyLayout();
     block.DisketteCount = static_cast<uint8_t>(layout.diskettes.size());
-    const auto put = [&](int entry, int disk, const std::string& bytes) {
+    static_assert(NeedClusterSizes == LayoutNeedCount);
+    for (size_t i = 0; i < layout.needs.size(); ++i) {
+        // The installer compares it with DOS's free space, which it holds below 2 GB.
+        PutLittle32(block.Needs[i], std::min<int64_t>(layout.needs[i], 0x7FFFFFFF));
+    }
+    const auto put = [&](int entry, int disk, const std::string& bytes) -> LayoutRecord& {
         LayoutRecord& record = block.Records[block.RecordCount++];
         record.entry = static_cast<uint8_t>(entry);
         record.disk = static_cast<uint8_t>(disk);
         PutLittle32(record.size, bytes.size());
         PutLittle32(record.crc,
                     Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+        return record;
     };
     const auto byEntry = FilesByEntry(layout);
     for (int n = 1; n <= FileEntryCount; ++n) {
@@ -65,17 +73,21 @@ InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
         if (files.empty()) {
             continue;
         }
-        put(n, files[0].first, content(*files[0].second));
+        LayoutRecord& first = put(n, files[0].first, content(*files[0].second));
+        std::string installed = content(*files[0].second);
         if (files.size() > 1) {
             // A split file: what the parts join to, then each part.
-            std::string joined;
+            installed.clear();
             for (size_t k = 1; k < files.size(); ++k) {
-                joined += content(*files[k].second);
+                installed += content(*files[k].second);
             }
-            put(n, 0, joined);
+            put(n, 0, installed);
             for (size_t k = 1; k < files.size(); ++k) {
                 put(n, files[k].first, content(*files[k].second));
             }
+        }
+        if (IsOurArchiveProgram(installed)) {
+            first.entry |= LaidOurArchive;
         }
     }
     return block;
@@ -92,6 +104,18 @@ InstallLayout ReadLayoutFile(const std::string& path) {
         return layout;
     }
     const std::vector<unsigned char> data = ReadBinaryFile(path);
+    // A program built before the needs and the archive marks: its end marker follows its
+    // records. It runs as it did: the definition's space needed, no archive taken as ours.
+    const std::string bytes(data.begin(), data.end());
+    const size_t old = bytes.find("\x08INSTLAY1");
+    if (old != std::string::npos &&
+        bytes.compare(old + offsetof(InstallLayout, Needs), 9, "\x08INSTLAY2") == 0) {
+        std::memcpy(static_cast<void*>(&layout), data.data() + old, offsetof(InstallLayout, Needs));
+        for (LayoutRecord& record : layout.Records) {
+            record.entry &= ~LaidOurArchive;
+        }
+        return layout;
+    }
     const size_t at = FindLayoutBlock(data, path);
     if (at != std::string::npos) {
         std::memcpy(&layout, data.data() + at, sizeof layout);
@@ -109,15 +133,28 @@ std::string ShowLayout(const InstallLayout& layout) {
     const int count = std::min<int>(layout.RecordCount, LayoutRecordCount);
     for (int i = 0; i < count; ++i) {
         const LayoutRecord& record = layout.Records[i];
-        char line[96];
+        const int entry = record.entry & ~LaidOurArchive;
+        char line[112];
         if (record.disk == 0) {
-            std::snprintf(line, sizeof line, "#   entry %2d  joined      %9u bytes  CRC-32 %08X\n",
-                          record.entry, LayoutSize(record), LayoutCrc(record));
+            std::snprintf(line, sizeof line, "#   entry %2d  joined      %9u bytes  CRC-32 %08X",
+                          entry, LayoutSize(record), LayoutCrc(record));
         } else {
-            std::snprintf(line, sizeof line, "#   entry %2d  diskette %d  %9u bytes  CRC-32 %08X\n",
-                          record.entry, record.disk, LayoutSize(record), LayoutCrc(record));
+            std::snprintf(line, sizeof line, "#   entry %2d  diskette %d  %9u bytes  CRC-32 %08X",
+                          entry, record.disk, LayoutSize(record), LayoutCrc(record));
         }
         text += line;
+        text += (record.entry & LaidOurArchive) != 0 ? "  an archive of ours\n" : "\n";
     }
+    std::string needs;
+    for (int i = 0; i < LayoutNeedCount; ++i) {
+        uint32_t need = 0;
+        for (int k = 3; k >= 0; --k) {
+            need = need << 8 | layout.Needs[i][k];
+        }
+        needs += (i == 0 ? "" : ", ") + std::to_string(need);
+    }
+    text += needs == "0, 0, 0, 0, 0, 0, 0, 0"
+                ? "# needed on the target: space_needed, on clusters of any size\n"
+                : "# needed on the target on clusters of 512 bytes to 64 KB: " + needs + "\n";
     return text;
 }
