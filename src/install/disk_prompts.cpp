@@ -18,28 +18,54 @@
 
 namespace {
 
+// What the drive holds of a file (Held): none of its name, the file, or another of its name.
+constexpr uint8_t HeldNone = 0;
+constexpr uint8_t HeldFile = 1;
+constexpr uint8_t HeldOther = 2;
+
+uint8_t Held(const Text& path, const LayoutRecord* laid) {
+    uint32_t size = 0;
+    if (!FindFileSize(path, size)) {
+        return HeldNone;
+    }
+    return laid == nullptr || size == LayoutSize(*laid) ? HeldFile : HeldOther;
+}
+
 // The mouse does not count here: only a keystroke in the BIOS buffer.
 bool KeystrokeWaiting() {
     uint16_t key = 0;
     return platform::BiosKeyWaiting(&key);
 }
 
-// Waits, then looks: every 3 seconds, or at once after a key. Returns the last key read.
-uint8_t WatchUntil(const Text& path, bool present, uint8_t key) {
+// A file of the name the prompt waits for, but not the one that laid names.
+[[gnu::noinline]] void SayWrongDisk(const LayoutRecord& laid) {
+    Text title;
+    AppendTrimmed(title, Definition.ProductTitle);
+    ErrorBox(Filled(TextId::WrongDisk, IntToText(laid.disk, 1), title), "TARGET");
+}
+
+// Waits, then looks: every 3 seconds, or at once after a key, until the drive holds the file
+// (present; laid as for DiskHolds) or no longer holds it, or Esc. Returns the last key read.
+uint8_t WatchUntil(const Text& path, const LayoutRecord* laid, bool present, uint8_t key) {
+    uint8_t held = 0;
     do {
         WaitSeconds(3);
         if (KeystrokeWaiting()) {
             key = GetKey();
         }
-    } while (FileExists(path) != present && key != Key::Esc);
+        held = Held(path, laid);
+        if (held == HeldOther && key != Key::Esc) {
+            SayWrongDisk(*laid);
+        }
+    } while ((held == HeldFile) != present && key != Key::Esc);
     RunState.OperatorAborted = key == Key::Esc;
     return key;
 }
 
 // Shows the step's box, centred on the text, until the file (the source's root when there is
-// none) is there (present) or has gone, or Esc; the last key read.
+// none) is there (present; laid as for DiskHolds) or has gone, or Esc; the last key read.
 uint8_t ShowDiskChange(const Text& text, bool present, const CountedString<12>* fileName,
-                       uint8_t key) {
+                       const LayoutRecord* laid, uint8_t key) {
     const uint8_t width = static_cast<uint8_t>(text.Length() + 2);
     const uint8_t left = static_cast<uint8_t>((80 - width) / 2);
     DrawBox(Definition.HighlightColour, left, 16, width, 3, true, true);
@@ -48,7 +74,7 @@ uint8_t ShowDiskChange(const Text& text, bool present, const CountedString<12>* 
     if (fileName != nullptr) {
         AppendWithoutBlanks(path, *fileName);
     }
-    key = WatchUntil(path, present, key);
+    key = WatchUntil(path, laid, present, key);
     ClearBlock(Definition.MainColour, left, 16, width, 3);
     return key;
 }
@@ -70,6 +96,10 @@ bool MissingOnFixedSource(const Text& name) {
 }
 
 }  // namespace
+
+bool DiskHolds(const Text& path, const LayoutRecord* laid) {
+    return Held(path, laid) == HeldFile;
+}
 
 void WaitSeconds(uint16_t seconds) {
     uint32_t count = 0;
@@ -96,20 +126,21 @@ void DiskSwapPrompt(int n) {
     // The diskette in the drive holds it (it was taken out early): only put it back.
     if (RunState.DiskNumber != inDrive) {
         const CountedString<12>* previous = n > 1 ? &Definition.File(n - 1).FileName : nullptr;
-        key = ShowDiskChange(Filled(TextId::RemoveDisk, IntToText(inDrive, 1), CoreState.SourceDrive),
-                             false, previous, key);
+        key =
+            ShowDiskChange(Filled(TextId::RemoveDisk, IntToText(inDrive, 1), CoreState.SourceDrive),
+                           false, previous, nullptr, key);
         FlushKeys();
     }
     if (key != Key::Esc) {
         key = ShowDiskChange(
-            Filled(TextId::PlaceDisk, IntToText(RunState.DiskNumber, 1), CoreState.SourceDrive), true,
-            &Definition.File(n).FileName, key);
+            Filled(TextId::PlaceDisk, IntToText(RunState.DiskNumber, 1), CoreState.SourceDrive),
+            true, &Definition.File(n).FileName, laid, key);
     }
     RunState.RunAborted = key == Key::Esc;
 }
 
 [[gnu::noinline]] bool InsertDiskPrompt(const Text& path, uint8_t& disk, const LayoutRecord* laid) {
-    if (FileExists(path)) {
+    if (DiskHolds(path, laid)) {
         return true;
     }
     if (MissingOnFixedSource(SubText(path, CoreState.SourceRoot.Length(), 12))) {
@@ -125,7 +156,7 @@ void DiskSwapPrompt(int n) {
     const uint8_t left = static_cast<uint8_t>((80 - width) / 2);
     DrawBox(Definition.BoxColour, left, 16, width, 3, true, true);
     WriteAt(prompt, Definition.BoxColour, static_cast<uint8_t>(left + 2), 17);
-    const uint8_t key = WatchUntil(path, true, Key::Space);
+    const uint8_t key = WatchUntil(path, laid, true, Key::Space);
     ClearBlock(Definition.MainColour, left, 16, width, 3);
     return key != Key::Esc;
 }

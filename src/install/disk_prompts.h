@@ -10,11 +10,17 @@
 void WaitSeconds(uint16_t seconds);
 struct LayoutRecord;
 
+// Whether the diskette in the drive holds the file at path: one of its name and, when laid (its
+// layout record) is given, of its size. A file of another size is another diskette's, of
+// another product or of another version; the prompts say so and ask again.
+bool DiskHolds(const Text& path, const LayoutRecord* laid);
+
 // Entry n's file is missing: asks for the diskette that the layout block says holds it, or
 // without one for the next diskette; RunAborted after Esc. On a fixed source (a hard disk, a
 // CD-ROM) an error box instead, and InstallFailed.
 void DiskSwapPrompt(int n);
-// Asks for the diskette holding path unless it is in the drive already: the one that laid (its
-// layout record) names, or without one the next, so disk moves on by one before the prompt.
+// Asks for the diskette holding path unless it is in the drive already (DiskHolds): the one that
+// laid (its layout record) names, or without one the next, so disk moves on by one before the
+// prompt.
 // False when the user pressed Esc, or when the source is fixed (an error box, and InstallFailed).
 bool InsertDiskPrompt(const Text& path, uint8_t& disk, const LayoutRecord* laid = nullptr);

@@ -38,7 +38,6 @@ struct JoinWork {
 };
 static_assert(sizeof(JoinWork) <= platform::HookStackSize);
 constexpr uint16_t InvalidNumericFormat = 106;
-constexpr uint16_t DiskWriteError = 101;
 
 // A whole number at the start of a line (read into line); anything but a number there is
 // fatal, as it is for a program that reads the number from a text file.
@@ -134,8 +133,7 @@ uint32_t SizeOf(const Text& name) {
 // SplitPartMissing. Each part's name is read into part. When a part does not come, or comes
 // damaged, the parts copied so far are deleted again: an installation given up leaves no
 // pieces behind, and the files that were there before stay.
-uint16_t GatherParts(JoinWork& work, const SplitHeader& header, const Text& root,
-                     uint8_t& diskNumber, int entry, Text& part) {
+uint16_t GatherParts(JoinWork& work, const Text& root, uint8_t& diskNumber, int entry, Text& part) {
     uint8_t copied[32] = {};  // a bit for each of the first 256 parts
     for (int count = 0; !AtEndOfText(work.descriptor); ++count) {
         ReadTextLine(work.descriptor, part);
@@ -157,7 +155,7 @@ uint16_t GatherParts(JoinWork& work, const SplitHeader& header, const Text& root
             }
         }
         if (whole) {
-            whole = ProvedOnTarget(part, header.name, laid, 0, "", work.proof);
+            whole = ProvedOnTarget(part, laid, 0, "", work.proof);
         }
         if (!whole) {
             DeleteCopiedParts(work.descriptor, copied, count, part);
@@ -182,8 +180,9 @@ uint16_t OpenPart(TextFile& descriptor, Text& part, uint32_t& left) {
 }
 
 // The parts, in the descriptor's order from its current line, copied into the joined file
-// and deleted.
-void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
+// and deleted. False when the disk filled up: the message line says so, the installation has
+// failed, and the joined file is deleted with the parts.
+bool JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     TextFile& descriptor = work.descriptor;
     {
         Text joining = Filled(TextId::Joining);
@@ -199,6 +198,7 @@ void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     WriteAt(part, Definition.BoxColour, 3, 12);
     uint32_t blocks = 0;
     uint8_t* const buffer = work.block;
+    bool full = false;
     while (!part.IsEmpty()) {
         WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
         ++blocks;
@@ -206,10 +206,9 @@ void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
         CheckDos(platform::DosRead(input, buffer, BlockSize, &got));
         uint16_t wrote = 0;
         CheckDos(platform::DosWrite(joined, buffer, got, &wrote));
-        if (wrote < got) {
-            platform::FatalIoError(DiskWriteError);
-        }
-        left = got >= left ? 0 : left - got;
+        // Once the disk is full, each part left is deleted after its first block.
+        full |= wrote < got;
+        left = got >= left || full ? 0 : left - got;
         if (left == 0 || got == 0) {
             CheckDos(platform::DosClose(input));
             CheckDos(platform::DosDelete(DosPath(part).text));
@@ -229,6 +228,12 @@ void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
                                  static_cast<uint16_t>((header.timeStamp >> 16) & 0xFFFF)));
     CheckDos(platform::DosClose(joined));
     ClearBlock(Definition.MainColour, 2, 11, 78, 3);
+    if (full) {
+        CheckDos(platform::DosDelete(DosPath(header.name).text));
+        ShowMessageLine(Filled(TextId::DiskFull), Definition.MessageColour);
+        RunState.InstallFailed = true;
+    }
+    return !full;
 }
 
 // On 0 the descriptor is open and positioned at its first part name.
@@ -253,7 +258,7 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, JoinWork& work,
     header.name = line;
     header.timeStamp = ReadNumberLine(descriptor, line);
     header.second = ReadNumberLine(descriptor, line);
-    const uint16_t code = GatherParts(work, header, root, diskNumber, entry, line);
+    const uint16_t code = GatherParts(work, root, diskNumber, entry, line);
     if (code == 0) {
         RewindTextFile(descriptor);
         SkipHeaderLines(descriptor);
@@ -274,12 +279,14 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
     SplitHeader header = {};
     uint16_t code = ReadSplitDescriptor(name, root, work, header, diskNumber, entry);
     if (code == 0) {
-        JoinParts(work, header, blinking);
+        const bool joined = JoinParts(work, header, blinking);
         CloseTextFile(work.descriptor);
         CheckDos(platform::DosDelete(DosPath(name).text));
         const LayoutRecord* descriptor = LayoutOf(entry, 0);
-        if (!ProvedOnTarget(header.name, header.name, LayoutOf(entry, 1),
-                            descriptor != nullptr ? descriptor->disk : 0, "", work.proof)) {
+        if (!joined) {
+            code = SplitDiskFull;
+        } else if (!ProvedOnTarget(header.name, LayoutOf(entry, 1),
+                                   descriptor != nullptr ? descriptor->disk : 0, "", work.proof)) {
             code = SplitJoinedDamaged;
         }
     }
