@@ -26,6 +26,12 @@ void ChangeToEntryDirectory(int n) {
     ChangeToDirectory(directory);
 }
 
+void FailDiskFull(const Text& name, const char* area) {
+    static_cast<void>(platform::DosDelete(DosPath(name).text));
+    ErrorBox(Filled(TextId::DiskFull), area);
+    RunState.InstallFailed = true;
+}
+
 bool CopiedWhole(const Text& source, const Text& name, const char* area) {
     // The command interpreter does not say whether a copy worked (a full disk, a write error).
     uint32_t sourceSize = 0;
@@ -35,13 +41,12 @@ bool CopiedWhole(const Text& source, const Text& name, const char* area) {
         return true;
     }
     uint32_t clusterBytes = 0;
-    const bool full = found && static_cast<uint32_t>(FreeSpaceOf(0, clusterBytes)) < sourceSize;
-    if (full) {
-        // Whatever of the file came goes again.
-        static_cast<void>(platform::DosDelete(DosPath(name).text));
+    if (found && static_cast<uint32_t>(FreeSpaceOf(0, clusterBytes)) < sourceSize) {
+        FailDiskFull(name, area);
+    } else {
+        ErrorBox(Filled(TextId::CannotCopy, name), area);
+        RunState.InstallFailed = true;
     }
-    ErrorBox(FilledText(full ? TextId::DiskFull : TextId::CannotCopy, &name, nullptr), area);
-    RunState.InstallFailed = true;
     return false;
 }
 

@@ -9,11 +9,14 @@
 // Copies entry n's file into its directory; a copy that is missing or cut short afterwards is
 // reported in an error box and ends the run as a failed installation (InstallFailed).
 void LoadFromSource(int n);
+// The disk filled up while name (in the current directory) was written: what came of it is
+// deleted, an error box says that the disk is full (area as ErrorBox takes it), and the
+// installation has failed (InstallFailed).
+void FailDiskFull(const Text& name, const char* area);
 // Whether a copy command brought the source file into the current directory whole: a file of
-// its name there, as long as the source. When not, the installation has failed (InstallFailed):
-// on a disk with less room than the file, the message line says the disk is full and what came
-// of the file is deleted; else an error box "Error - Cannot copy NAME" says so (area as ErrorBox
-// takes it).
+// its name there, as long as the source. When not, the installation has failed: on a disk with
+// less room than the file, through FailDiskFull; else an error box "Error - Cannot copy NAME"
+// says so (area as ErrorBox takes it), and InstallFailed.
 bool CopiedWhole(const Text& source, const Text& name, const char* area);
 // Changes to entry n's target directory (TargetDirectory + SubdirPath, spaces removed).
 void ChangeToEntryDirectory(int n);

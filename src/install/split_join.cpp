@@ -180,8 +180,8 @@ uint16_t OpenPart(TextFile& descriptor, Text& part, uint32_t& left) {
 }
 
 // The parts, in the descriptor's order from its current line, copied into the joined file
-// and deleted. False when the disk filled up: the message line says so, the installation has
-// failed, and the joined file is deleted with the parts.
+// and deleted. False when the disk filled up: the joined file is deleted with the parts
+// (FailDiskFull).
 bool JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     TextFile& descriptor = work.descriptor;
     {
@@ -229,9 +229,7 @@ bool JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     CheckDos(platform::DosClose(joined));
     ClearBlock(Definition.MainColour, 2, 11, 78, 3);
     if (full) {
-        CheckDos(platform::DosDelete(DosPath(header.name).text));
-        ShowMessageLine(Filled(TextId::DiskFull), Definition.MessageColour);
-        RunState.InstallFailed = true;
+        FailDiskFull(header.name, "");
     }
     return !full;
 }

@@ -187,9 +187,8 @@ TEST_F(SplitTest, ADiskThatFillsInTheJoinLeavesNothingOfIt) {
         pc.disks.SetFreeBytes('C', c.freeBytes);
         screens.clear();
         EXPECT_EQ(Join("Enter"), SplitDiskFull);
-        EXPECT_NE(Row(25).find("Disk Full During Decompression - Installation Aborted"),
-                  std::string::npos)
-            << Row(25);
+        EXPECT_TRUE(ScreensContain("Disk Full During Decompression - Installation Aborted"));
+        EXPECT_TRUE(pc.script.Done(pc)) << "the error box took a key";
         EXPECT_TRUE(RunState.InstallFailed);
         for (const char* name : {"T/DATA.DAT", "T/DATA.SI", "T/DATA.P01", "T/DATA.P02"}) {
             EXPECT_FALSE(std::filesystem::exists(C(name))) << name;
