@@ -37,15 +37,9 @@ bool KeystrokeWaiting() {
     return platform::BiosKeyWaiting(&key);
 }
 
-// A file of the name the prompt waits for, but not the one that laid names.
-[[gnu::noinline]] void SayWrongDisk(const LayoutRecord& laid) {
-    Text title;
-    AppendTrimmed(title, Definition.ProductTitle);
-    ErrorBox(Filled(TextId::WrongDisk, IntToText(laid.disk, 1), title), "TARGET");
-}
-
 // Waits, then looks: every 3 seconds, or at once after a key, until the drive holds the file
-// (present; laid as for DiskHolds) or no longer holds it, or Esc. Returns the last key read.
+// (present; laid as for DiskHolds) or another of its name, or no longer holds it, or Esc.
+// Returns the last key read.
 uint8_t WatchUntil(const Text& path, const LayoutRecord* laid, bool present, uint8_t key) {
     uint8_t held = 0;
     do {
@@ -54,10 +48,7 @@ uint8_t WatchUntil(const Text& path, const LayoutRecord* laid, bool present, uin
             key = GetKey();
         }
         held = Held(path, laid);
-        if (held == HeldOther && key != Key::Esc) {
-            SayWrongDisk(*laid);
-        }
-    } while ((held == HeldFile) != present && key != Key::Esc);
+    } while ((held == HeldFile) != present && held != HeldOther && key != Key::Esc);
     RunState.OperatorAborted = key == Key::Esc;
     return key;
 }
@@ -99,6 +90,12 @@ bool MissingOnFixedSource(const Text& name) {
 
 bool DiskHolds(const Text& path, const LayoutRecord* laid) {
     return Held(path, laid) == HeldFile;
+}
+
+void SayWrongDisk(const LayoutRecord& laid) {
+    Text title;
+    AppendTrimmed(title, Definition.ProductTitle);
+    ErrorBox(Filled(TextId::WrongDisk, IntToText(laid.disk, 1), title), "TARGET");
 }
 
 void WaitSeconds(uint16_t seconds) {

@@ -62,11 +62,16 @@ void LoadFromSource(int n) {
     Text source = CoreState.SourceRoot;
     source.Append(name);
     const LayoutRecord* laid = LayoutOf(n, 0);
-    if (!DiskHolds(source, laid)) {
+    while (!DiskHolds(source, laid)) {
         DiskSwapPrompt(n);
         if (RunState.InstallFailed) {
             return;
         }
+        // Without the layout the prompt ends only on the file.
+        if (RunState.RunAborted || laid == nullptr || DiskHolds(source, laid)) {
+            break;
+        }
+        SayWrongDisk(*laid);
     }
     {
         Text command = "/C copy ";

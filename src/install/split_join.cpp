@@ -142,7 +142,10 @@ uint16_t GatherParts(JoinWork& work, const Text& root, uint8_t& diskNumber, int 
         if (!FileExists(part)) {
             Text source = root;
             source.Append(part);
-            whole = InsertDiskPrompt(source, diskNumber, laid);
+            while ((whole = InsertDiskPrompt(source, diskNumber, laid)) && laid != nullptr &&
+                   !DiskHolds(source, laid)) {
+                SayWrongDisk(*laid);
+            }
             if (whole) {
                 Text command = "/C copy ";
                 command.Append(source);

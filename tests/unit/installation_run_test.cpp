@@ -271,17 +271,18 @@ TEST_F(RunTest, ADisketteWhoseFileIsNotTheLaidOneIsTheWrongDiskette) {
         EXPECT_FALSE(RunState.InstallFailed);
         EXPECT_TRUE(pc.script.Done(pc));
     }
-    // A split file's part is asked for the same way.
+    // A part's prompt ends on the other diskette too, for its caller to say so (as the
+    // layout_wrong_diskette scenario shows) and ask again.
     Layout = EmptyLayout();
     Layout.DisketteCount = 2;
     LayoutRecord part{};
     SetLayoutRecord(part, 1, 2, "drivers");
-    pc.disks.Insert('A', 3);
-    screens.clear();
-    pc.Keys("Enter disk=2");
+    pc.disks.Insert('A', 0);
+    pc.Keys("disk=3");
     uint8_t disk = 1;
     EXPECT_TRUE(InsertDiskPrompt("A:\\DRIVERS.EXE", disk, &part));
-    EXPECT_TRUE(ScreensContain("This is not Disk 2 of ACME PINBALL 2.0"));
+    EXPECT_FALSE(DiskHolds("A:\\DRIVERS.EXE", &part));
+    EXPECT_TRUE(DiskHolds("A:\\DRIVERS.EXE", nullptr));
     EXPECT_EQ(disk, 2);
 }
 
