@@ -1,6 +1,7 @@
 #include "app/main_flow.h"
 
 #include "core/install_definition.h"
+#include "core/install_layout.h"
 #include "core/installer_end.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
@@ -29,22 +30,6 @@
 
 namespace {
 
-// Free bytes of a drive as DOS reports them; -1 for a drive that does not exist.
-int32_t FreeSpaceOf(uint8_t drive) {
-    platform::DosDiskSpace space;
-    platform::DosGetDiskSpace(drive, &space);
-    if (space.sectorsPerCluster == 0xFFFF) {
-        return -1;
-    }
-    const uint32_t clusterBytes =
-        static_cast<uint32_t>(space.sectorsPerCluster) * space.bytesPerSector;
-    // DOS tells at most 2 GB; a larger product is held at the largest value.
-    if (clusterBytes != 0 && space.freeClusters > 0x7FFFFFFFu / clusterBytes) {
-        return 0x7FFFFFFF;
-    }
-    return static_cast<int32_t>(clusterBytes * space.freeClusters);
-}
-
 bool AsksForConfig() {
     return TextToInt(Definition.FilesMinimum) != 0 || TextToInt(Definition.BuffersMinimum) != 0 ||
            CountUsed(ListConfigLines) > 0;
@@ -55,19 +40,24 @@ bool AsksForAutoexec() {
            Definition.RemarkOldLines == FlagYes;
 }
 
-// The run ends here when the target's drive has less room than the definition asks for.
+// The run ends here when the target's drive has less room than the installation needs: for
+// its clusters as the layout block gives it, else as the definition says.
 void CheckFreeSpace() {
+    uint32_t clusterBytes = 0;
     {
         Text full = CoreState.TargetDirectory;
         MakeFullPath(full);
         KeyState.ExtendedKey = false;
-        CoreState.FreeBytes = FreeSpaceOf(static_cast<uint8_t>(UpperKey(full.At(0)) - 64));
+        CoreState.FreeBytes =
+            FreeSpaceOf(static_cast<uint8_t>(UpperKey(full.At(0)) - 64), clusterBytes);
     }
-    if (TextToInt(Definition.SpaceNeeded) <= CoreState.FreeBytes) {
+    const int32_t laid = static_cast<int32_t>(LayoutNeed(clusterBytes));
+    if ((laid != 0 ? laid : TextToInt(Definition.SpaceNeeded)) <= CoreState.FreeBytes) {
         return;
     }
     ShowMessageLine(
-        Filled(TextId::SpaceShort, Text(Definition.SpaceNeeded), IntToText(CoreState.FreeBytes, 7)),
+        Filled(TextId::SpaceShort, laid != 0 ? IntToText(laid, 1) : Text(Definition.SpaceNeeded),
+               IntToText(CoreState.FreeBytes, 7)),
         Definition.MessageColour);
     RunState.InstallFailed = true;
     AcknowledgeMessage(TextId::None, BeepAttentionAlso);

@@ -19,7 +19,7 @@ const LayoutRecord* LayoutOf(int n, int k) {
     const int count =
         Layout.RecordCount < LayoutRecordCount ? Layout.RecordCount : LayoutRecordCount;
     for (int i = 0; i < count; ++i) {
-        if (Layout.Records[i].entry == n && k-- == 0) {
+        if ((Layout.Records[i].entry & ~LaidOurArchive) == n && k-- == 0) {
             return &Layout.Records[i];
         }
     }
@@ -32,4 +32,20 @@ uint32_t LayoutSize(const LayoutRecord& record) {
 
 uint32_t LayoutCrc(const LayoutRecord& record) {
     return Little32(record.crc);
+}
+
+bool LaidAsOurArchive(int n) {
+    const LayoutRecord* record = LayoutOf(n, 0);
+    return record != nullptr && (record->entry & LaidOurArchive) != 0;
+}
+
+uint32_t LayoutNeed(uint32_t clusterBytes) {
+    if (Layout.DisketteCount == 0) {
+        return 0;
+    }
+    int i = 0;
+    while (i < LayoutNeedCount - 1 && (512u << i) < clusterBytes) {
+        ++i;
+    }
+    return Little32(Layout.Needs[i]);
 }

@@ -13,7 +13,9 @@
 // (0 for a split file's joined result, which lies on none), its size and its CRC-32 (that of the
 // zip polynomial), both little-endian. An entry's records follow each other in this order: the
 // file in the definition's FileName (a split file's descriptor), then for a split file the
-// joined file and its parts in the descriptor's order.
+// joined file and its parts in the descriptor's order. The entry's first record carries
+// LaidOurArchive in its entry byte when the entry's file (joined, for a split one) is an archive
+// of ours, whose exit code 2 says that the disk is full.
 struct LayoutRecord {
     uint8_t entry;
     uint8_t disk;
@@ -23,15 +25,22 @@ struct LayoutRecord {
 static_assert(sizeof(LayoutRecord) == 10);
 
 constexpr int LayoutRecordCount = 72;
+constexpr uint8_t LaidOurArchive = 0x80;
+// The free space needed is given for clusters of 512 << i bytes, i from 0 (512) to 7 (64 KB).
+constexpr int LayoutNeedCount = 8;
 
 struct InstallLayout {
     CountedString<8> StartMarker;
     uint8_t DisketteCount;  // 0: no layout
     uint8_t RecordCount;    // records in use, from the first
     LayoutRecord Records[LayoutRecordCount];
+    // The most the target holds at any step of the installation, every file in whole clusters
+    // of 512 << i bytes and a cluster for each directory an archive makes; little-endian, 0 when
+    // the definition's SpaceNeeded stands (an author's own figure).
+    uint8_t Needs[LayoutNeedCount][4];
     CountedString<8> EndMarker;
 };
-static_assert(sizeof(InstallLayout) == 740);
+static_assert(sizeof(InstallLayout) == 772);
 
 extern InstallLayout Layout;
 
@@ -47,3 +56,8 @@ constexpr InstallLayout EmptyLayout() {
 const LayoutRecord* LayoutOf(int n, int k);
 uint32_t LayoutSize(const LayoutRecord& record);
 uint32_t LayoutCrc(const LayoutRecord& record);
+// Whether the layout marks entry n's file as an archive of ours.
+bool LaidAsOurArchive(int n);
+// The free space the installation needs on a target of clusters of clusterBytes (one that is
+// no power of two counts as the next one); 0 when the layout does not say.
+uint32_t LayoutNeed(uint32_t clusterBytes);

@@ -63,6 +63,8 @@ constexpr uint8_t TextBlinkEnd = TEXT_BLINK_END[0];
       "Remove Disk " TEXT_VALUE_1 " from Drive " TEXT_VALUE_2)                                    \
     X(PlaceDisk, "place_disk", 44, 76, "disk,drive",                                              \
       "Place Disk " TEXT_VALUE_1 " in Drive " TEXT_VALUE_2)                                       \
+    X(WrongDisk, "wrong_disk", 32, 76, "disk,title",                                              \
+      "This is not Disk " TEXT_VALUE_1 " of " TEXT_VALUE_2)                                       \
     X(InsertDisk, "insert_disk", 52, 74, "path,disk",                                             \
       "Insert disk containing " TEXT_VALUE_1 "  (Disk:" TEXT_VALUE_2 ")")                         \
     X(Loading, "loading", 40, 47, "file,drive",                                                   \

@@ -17,23 +17,40 @@
 
 namespace {
 
-// Waits, then looks: every 3 seconds, or at once after a key. The mouse gives keys here as
-// elsewhere: a click looks at once, the right button is Esc. Returns the last key read.
-uint8_t WatchUntil(const Text& path, bool present, uint8_t key) {
+// What the drive holds of a file (Held): none of its name, the file, or another of its name.
+constexpr uint8_t HeldNone = 0;
+constexpr uint8_t HeldFile = 1;
+constexpr uint8_t HeldOther = 2;
+
+uint8_t Held(const Text& path, const LayoutRecord* laid) {
+    uint32_t size = 0;
+    if (!FindFileSize(path, size)) {
+        return HeldNone;
+    }
+    return laid == nullptr || size == LayoutSize(*laid) ? HeldFile : HeldOther;
+}
+
+// Waits, then looks: every 3 seconds, or at once after a key, until the drive holds the file
+// (present; laid as for DiskHolds) or another of its name, or no longer holds it, or Esc. The
+// mouse gives keys here as elsewhere: a click looks at once, the right button is Esc. Returns
+// the last key read.
+uint8_t WatchUntil(const Text& path, const LayoutRecord* laid, bool present, uint8_t key) {
+    uint8_t held = 0;
     do {
         WaitSeconds(3);
         if (KeyReady()) {
             key = GetKey();
         }
-    } while (FileExists(path) != present && key != Key::Esc);
+        held = Held(path, laid);
+    } while ((held == HeldFile) != present && held != HeldOther && key != Key::Esc);
     RunState.OperatorAborted = key == Key::Esc;
     return key;
 }
 
 // Shows the step's box, centred on the text, until the file (the source's root when there is
-// none) is there (present) or has gone, or Esc; the last key read.
+// none) is there (present; laid as for DiskHolds) or has gone, or Esc; the last key read.
 uint8_t ShowDiskChange(const Text& text, bool present, const CountedString<12>* fileName,
-                       uint8_t key) {
+                       const LayoutRecord* laid, uint8_t key) {
     const uint8_t width = static_cast<uint8_t>(text.Length() + 2);
     const uint8_t left = static_cast<uint8_t>((80 - width) / 2);
     DrawBox(Definition.HighlightColour, left, 16, width, 3, true, true);
@@ -42,7 +59,7 @@ uint8_t ShowDiskChange(const Text& text, bool present, const CountedString<12>* 
     if (fileName != nullptr) {
         AppendWithoutBlanks(path, *fileName);
     }
-    key = WatchUntil(path, present, key);
+    key = WatchUntil(path, laid, present, key);
     ClearBlock(Definition.MainColour, left, 16, width, 3);
     return key;
 }
@@ -64,6 +81,16 @@ bool MissingOnFixedSource(const Text& name) {
 }
 
 }  // namespace
+
+bool DiskHolds(const Text& path, const LayoutRecord* laid) {
+    return Held(path, laid) == HeldFile;
+}
+
+void SayWrongDisk(const LayoutRecord& laid) {
+    Text title;
+    AppendTrimmed(title, Definition.ProductTitle);
+    ErrorBox(Filled(TextId::WrongDisk, IntToText(laid.disk, 1), title), "TARGET");
+}
 
 void WaitSeconds(uint16_t seconds) {
     for (uint16_t tenths = static_cast<uint16_t>(seconds * 10); tenths != 0; --tenths) {
@@ -90,19 +117,19 @@ void DiskSwapPrompt(int n) {
         const CountedString<12>* previous = n > 1 ? &Definition.File(n - 1).FileName : nullptr;
         key =
             ShowDiskChange(Filled(TextId::RemoveDisk, IntToText(inDrive, 1), CoreState.SourceDrive),
-                           false, previous, key);
+                           false, previous, nullptr, key);
         FlushKeys();
     }
     if (key != Key::Esc) {
         key = ShowDiskChange(
             Filled(TextId::PlaceDisk, IntToText(RunState.DiskNumber, 1), CoreState.SourceDrive),
-            true, &Definition.File(n).FileName, key);
+            true, &Definition.File(n).FileName, laid, key);
     }
     RunState.RunAborted = key == Key::Esc;
 }
 
 [[gnu::noinline]] bool InsertDiskPrompt(const Text& path, uint8_t& disk, const LayoutRecord* laid) {
-    if (FileExists(path)) {
+    if (DiskHolds(path, laid)) {
         return true;
     }
     if (MissingOnFixedSource(SubText(path, CoreState.SourceRoot.Length(), 12))) {
@@ -118,7 +145,7 @@ void DiskSwapPrompt(int n) {
     const uint8_t left = static_cast<uint8_t>((80 - width) / 2);
     DrawBox(Definition.BoxColour, left, 16, width, 3, true, true);
     WriteAt(prompt, Definition.BoxColour, static_cast<uint8_t>(left + 2), 17);
-    const uint8_t key = WatchUntil(path, true, Key::Space);
+    const uint8_t key = WatchUntil(path, laid, true, Key::Space);
     ClearBlock(Definition.MainColour, left, 16, width, 3);
     return key != Key::Esc;
 }

@@ -11,11 +11,23 @@
 void WaitSeconds(uint16_t seconds);
 struct LayoutRecord;
 
+// Whether the diskette in the drive holds the file at path: one of its name and, when laid (its
+// layout record) is given, of its size. A file of another size is another diskette's, of
+// another product or of another version: a prompt ends on it as on the file, and its caller
+// says so (SayWrongDisk) and asks again. The error box is shown from there, where the stack is
+// shallower than in the prompt.
+bool DiskHolds(const Text& path, const LayoutRecord* laid);
+// An error box: "This is not Disk N of TITLE", N the diskette that laid names.
+[[gnu::noinline]] void SayWrongDisk(const LayoutRecord& laid);
+
 // Entry n's file is missing: asks for the diskette that the layout block says holds it, or
-// without one for the next diskette; RunAborted after Esc. On a fixed source (a hard disk, a
+// without one for the next diskette, until the drive holds it or another of its name (see
+// DiskHolds); RunAborted after Esc. On a fixed source (a hard disk, a
 // CD-ROM) an error box instead, and InstallFailed.
 void DiskSwapPrompt(int n);
-// Asks for the diskette holding path unless it is in the drive already: the one that laid (its
-// layout record) names, or without one the next, so disk moves on by one before the prompt.
-// False when the user pressed Esc, or when the source is fixed (an error box, and InstallFailed).
+// Asks for the diskette holding path unless it is in the drive already (DiskHolds): the one that
+// laid (its layout record) names, or without one the next, so disk moves on by one before the
+// prompt.
+// It ends as DiskSwapPrompt's does. False when the user pressed Esc, or when the source is fixed
+// (an error box, and InstallFailed).
 bool InsertDiskPrompt(const Text& path, uint8_t& disk, const LayoutRecord* laid = nullptr);

@@ -1,6 +1,7 @@
 #include "install/entry_steps.h"
 
 #include "core/install_definition.h"
+#include "core/install_layout.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-// Our archives end with it when the disk filled up.
+// Our archives end with it when the disk filled up; another program may mean anything by it.
 constexpr uint8_t ArchiveDiskFull = 2;
 
 }  // namespace
@@ -33,7 +34,8 @@ void RunArchive(int n) {
     platform::ConsoleSetAttribute(Definition.MainColour);
     RunState.UnpackResult = RunCaptured(2, 12, name);
     if (RunState.UnpackResult != 0) {
-        const bool diskFull = CaptureState.ChildRan && RunState.UnpackResult == ArchiveDiskFull;
+        const bool diskFull = CaptureState.ChildRan && RunState.UnpackResult == ArchiveDiskFull &&
+                              LaidAsOurArchive(n);
         ShowMessageLine(diskFull ? Filled(TextId::DiskFull) : Filled(TextId::DecompressFailed),
                         Definition.MessageColour);
     }

@@ -1,6 +1,7 @@
 #include "install/file_proof.h"
 
 #include "core/installer_texts.h"
+#include "install/run_state.h"
 #include "platform/dos_files.h"
 #include "toolkit/dialogs.h"
 #include "util/dos_call.h"
@@ -30,8 +31,8 @@ bool ReadBack(const Text& name, ProofWork& work, uint32_t& size, uint32_t& crc) 
 
 }  // namespace
 
-bool ProvedOnTarget(const Text& name, const Text& shown, const LayoutRecord* record,
-                    uint8_t fromDisk, const char* area, ProofWork& work) {
+bool ProvedOnTarget(const Text& name, const LayoutRecord* record, uint8_t fromDisk,
+                    const char* area, ProofWork& work) {
     if (record == nullptr) {
         return true;
     }
@@ -41,7 +42,9 @@ bool ProvedOnTarget(const Text& name, const Text& shown, const LayoutRecord* rec
         crc == LayoutCrc(*record)) {
         return true;
     }
-    ErrorBox(Filled(TextId::Damaged, shown, IntToText(record->disk != 0 ? record->disk : fromDisk, 1)),
-             area);
+    ErrorBox(
+        Filled(TextId::Damaged, name, IntToText(record->disk != 0 ? record->disk : fromDisk, 1)),
+        area);
+    RunState.InstallFailed = true;
     return false;
 }

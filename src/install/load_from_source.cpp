@@ -1,6 +1,7 @@
 #include "install/load_from_source.h"
 
 #include "core/install_definition.h"
+#include "core/install_layout.h"
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
@@ -8,9 +9,11 @@
 #include "install/file_proof.h"
 #include "install/run_state.h"
 #include "platform/console.h"
+#include "platform/dos_files.h"
 #include "runner/command_interpreter.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen.h"
+#include "util/dos_call.h"
 #include "util/path.h"
 #include "util/text.h"
 
@@ -22,15 +25,27 @@ void ChangeToEntryDirectory(int n) {
     ChangeToDirectory(directory);
 }
 
+void FailDiskFull(const Text& name, const char* area) {
+    static_cast<void>(platform::DosDelete(DosPath(name).text));
+    ErrorBox(Filled(TextId::DiskFull), area);
+    RunState.InstallFailed = true;
+}
+
 bool CopiedWhole(const Text& source, const Text& name, const char* area) {
     // The command interpreter does not say whether a copy worked (a full disk, a write error).
     uint32_t sourceSize = 0;
     uint32_t copiedSize = 0;
-    if (FindFileSize(source, sourceSize) && FindFileSize(name, copiedSize) &&
-        copiedSize == sourceSize) {
+    const bool found = FindFileSize(source, sourceSize);
+    if (found && FindFileSize(name, copiedSize) && copiedSize == sourceSize) {
         return true;
     }
-    ErrorBox(Filled(TextId::CannotCopy, name), area);
+    uint32_t clusterBytes = 0;
+    if (found && static_cast<uint32_t>(FreeSpaceOf(0, clusterBytes)) < sourceSize) {
+        FailDiskFull(name, area);
+    } else {
+        ErrorBox(Filled(TextId::CannotCopy, name), area);
+        RunState.InstallFailed = true;
+    }
     return false;
 }
 
@@ -45,11 +60,17 @@ void LoadFromSource(int n) {
     ChangeToEntryDirectory(n);
     Text source = CoreState.SourceRoot;
     source.Append(name);
-    if (!FileExists(source)) {
+    const LayoutRecord* laid = LayoutOf(n, 0);
+    while (!DiskHolds(source, laid)) {
         DiskSwapPrompt(n);
         if (RunState.InstallFailed) {
             return;
         }
+        // Without the layout the prompt ends only on the file.
+        if (RunState.RunAborted || laid == nullptr || DiskHolds(source, laid)) {
+            break;
+        }
+        SayWrongDisk(*laid);
     }
     {
         Text command = "/C copy ";
@@ -57,13 +78,10 @@ void LoadFromSource(int n) {
         command.Append(" > Nul");
         RunCommand(command);
     }
-    // An archive proves itself: it checks the CRC-32 of every file it unpacks, and a second
-    // reading of it would cost as much as its unpacking saves.
-    const LayoutRecord* laid = Definition.File(n).Kind == KindArchive ? nullptr : LayoutOf(n, 0);
-    if (!RunState.RunAborted &&
-        (!CopiedWhole(source, name, "TARGET") ||
-         !ProvedOnTarget(name, name, laid, 0, "TARGET",
-                         platform::HookStackTenant(CopiedFileProofPlace)))) {
-        RunState.InstallFailed = true;
+    // An archive too is proved before it runs: its own checks would pass another product's.
+    if (!RunState.RunAborted && CopiedWhole(source, name, "TARGET")) {
+        static_cast<void>(
+            ProvedOnTarget(name, laid, 0, "TARGET",
+                           platform::HookStackTenant(CopiedFileProofPlace)));
     }
 }

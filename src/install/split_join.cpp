@@ -26,7 +26,6 @@ constexpr int NameLength = 12;
 constexpr int JoiningLineLength = 39;
 
 constexpr uint16_t InvalidNumericFormat = 106;
-constexpr uint16_t DiskWriteError = 101;
 
 // A whole number at the start of a line (read into line); anything but a number there is
 // fatal, as it is for a program that reads the number from a text file.
@@ -122,8 +121,7 @@ uint32_t SizeOf(const Text& name) {
 // SplitPartMissing. Each part's name is read into part. When a part does not come, or comes
 // damaged, the parts copied so far are deleted again: an installation given up leaves no
 // pieces behind, and the files that were there before stay.
-uint16_t GatherParts(JoinWork& work, const SplitHeader& header, const Text& root,
-                     uint8_t& diskNumber, int entry, Text& part) {
+uint16_t GatherParts(JoinWork& work, const Text& root, uint8_t& diskNumber, int entry, Text& part) {
     uint8_t copied[32] = {};  // a bit for each of the first 256 parts
     for (int count = 0; !AtEndOfText(work.descriptor); ++count) {
         ReadTextLine(work.descriptor, part);
@@ -132,7 +130,10 @@ uint16_t GatherParts(JoinWork& work, const SplitHeader& header, const Text& root
         if (!FileExists(part)) {
             Text source = root;
             source.Append(part);
-            whole = InsertDiskPrompt(source, diskNumber, laid);
+            while ((whole = InsertDiskPrompt(source, diskNumber, laid)) && laid != nullptr &&
+                   !DiskHolds(source, laid)) {
+                SayWrongDisk(*laid);
+            }
             if (whole) {
                 Text command = "/C copy ";
                 command.Append(source);
@@ -145,7 +146,7 @@ uint16_t GatherParts(JoinWork& work, const SplitHeader& header, const Text& root
             }
         }
         if (whole) {
-            whole = ProvedOnTarget(part, header.name, laid, 0, "", work.proof);
+            whole = ProvedOnTarget(part, laid, 0, "", work.proof);
         }
         if (!whole) {
             DeleteCopiedParts(work.descriptor, copied, count, part);
@@ -170,8 +171,9 @@ uint16_t OpenPart(TextFile& descriptor, Text& part, uint32_t& left) {
 }
 
 // The parts, in the descriptor's order from its current line, copied into the joined file
-// and deleted.
-void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
+// and deleted. False when the disk filled up: the joined file is deleted with the parts
+// (FailDiskFull).
+bool JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     TextFile& descriptor = work.descriptor;
     {
         Text joining = Filled(TextId::Joining);
@@ -187,6 +189,7 @@ void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     WriteAt(part, Definition.BoxColour, 3, 12);
     uint32_t blocks = 0;
     uint8_t* const buffer = work.block;
+    bool full = false;
     while (!part.IsEmpty()) {
         WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
         ++blocks;
@@ -194,10 +197,9 @@ void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
         CheckDos(platform::DosRead(input, buffer, sizeof work.block, &got));
         uint16_t wrote = 0;
         CheckDos(platform::DosWrite(joined, buffer, got, &wrote));
-        if (wrote < got) {
-            platform::FatalIoError(DiskWriteError);
-        }
-        left = got >= left ? 0 : left - got;
+        // Once the disk is full, each part left is deleted after its first block.
+        full |= wrote < got;
+        left = got >= left || full ? 0 : left - got;
         if (left == 0 || got == 0) {
             CheckDos(platform::DosClose(input));
             CheckDos(platform::DosDelete(DosPath(part).text));
@@ -217,6 +219,10 @@ void JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
                                  static_cast<uint16_t>((header.timeStamp >> 16) & 0xFFFF)));
     CheckDos(platform::DosClose(joined));
     ClearBlock(Definition.MainColour, 2, 11, 78, 3);
+    if (full) {
+        FailDiskFull(header.name, "");
+    }
+    return !full;
 }
 
 // On 0 the descriptor is open and positioned at its first part name.
@@ -241,7 +247,7 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, JoinWork& work,
     header.name = line;
     header.timeStamp = ReadNumberLine(descriptor, line);
     header.second = ReadNumberLine(descriptor, line);
-    const uint16_t code = GatherParts(work, header, root, diskNumber, entry, line);
+    const uint16_t code = GatherParts(work, root, diskNumber, entry, line);
     if (code == 0) {
         RewindTextFile(descriptor);
         SkipHeaderLines(descriptor);
@@ -262,12 +268,14 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
     SplitHeader header = {};
     uint16_t code = ReadSplitDescriptor(name, root, work, header, diskNumber, entry);
     if (code == 0) {
-        JoinParts(work, header, blinking);
+        const bool joined = JoinParts(work, header, blinking);
         CloseTextFile(work.descriptor);
         CheckDos(platform::DosDelete(DosPath(name).text));
         const LayoutRecord* descriptor = LayoutOf(entry, 0);
-        if (!ProvedOnTarget(header.name, header.name, LayoutOf(entry, 1),
-                            descriptor != nullptr ? descriptor->disk : 0, "", work.proof)) {
+        if (!joined) {
+            code = SplitDiskFull;
+        } else if (!ProvedOnTarget(header.name, LayoutOf(entry, 1),
+                                   descriptor != nullptr ? descriptor->disk : 0, "", work.proof)) {
             code = SplitJoinedDamaged;
         }
     }

@@ -14,6 +14,7 @@ constexpr uint16_t SplitDescriptorMissing = 1001;
 constexpr uint16_t SplitDescriptorInvalid = 1002;
 constexpr uint16_t SplitPartMissing = 1003;
 constexpr uint16_t SplitJoinedDamaged = 1004;
+constexpr uint16_t SplitDiskFull = 1005;
 
 struct SplitHeader {
     CountedString<12> name;

@@ -65,6 +65,18 @@ bool FindFileSize(const Text& name, uint32_t& size) {
     return true;
 }
 
+int32_t FreeSpaceOf(uint8_t drive, uint32_t& clusterBytes) {
+    platform::DosDiskSpace space;
+    platform::DosGetDiskSpace(drive, &space);
+    clusterBytes = static_cast<uint32_t>(space.sectorsPerCluster) * space.bytesPerSector;
+    if (space.sectorsPerCluster == 0xFFFF) {
+        return -1;
+    }
+    // At most 65,535 clusters of 64 KB: the product fits in 32 bits, and is held at 2 GB.
+    const uint32_t free = clusterBytes * space.freeClusters;
+    return free > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(free);
+}
+
 bool DirectoryExists(const Text& path) {
     Text pattern = path;
     pattern.Append(path.Last() == Backslash ? "*.*" : "\\*.*");

@@ -16,6 +16,9 @@ bool FileExists(const Text& name);
 // The size of an existing file (DOS function 4Eh); false when there is none.
 bool FindFileSize(const Text& name, uint32_t& size);
 bool DirectoryExists(const Text& path);
+// Free bytes of a drive (0 = the current drive) as DOS reports them, held at 2 GB; -1 for a
+// drive that does not exist. clusterBytes receives the bytes of its cluster.
+int32_t FreeSpaceOf(uint8_t drive, uint32_t& clusterBytes);
 // Completes a drive-relative, root-relative or relative path into drive, colon, backslash and
 // directories.
 void MakeFullPath(Text& path);

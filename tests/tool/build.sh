@@ -101,12 +101,27 @@ record() {  # DISK NAME: the record line a file of that diskette must have
   local file="$work/out/disk$1/$2"
   printf '#   entry %2d  diskette %d  %9d bytes  CRC-32 %s' "$3" "$1" "$(stat -c %s "$file")" "$(crc "$file")"
 }
-check "show prints the layout block: each file's diskette, size and CRC-32, entry by entry" \
+check "show prints the layout block: each file's diskette, size and CRC-32, entry by entry, and which are archives of ours" \
   'grep -qx "# The layout block (written by build): 2 diskettes" "$work/shown.toml" &&
    [ "$(grep "^#   entry" "$work/shown.toml")" = "$(record 1 PINBALL.EXE 1; echo; record 1 TABLES.SI 2; echo
       printf "#   entry  2  joined      %9d bytes  CRC-32 %s" 1000000 "$(crc "$work/src/files/tables.dat")"; echo
       record 1 TABLES.P01 2; echo; record 2 TABLES.P02 2; echo; record 2 README.TXT 3; echo
-      record 2 MANUAL.EXE 4)" ]'
+      record 2 MANUAL.EXE 4; echo "  an archive of ours")" ]'
+# The need for each cluster size, 512 bytes to 64 KB: the 8 KB one is what the manifest names,
+# and a larger cluster never needs less.
+needs=$(sed -n 's/^# needed on the target on clusters of 512 bytes to 64 KB: //p' "$work/shown.toml" | tr -d ,)
+manifested=$(sed -n "1s/.* \([0-9]*\) bytes needed on the target.*/\1/p" "$work/out/MANIFEST.TXT")
+check "show prints the need on each cluster size, growing with the cluster, 8 KB's as the manifest says" \
+  'echo "$needs" | awk -v m="$manifested" "NF != 8 || \$5 != m { exit 1 } { for (i = 2; i <= 8; ++i) if (\$i < \$(i - 1)) exit 1 }"'
+# A program from before the needs and the archive marks: its end marker straight behind the
+# records (731 bytes after the start marker's).
+cp "$work/out/disk1/INSTALL.EXE" "$work/old.exe"
+start=$(grep -obUaP "\x08INSTLAY1" "$work/old.exe" | cut -d: -f1)
+printf '\010INSTLAY2' | dd of="$work/old.exe" bs=1 seek=$((start + 731)) conv=notrunc 2>/dev/null
+check "show reads the layout block of a program from before the needs, as needing space_needed" \
+  '"$setup86" show "$work/old.exe" > "$work/old.toml" &&
+   [ "$(grep -c "^#   entry" "$work/old.toml")" = 7 ] && ! grep -q "an archive of ours" "$work/old.toml" &&
+   grep -qx "# needed on the target: space_needed, on clusters of any size" "$work/old.toml"'
 check "a raw definition has no layout block to show" \
   '"$setup86" show "$work/shown.toml" | grep -qv "layout block"'
 { printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[diskettes]\nformat = "720K"\n'

@@ -68,7 +68,8 @@ TEST(MarkedBlocks, EachBlockIsFoundBetweenItsMarkersOrWhatIsWrongIsTold) {
          "\"INSTBOS1\""},
         {"a layout block with a damaged end marker", layout,
          With(aLayout, offsetof(InstallLayout, EndMarker) + 1, 'X'), 0,
-         "P.EXE holds a damaged layout block: \"INSTLAY2\" is not 731 bytes after \"INSTLAY1\""},
+         "P.EXE holds a damaged layout block: \"INSTLAY2\" is not " +
+             std::to_string(offsetof(InstallLayout, EndMarker)) + " bytes after \"INSTLAY1\""},
         {"a texts block beside a definition", texts, ADefinition() + someTexts,
          sizeof(InstallDefinition), ""},
         {"a texts block with a count past its field", texts,

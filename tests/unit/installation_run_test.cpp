@@ -54,14 +54,23 @@ TEST_F(RunTest, CopiesEachEntryIntoItsDirectoryAskingForTheNextDiskette) {
 }
 
 TEST_F(RunTest, ACopyThatFailsEndsTheRunAsAFailedInstallation) {
+    // A disk with less room than the file is full, and what the copy left goes; any other
+    // failure is the copy's.
     const struct {
         const char* what;
         sim::Fault fault;
         int64_t free;
+        const char* message;
     } cases[] = {
-        {"disk full", {}, 65536},
-        {"write error", {"write", "C:\\PROD\\FILES.EXE", 1, 29}, 1000000},
-        {"not created", {"create", "C:\\PROD\\FILES.EXE", 0, 5}, 1000000},
+        {"disk full", {}, 65536, "Disk Full During Decompression - Installation Aborted"},
+        {"write error",
+         {"write", "C:\\PROD\\FILES.EXE", 1, 29},
+         1000000,
+         "Error - Cannot copy FILES.EXE"},
+        {"not created",
+         {"create", "C:\\PROD\\FILES.EXE", 0, 5},
+         1000000,
+         "Error - Cannot copy FILES.EXE"},
     };
     WriteFile(Disk(1) / "FILES.EXE", std::string(200000, 'f'));
     for (const auto& c : cases) {
@@ -78,7 +87,7 @@ TEST_F(RunTest, ACopyThatFailsEndsTheRunAsAFailedInstallation) {
         screens.clear();
         const auto end = Run("Enter");
         EXPECT_EQ(end.code, -1) << "the run returns";
-        EXPECT_TRUE(ScreensContain("Error - Cannot copy FILES.EXE"));
+        EXPECT_TRUE(ScreensContain(c.message));
         EXPECT_TRUE(RunState.InstallFailed);
         EXPECT_FALSE(RunState.RunAborted);
         EXPECT_EQ(Commands(), (std::vector<std::string>{"/C copy A:\\FILES.EXE > Nul"}))
@@ -259,6 +268,109 @@ TEST_F(RunTest, TheLayoutAsksForTheDisketteThatHoldsTheFileAndProvesTheCopy) {
         if (c.error != nullptr) {
             EXPECT_TRUE(ScreensContain(c.error));
         }
+    }
+}
+
+// A diskette that holds a file of the name asked for but not of its laid size is another
+// product's (or another version's): the prompt says so and asks again, and the copy waits for
+// the right one. Without the layout the file is taken.
+TEST_F(RunTest, ADisketteWhoseFileIsNotTheLaidOneIsTheWrongDiskette) {
+    Definition.ProductTitle = CountedString<30>(" ACME PINBALL 2.0  ");
+    std::filesystem::create_directories(Dir("foreign"));
+    WriteFile(root / "foreign" / "DRIVERS.EXE", "another product's drivers");
+    pc.disks.MapDiskettes('A', {Disk(1), Disk(2), Dir("foreign")});
+    for (const bool layout : {true, false}) {
+        SCOPED_TRACE(layout);
+        std::filesystem::remove_all(C("PROD"));
+        std::filesystem::create_directories(C("PROD/DRIVERS"));
+        screens.clear();
+        RunState.DiskNumber = 1;
+        RunState.InstallFailed = false;
+        Layout = EmptyLayout();
+        if (layout) {
+            Layout.DisketteCount = 2;
+            Layout.RecordCount = 2;
+            SetLayoutRecord(Layout.Records[0], 1, 1, "files");
+            SetLayoutRecord(Layout.Records[1], 2, 2, "drivers");
+        }
+        pc.disks.Insert('A', 1);
+        Run(layout ? "disk=0 disk=3 Enter disk=2" : "disk=0 disk=3");
+        EXPECT_EQ(ScreensContain("This is not Disk 2 of ACME PINBALL 2.0"), layout);
+        EXPECT_EQ(ReadFile(C("PROD/DRIVERS/DRIVERS.EXE")),
+                  layout ? "drivers" : "another product's drivers");
+        EXPECT_FALSE(RunState.InstallFailed);
+        EXPECT_TRUE(pc.script.Done(pc));
+    }
+    // A part's prompt ends on the other diskette too, for its caller to say so (as the
+    // layout_wrong_diskette scenario shows) and ask again.
+    Layout = EmptyLayout();
+    Layout.DisketteCount = 2;
+    LayoutRecord part{};
+    SetLayoutRecord(part, 1, 2, "drivers");
+    pc.disks.Insert('A', 0);
+    pc.Keys("disk=3");
+    uint8_t disk = 1;
+    EXPECT_TRUE(InsertDiskPrompt("A:\\DRIVERS.EXE", disk, &part));
+    EXPECT_FALSE(DiskHolds("A:\\DRIVERS.EXE", &part));
+    EXPECT_TRUE(DiskHolds("A:\\DRIVERS.EXE", nullptr));
+    EXPECT_EQ(disk, 2);
+}
+
+// An archive is proved before it runs: one that does not match its record (another product's
+// of the same size, a damaged one) is never started.
+TEST_F(RunTest, AnArchiveIsProvedBeforeItRuns) {
+    int runs = 0;
+    pc.programs["C:\\PROD\\FILES.EXE"] = [&](sim::ChildProgram&) -> uint8_t {
+        ++runs;
+        return 0;
+    };
+    Definition.File(1).Kind = KindArchive;
+    Definition.File(2).FileName = CountedString<12>("");
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        runs = 0;
+        screens.clear();
+        RunState.InstallFailed = false;
+        Layout = EmptyLayout();
+        Layout.DisketteCount = 1;
+        Layout.RecordCount = 1;
+        SetLayoutRecord(Layout.Records[0], 1, 1, "files", damaged);
+        Run(damaged ? "Enter Enter" : "");
+        EXPECT_EQ(runs, damaged ? 0 : 1);
+        EXPECT_EQ(ScreensContain("Error - FILES.EXE is damaged (Disk 1)"), damaged);
+        EXPECT_EQ(RunState.InstallFailed, damaged);
+    }
+}
+
+// Exit code 2 says that the disk is full only from an archive that the layout marks as ours;
+// from any other program it is a failure like any other.
+TEST_F(RunTest, ExitCodeTwoIsADiskFullOnlyFromAnArchiveOfOurs) {
+    pc.programs["C:\\PROD\\FILES.EXE"] = [](sim::ChildProgram&) -> uint8_t { return 2; };
+    Definition.File(1).Kind = KindArchive;
+    Definition.File(2).FileName = CountedString<12>("");
+    const struct {
+        bool layout, ours;
+        const char* message;
+    } cases[] = {
+        {true, true, "Disk Full During Decompression - Installation Aborted"},
+        {true, false, "Fatal Error During Decompression. CONSULT YOUR SUPPLIER !!."},
+        {false, false, "Fatal Error During Decompression. CONSULT YOUR SUPPLIER !!."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        screens.clear();
+        RunState.UnpackResult = 0;
+        RunState.InstallFailed = false;
+        Layout = EmptyLayout();
+        if (c.layout) {
+            Layout.DisketteCount = 1;
+            Layout.RecordCount = 1;
+            SetLayoutRecord(Layout.Records[0], 1, 1, "files");
+            Layout.Records[0].entry |= c.ours ? LaidOurArchive : 0;
+        }
+        Run("Enter");
+        EXPECT_EQ(RunState.UnpackResult, 2);
+        EXPECT_TRUE(ScreensContain(c.message));
     }
 }
 

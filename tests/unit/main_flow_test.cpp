@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/install_definition.h"
+#include "core/install_layout.h"
 #include "core/installer_screens.h"
 #include "install/run_state.h"
 #include "installer_fixture.h"
@@ -73,7 +76,8 @@ TEST_F(MainFlowTest, AFailedCopyIsNoCompleteInstallation) {
     Definition.FilesMinimum = "   30";
     const auto end = Install("Enter Enter");
     ExpectOrderlyEnd(end, 212);
-    EXPECT_TRUE(ScreensContain("Error - Cannot copy FILES.EXE"));
+    EXPECT_TRUE(ScreensContain("Disk Full During Decompression - Installation Aborted"));
+    EXPECT_FALSE(ScreensContain("<<RunTime Error>>"));
     EXPECT_FALSE(ScreensContain("Installation Complete"));
     EXPECT_FALSE(ScreensContain("Update your CONFIG.SYS?"));
     EXPECT_FALSE(std::filesystem::exists(C("CONFIG.SYS")));
@@ -152,6 +156,45 @@ TEST_F(MainFlowTest, TheSpaceMessageShowsTheStoredTextAndTheFreeBytes) {
     Install("Enter Enter");
     EXPECT_TRUE(ScreensContain("Needs  3500000 bytes - only    4096 available"));
     EXPECT_TRUE(RunState.InstallFailed);
+}
+
+// The layout block gives the need for each cluster size; the installer takes its target's, a
+// cluster of no power of two (DOSBox's folders report 127 sectors) as the next. Without the
+// layout's figures the definition's stands.
+TEST_F(MainFlowTest, TheLayoutGivesTheNeedForTheTargetsClusters) {
+    const struct {
+        bool laid;
+        int64_t cluster, free;
+        const char* shortOf;  // the message, or null when the run starts
+    } cases[] = {
+        {true, 8192, 65536, nullptr},
+        {true, 32768, 65536, "Needs 66000 bytes - only   65536 available"},
+        {true, 65024, 130048, "Needs 132000 bytes - only  130048 available"},
+        {true, 512, 20480, nullptr},
+        {false, 32768, 65536, nullptr},
+    };
+    for (const auto& c : cases) {
+        // A complete run leaves the user in the target, which goes before the next one.
+        ASSERT_EQ(platform::DosChangeDirectory("C:\\"), 0);
+        std::filesystem::remove_all(C("QX650250"));
+        screens.clear();
+        Definition.SpaceNeeded = Text("1000");
+        Layout = EmptyLayout();
+        Layout.DisketteCount = 1;
+        for (int i = 0; c.laid && i < LayoutNeedCount; ++i) {
+            // 16500 bytes on clusters of 512 bytes to 8 KB, then 33000, 66000 and 132000.
+            const uint32_t need = i <= 4 ? 16500 : 16500u << (i - 4);
+            std::memcpy(Layout.Needs[i], &need, 4);
+        }
+        pc.disks.Get('C').clusterBytes = c.cluster;
+        pc.disks.SetFreeBytes('C', c.free);
+        Install(c.shortOf == nullptr ? "Enter Enter Enter" : "Enter Enter");
+        EXPECT_EQ(std::filesystem::exists(C("QX650250/FILES.EXE")), c.shortOf == nullptr)
+            << c.cluster;
+        if (c.shortOf != nullptr) {
+            EXPECT_TRUE(ScreensContain(c.shortOf)) << c.shortOf;
+        }
+    }
 }
 
 TEST_F(MainFlowTest, ATargetWithoutADriveIsMeasuredOnTheCurrentDrive) {

@@ -122,21 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
     Records, LaidOutSplitTest,
     testing::Values(LaidOutCase{0, 0, nullptr},
                     LaidOutCase{1, SplitJoinedDamaged, "Error - DATA.DAT is damaged (Disk 1)"},
-                    LaidOutCase{3, SplitPartMissing, "Error - DATA.DAT is damaged (Disk 3)"}));
+                    LaidOutCase{3, SplitPartMissing, "Error - DATA.P02 is damaged (Disk 3)"}));
 
 TEST_F(SplitTest, APartWhoseCopyFailsIsNamedAndNothingIsJoined) {
     // A part that cannot be created, a diskette that stops reading, a disk that fills up.
     const struct {
         std::vector<sim::Fault> faults;
         int64_t freeBytes;
+        const char* message;
     } cases[] = {
-        {{{"create", "T\\DATA.P02", 1, platform::DosAccessDenied}}, 1 << 20},
-        {{{"read", "A:\\DATA.P02", 1, platform::DosDriveNotReady}}, 1 << 20},
-        {{}, 6000},
+        {{{"create", "T\\DATA.P02", 1, platform::DosAccessDenied}},
+         1 << 20,
+         "Error - Cannot copy DATA.P02"},
+        {{{"read", "A:\\DATA.P02", 1, platform::DosDriveNotReady}},
+         1 << 20,
+         "Error - Cannot copy DATA.P02"},
+        {{}, 6000, "Disk Full During Decompression - Installation Aborted"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(C("T"));
         std::filesystem::create_directories(C("T"));
+        RunState.InstallFailed = false;
         WriteFile(C("T/DATA.SI"), Descriptor("DATA.DAT", {"DATA.P01", "DATA.P02"}));
         WriteFile(C("T/OWN.TXT"), "mine");
         WriteFile(Disk(1) / "DATA.P01", "one,");
@@ -145,13 +151,48 @@ TEST_F(SplitTest, APartWhoseCopyFailsIsNamedAndNothingIsJoined) {
         pc.disks.SetFreeBytes('C', c.freeBytes);
         screens.clear();
         EXPECT_EQ(Join("Enter"), SplitPartMissing) << c.freeBytes;
-        EXPECT_TRUE(ScreensContain("Error - Cannot copy DATA.P02")) << c.freeBytes;
+        EXPECT_TRUE(ScreensContain(c.message)) << c.freeBytes;
+        EXPECT_TRUE(RunState.InstallFailed) << "a failed installation, not one given up";
         EXPECT_TRUE(pc.script.Done(pc));
         EXPECT_FALSE(std::filesystem::exists(C("T/DATA.DAT")));
         // What the join brought goes again; what was there before stays.
         EXPECT_FALSE(std::filesystem::exists(C("T/DATA.SI")));
         EXPECT_FALSE(std::filesystem::exists(C("T/DATA.P01")));
         EXPECT_FALSE(std::filesystem::exists(C("T/DATA.P02")));
+        EXPECT_EQ(ReadFile(C("T/OWN.TXT")), "mine");
+    }
+}
+
+// The disk fills up while the parts are joined (each part is deleted once appended, so the
+// room left grows): the installer says so, deletes the joined file, the parts and the
+// descriptor, and the installation has failed.
+TEST_F(SplitTest, ADiskThatFillsInTheJoinLeavesNothingOfIt) {
+    const struct {
+        const char* where;
+        size_t first, second;
+        int64_t freeBytes;
+    } cases[] = {
+        {"in the first part", 5000, 5000, 3000},
+        {"in the second part", 5000, 9000, 7000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::filesystem::remove_all(C("T"));
+        std::filesystem::create_directories(C("T"));
+        RunState.InstallFailed = false;
+        WriteFile(C("T/DATA.SI"), Descriptor("DATA.DAT", {"DATA.P01", "DATA.P02"}));
+        WriteFile(C("T/DATA.P01"), std::string(c.first, '1'));
+        WriteFile(C("T/DATA.P02"), std::string(c.second, '2'));
+        WriteFile(C("T/OWN.TXT"), "mine");
+        pc.disks.SetFreeBytes('C', c.freeBytes);
+        screens.clear();
+        EXPECT_EQ(Join("Enter"), SplitDiskFull);
+        EXPECT_TRUE(ScreensContain("Disk Full During Decompression - Installation Aborted"));
+        EXPECT_TRUE(pc.script.Done(pc)) << "the error box took a key";
+        EXPECT_TRUE(RunState.InstallFailed);
+        for (const char* name : {"T/DATA.DAT", "T/DATA.SI", "T/DATA.P01", "T/DATA.P02"}) {
+            EXPECT_FALSE(std::filesystem::exists(C(name))) << name;
+        }
         EXPECT_EQ(ReadFile(C("T/OWN.TXT")), "mine");
     }
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,9 +24,11 @@
 #include "dosbox/dosbox_drive_image.h"
 #include "dosbox/dosbox_output.h"
 #include "dosbox/report_dosbox.h"
+#include "pack/archive_packer.h"
 #include "platform/sim/child_program.h"
 #include "platform/sim/sim_script.h"
 #include "product/definition_file.h"
+#include "product/marked_blocks.h"
 #include "report/report.h"
 #include "run/run_options.h"
 #include "run/screen_files.h"
@@ -36,8 +39,15 @@ namespace {
 
 constexpr char ConsoleOutputFile[] = "dosbox.out";
 
+// A scripted child of diskette disk (from 1) as the simulated PC and as DOS see it.
+struct WrappedChild {
+    int disk;
+    std::string script, program;
+};
+
 // A diskette as DOS sees it: each scripted child becomes SIMCHILD.EXE with its script.
-void CopyDiskette(const fs::path& from, const fs::path& to, const fs::path& simchild) {
+void CopyDiskette(const fs::path& from, const fs::path& to, const fs::path& simchild, int disk,
+                  std::vector<WrappedChild>& wrapped) {
     fs::create_directories(to);
     for (const auto& entry : fs::directory_iterator(from)) {
         if (!entry.is_regular_file()) {
@@ -45,10 +55,44 @@ void CopyDiskette(const fs::path& from, const fs::path& to, const fs::path& simc
         }
         std::string content = ReadFileBytes(entry.path()).value_or("");
         if (content.rfind(sim::ScriptedChildMark, 0) == 0) {
-            content.insert(0, ReadFileBytes(simchild).value_or(""));
+            wrapped.push_back({disk, content, ReadFileBytes(simchild).value_or("") + content});
+            content = wrapped.back().program;
         }
         WriteBinaryFile((to / entry.path().filename()).string(), content.data(), content.size());
     }
+}
+
+// The layout block of the program file laid the scripted children out as the simulated PC
+// runs them: its records of them become those of the programs DOS runs, so that the diskettes
+// prove as they do there.
+void LayOutWrapped(const fs::path& path, const std::vector<WrappedChild>& wrapped) {
+    if (wrapped.empty()) {
+        return;
+    }
+    std::vector<unsigned char> program = ReadBinaryFile(path.string());
+    const size_t at = FindLayoutBlock(program, path.string());
+    if (at == std::string::npos) {
+        return;
+    }
+    InstallLayout layout;
+    std::memcpy(static_cast<void*>(&layout), program.data() + at, sizeof layout);
+    const auto crc = [](const std::string& bytes) {
+        return Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    };
+    for (LayoutRecord& record : layout.Records) {
+        for (const WrappedChild& child : wrapped) {
+            if (record.disk == child.disk && LayoutSize(record) == child.script.size() &&
+                LayoutCrc(record) == crc(child.script)) {
+                const uint32_t size = static_cast<uint32_t>(child.program.size());
+                const uint32_t sum = crc(child.program);
+                std::memcpy(record.size, &size, 4);
+                std::memcpy(record.crc, &sum, 4);
+                break;
+            }
+        }
+    }
+    std::memcpy(program.data() + at, &layout, sizeof layout);
+    WriteBinaryFile(path.string(), program.data(), program.size());
 }
 
 void Insert(const fs::path& drive, const std::vector<fs::path>& disks, int n) {
@@ -182,11 +226,13 @@ void PrepareWork(const RunOptions& options, DosboxWork& work) {
     if (options.definition) {
         PutInstallerBlocks(program, "INSTALL.EXE", ReadDefinitionFile(*options.definition));
     }
+    std::vector<WrappedChild> wrapped;
     for (const auto& [drive, list] : options.disks) {
         work.diskDrive = drive;
         for (size_t i = 0; i < list.size(); ++i) {
             const fs::path copy = work.dir / "disks" / std::to_string(i + 1);
-            CopyDiskette(list[i], copy, DosProgramPath("SIMCHILD.EXE"));
+            CopyDiskette(list[i], copy, DosProgramPath("SIMCHILD.EXE"), static_cast<int>(i) + 1,
+                         wrapped);
             work.disks.push_back(copy);
         }
     }
@@ -223,6 +269,7 @@ void PrepareWork(const RunOptions& options, DosboxWork& work) {
             WriteBinaryFile((work.disks[0] / programPath.substr(3)).string(), program.data(),
                             program.size());
         }
+        LayOutWrapped(work.disks[0] / programPath.substr(3), wrapped);
     }
     Insert(work.DisketteDrive(), work.disks, 1);
     for (const auto& [drive, bytes] : options.freeBytes) {

@@ -250,7 +250,12 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
     }
     if (product.spaceNeeded) {
         result.spaceNeeded = *product.spaceNeeded;
-    } else if (result.spaceNeeded > MaxSpaceNeeded) {
+    } else {
+        for (int i = 0; i < NeedClusterSizes; ++i) {
+            result.needs.push_back(PeakSpaceNeeded(targets, int64_t{512} << i));
+        }
+    }
+    if (!product.spaceNeeded && result.spaceNeeded > MaxSpaceNeeded) {
         product.diagnostics.push_back(
             {{},
              true,

@@ -32,6 +32,9 @@ struct DisketteLayout {
     std::vector<Diskette> diskettes;
     std::vector<std::string> entryNames;  // each entry's name in the definition
     int64_t spaceNeeded = 0;              // computed, or the product's own
+    // Computed for clusters of 512 << i bytes (PeakSpaceNeeded), i below NeedClusterSizes,
+    // for the installer to take its target's; empty when the product gives its own.
+    std::vector<int64_t> needs;
 };
 
 // The program's name on diskette 1.

@@ -1,8 +1,10 @@
 #include "layout/layout_block.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
+#include "layout/space_needed.h"
 #include "pack/archive_packer.h"
 
 namespace {
@@ -48,13 +50,19 @@ InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
     }
     InstallLayout block = EmptyLayout();
     block.DisketteCount = static_cast<uint8_t>(layout.diskettes.size());
-    const auto put = [&](int entry, int disk, const std::string& bytes) {
+    static_assert(NeedClusterSizes == LayoutNeedCount);
+    for (size_t i = 0; i < layout.needs.size(); ++i) {
+        // The installer compares it with DOS's free space, which it holds below 2 GB.
+        PutLittle32(block.Needs[i], std::min<int64_t>(layout.needs[i], 0x7FFFFFFF));
+    }
+    const auto put = [&](int entry, int disk, const std::string& bytes) -> LayoutRecord& {
         LayoutRecord& record = block.Records[block.RecordCount++];
         record.entry = static_cast<uint8_t>(entry);
         record.disk = static_cast<uint8_t>(disk);
         PutLittle32(record.size, bytes.size());
         PutLittle32(record.crc,
                     Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+        return record;
     };
     const auto byEntry = FilesByEntry(layout);
     for (int n = 1; n <= FileEntryCount; ++n) {
@@ -62,17 +70,21 @@ InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
         if (files.empty()) {
             continue;
         }
-        put(n, files[0].first, content(*files[0].second));
+        LayoutRecord& first = put(n, files[0].first, content(*files[0].second));
+        std::string installed = content(*files[0].second);
         if (files.size() > 1) {
             // A split file: what the parts join to, then each part.
-            std::string joined;
+            installed.clear();
             for (size_t k = 1; k < files.size(); ++k) {
-                joined += content(*files[k].second);
+                installed += content(*files[k].second);
             }
-            put(n, 0, joined);
+            put(n, 0, installed);
             for (size_t k = 1; k < files.size(); ++k) {
                 put(n, files[k].first, content(*files[k].second));
             }
+        }
+        if (IsOurArchiveProgram(installed)) {
+            first.entry |= LaidOurArchive;
         }
     }
     return block;
@@ -88,15 +100,28 @@ std::string ShowLayout(const InstallLayout& layout) {
     const int count = std::min<int>(layout.RecordCount, LayoutRecordCount);
     for (int i = 0; i < count; ++i) {
         const LayoutRecord& record = layout.Records[i];
-        char line[96];
+        const int entry = record.entry & ~LaidOurArchive;
+        char line[112];
         if (record.disk == 0) {
-            std::snprintf(line, sizeof line, "#   entry %2d  joined      %9u bytes  CRC-32 %08X\n",
-                          record.entry, LayoutSize(record), LayoutCrc(record));
+            std::snprintf(line, sizeof line, "#   entry %2d  joined      %9u bytes  CRC-32 %08X",
+                          entry, LayoutSize(record), LayoutCrc(record));
         } else {
-            std::snprintf(line, sizeof line, "#   entry %2d  diskette %d  %9u bytes  CRC-32 %08X\n",
-                          record.entry, record.disk, LayoutSize(record), LayoutCrc(record));
+            std::snprintf(line, sizeof line, "#   entry %2d  diskette %d  %9u bytes  CRC-32 %08X",
+                          entry, record.disk, LayoutSize(record), LayoutCrc(record));
         }
         text += line;
+        text += (record.entry & LaidOurArchive) != 0 ? "  an archive of ours\n" : "\n";
     }
+    std::string needs;
+    for (int i = 0; i < LayoutNeedCount; ++i) {
+        uint32_t need = 0;
+        for (int k = 3; k >= 0; --k) {
+            need = need << 8 | layout.Needs[i][k];
+        }
+        needs += (i == 0 ? "" : ", ") + std::to_string(need);
+    }
+    text += needs == "0, 0, 0, 0, 0, 0, 0, 0"
+                ? "# needed on the target: space_needed, on clusters of any size\n"
+                : "# needed on the target on clusters of 512 bytes to 64 KB: " + needs + "\n";
     return text;
 }

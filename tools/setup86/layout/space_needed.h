@@ -20,3 +20,7 @@ struct TargetFiles {
 // and each directory an archive makes one cluster. Directories made before the installer
 // measures the free space are not counted: the figure it reads has paid for them.
 int64_t PeakSpaceNeeded(const std::vector<TargetFiles>& entries, int64_t clusterBytes);
+
+// The cluster sizes the layout block gives the need for: 512 << i bytes, i below this (512
+// bytes to 64 KB).
+constexpr int NeedClusterSizes = 8;

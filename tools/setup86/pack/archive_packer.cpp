@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "archive/archive_format.h"
+#include "archive/archive_program.h"
 #include "archive/crc32.h"
 #include "archive/lzma_decoder.h"
 #include "common/dos_programs.h"
@@ -115,6 +116,14 @@ std::string EntryName(const archive::FileHeader& file) {
 }
 
 }  // namespace
+
+bool IsOurArchiveProgram(const std::string& bytes) {
+    const uint32_t payload =
+        bytes.size() >= 6 ? archive::PayloadOffset(reinterpret_cast<const uint8_t*>(bytes.data()))
+                          : 0;
+    return payload != 0 && payload <= bytes.size() &&
+           bytes.substr(0, payload).find(archive::ProgramMark) != std::string::npos;
+}
 
 DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaProperties& properties,
                                uint8_t method, const std::vector<unsigned char>& packed,

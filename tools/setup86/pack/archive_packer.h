@@ -14,6 +14,11 @@
 // The CRC-32 of the bytes (the zip polynomial), as the archives and the manifest give it.
 uint32_t Crc32(const unsigned char* bytes, size_t size);
 
+// Whether a program file's bytes are our archive program, whatever its payload holds (a damaged
+// one is the program's to report): the program the exit codes of archive/archive_program.h are
+// known of.
+bool IsOurArchiveProgram(const std::string& bytes);
+
 // A raw LZMA stream of the bytes with those properties, without an end mark.
 std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
                                         const archive::LzmaProperties& properties);

@@ -1,5 +1,6 @@
 #include "product/definition_file.h"
 
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
@@ -18,12 +19,35 @@ InstallerBlocks ReadDefinitionFile(const std::string& path) {
     return ProgramBlocks(ReadBinaryFile(path), path);
 }
 
+namespace {
+
+// A program built before the needs and the archive marks: its end marker follows its records.
+// It runs as it did: the definition's space needed, no archive taken as ours. False for any
+// other program.
+bool ReadOldLayout(const std::vector<unsigned char>& data, InstallLayout& layout) {
+    const std::string bytes(data.begin(), data.end());
+    const size_t old = bytes.find("\x08INSTLAY1");
+    if (old == std::string::npos ||
+        bytes.compare(old + offsetof(InstallLayout, Needs), 9, "\x08INSTLAY2") != 0) {
+        return false;
+    }
+    std::memcpy(static_cast<void*>(&layout), data.data() + old, offsetof(InstallLayout, Needs));
+    for (LayoutRecord& record : layout.Records) {
+        record.entry &= ~LaidOurArchive;
+    }
+    return true;
+}
+
+}  // namespace
+
 InstallerBlocks ProgramBlocks(const std::vector<unsigned char>& data, const std::string& name) {
     InstallerBlocks blocks;
     std::memcpy(&blocks.definition, data.data() + FindDefinitionBlock(data, name),
                 sizeof blocks.definition);
-    if (const size_t at = FindLayoutBlock(data, name); at != std::string::npos) {
-        std::memcpy(&blocks.layout, data.data() + at, sizeof blocks.layout);
+    if (!ReadOldLayout(data, blocks.layout)) {
+        if (const size_t at = FindLayoutBlock(data, name); at != std::string::npos) {
+            std::memcpy(&blocks.layout, data.data() + at, sizeof blocks.layout);
+        }
     }
     if (const size_t at = FindInstallerTexts(data, name); at != std::string::npos) {
         std::memcpy(&blocks.texts.installer, data.data() + at, sizeof blocks.texts.installer);

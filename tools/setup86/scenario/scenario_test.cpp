@@ -231,10 +231,19 @@ class ScenarioRun {
             command.push_back("D=" + (work_ / "d").string());
         }
         std::string disks;
-        for (const fs::path& disk : DiskNames()) {
-            CopyTree(scenario_ / "disks" / disk, work_ / "disks" / disk);
-            PackFolders(work_ / "disks" / disk);
-            disks += (disks.empty() ? "" : ",") + (work_ / "disks" / disk).string();
+        // Beside a product that build lays out, the scenario's own diskettes follow its (another
+        // product's, offered at a prompt), numbered on from them.
+        const auto ownDisks = [&](int first) {
+            for (const fs::path& disk : DiskNames()) {
+                const fs::path placed =
+                    work_ / "disks" / std::to_string(first + std::stoi(disk.string()) - 1);
+                CopyTree(scenario_ / "disks" / disk, placed);
+                PackFolders(placed);
+                disks += (disks.empty() ? "" : ",") + placed.string();
+            }
+        };
+        if (!fs::exists(scenario_ / "build.toml")) {
+            ownDisks(1);
         }
         // A product that build lays out: its diskettes, INSTALL.EXE with its definition and
         // layout block on the first, are the scenario's.
@@ -258,11 +267,13 @@ class ScenarioRun {
                 PutInstallerBlocks(bytes, ProgramName, blocks);
                 WriteBinaryFile(program.string(), bytes.data(), bytes.size());
             }
-            for (int n = 1; fs::is_directory(built / ("disk" + std::to_string(n))); ++n) {
+            int n = 1;
+            for (; fs::is_directory(built / ("disk" + std::to_string(n))); ++n) {
                 CopyTree(built / ("disk" + std::to_string(n)), work_ / "disks" / std::to_string(n));
                 disks +=
                     (disks.empty() ? "" : ",") + (work_ / "disks" / std::to_string(n)).string();
             }
+            ownDisks(n);
             if (const std::string problem = PlaceProduct(built, command); !problem.empty()) {
                 return problem;
             }
