@@ -130,14 +130,49 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
         {"[product]\ntitle = \"P\"\ndirectory = 'c:\\STARMINE'\n",
          "p.toml:3:14: warning: directory: the drive letter c is stored in capitals, as DOS "
          "names drives: C:\\STARMINE"},
+        // Control characters, refused in every text at the first of them: TOML escapes made
+        // of a DOS path's backslashes, a TAB typed in, a character whose byte is a control code.
         {"[product]\ntitle = \"P\"\ndirectory = \"C:\\tools\\new\"\n",
-         "p.toml:3:13: directory \"C:\\tools\\new\" holds control characters that TOML escapes "
-         "made of its backslashes: a DOS path in double quotes needs \\\\ for each backslash, or "
-         "single quotes: 'C:\\tools\\new'"},
+         "p.toml:3:16: directory \"C:\\tools\\new\" holds control characters that TOML escapes "
+         "made of its backslashes: in double quotes write \\\\ for each backslash, or single "
+         "quotes: 'C:\\tools\\new'"},
         {"[product]\ntitle = \"P\"\ndirectory = \"\\bin\"\n",
-         "p.toml:3:13: directory \"\\bin\" holds control characters"},
+         "p.toml:3:14: directory \"\\bin\" holds control characters"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = \"DOC\\tEXT\"\n",
-         "p.toml:6:16: subdirectory \"DOC\\tEXT\" holds control characters"},
+         "p.toml:6:20: subdirectory \"DOC\\tEXT\" holds control characters"},
+        {"[config_sys]\nlines = [\"DEVICE=¿P00\\treiber.sys\"]\n",
+         "p.toml:5:22: line 1 of lines \"DEVICE=¿P00\\treiber.sys\" holds control characters that "
+         "TOML escapes made of its backslashes: in double quotes write \\\\ for each backslash, "
+         "or single quotes: 'DEVICE=¿P00\\treiber.sys'"},
+        {"[autoexec_bat]\nlines = [\"PATH C:\\\\DOS\", \"SET ZIEL=C:\\neu\"]\n",
+         "p.toml:5:38: line 2 of lines \"SET ZIEL=C:\\neu\" holds control characters"},
+        {"[restart]\nnote = [\"Bitte warten\\r\"]\n",
+         "p.toml:5:22: line 1 of note \"Bitte warten\\r\" holds control characters"},
+        {"contact = [\"Ruf \\u0007 an\"]\n",
+         "p.toml:4:17: line 1 of contact \"Ruf \\u0007 an\" holds control characters"},
+        {"footer = \"ACME\\u007F\"\n", "p.toml:4:15: footer \"ACME\\u007F\" holds control"},
+        {"decompressor = \"UN\\bPACK\"\n", "p.toml:4:19: decompressor \"UN\\bPACK\" holds"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Jetzt\\finstallieren?\"\n",
+         "p.toml:6:18: question \"Jetzt\\finstallieren?\" holds control characters"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nkind = \"execute\"\narguments = \"/Q\\n/S\"\n",
+         "p.toml:7:16: arguments \"/Q\\n/S\" holds control characters"},
+        {"[product]\ntitle = \"ACME\tPINBALL\"\ndirectory = 'C:\\P'\n",
+         "p.toml:2:14: title holds a TAB, a control character in a DOS text: write blanks"},
+        {"[config_sys]\nnote = [\"• Treiber\"]\n",
+         "p.toml:5:10: line 1 of note: \"•\" is the byte 7 of code page 437, a control "
+         "character in a DOS text (a line of CONFIG.SYS or AUTOEXEC.BAT, a line DOS prints): "
+         "write another character"},
+        {"[diskettes]\nlabel = \"DISK\\u0001\"\n", "p.toml:5:14: label \"DISK\\u0001\" holds"},
+        // The markers of the program's blocks, in any text and any name.
+        {"[product]\ntitle = \"INSTBOS1\"\ndirectory = 'C:\\P'\n",
+         "p.toml:2:9: title holds INSTBOS1, a marker of the blocks in INSTALL.EXE and the "
+         "archives, which a program holds once: write it otherwise (INSTBOS-1 in a text, "
+         "another name for a file)"},
+        {"[[file]]\nname = \"INSTLAY2.DAT\"\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:5:8: name holds INSTLAY2, a marker"},
+        {"contact = [\"Ask for instbos2\"]\n", "p.toml:4:12: line 1 of contact holds INSTBOS2"},
+        {"[restart]\nnote = [\"See ARCTEXT1.TXT\"]\n", "p.toml:5:9: line 1 of note holds ARCTEXT1"},
+        {"[diskettes]\nlabel = \"ARCTEXT2\"\n", "p.toml:5:9: label holds ARCTEXT2"},
         {"[product]\ntitle = \"P\"\ndirectory = 'C:STARMINE'\n",
          "p.toml:3:16: directory C:STARMINE needs a backslash after the drive's colon: "
          "C:\\STARMINE"},
@@ -270,12 +305,25 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
     }
 }
 
-TEST(ProductFile, ANameTooLongIsOneErrorAndNoBlankEntry) {
+TEST(ProductFile, ARefusedNameIsOneErrorAndNoBlankEntry) {
+    const struct {
+        std::string name;      // as the product file writes it
+        std::string expected;  // every diagnostic
+    } cases[] = {
+        {"LONGNAME12.TXT", "p.toml:5:8: name is 14 characters long; the most is 12\n"},
+        {"PIN\\tBALL.EXE",
+         "p.toml:5:12: name \"PIN\\tBALL.EXE\" holds control characters that TOML escapes made "
+         "of its backslashes: in double quotes write \\\\ for each backslash, or single quotes: "
+         "'PIN\\tBALL.EXE'\n"},
+        {"PIN€.EXE", "p.toml:5:12: name: \"€\" (U+20AC) is not in code page 437\n"},
+    };
     Folder folder;
-    const Product product =
-        Checked(Good + "[[file]]\nname = \"LONGNAME12.TXT\"\nsource = \"PINBALL.EXE\"\n",
-                folder.path);
-    EXPECT_EQ(All(product), "p.toml:5:8: name is 14 characters long; the most is 12\n");
+    for (const auto& refused : cases) {
+        const Product product =
+            Checked(Good + "[[file]]\nname = \"" + refused.name + "\"\nsource = \"PINBALL.EXE\"\n",
+                    folder.path);
+        EXPECT_EQ(All(product), refused.expected) << refused.name;
+    }
 }
 
 TEST(ProductFile, AGoodFileHasNoDiagnosticsAndAByteOrderMarkIsAccepted) {

@@ -32,45 +32,15 @@ void Fail(Product& product, FilePlace place, const std::string& message) {
     product.diagnostics.push_back({place, true, message});
 }
 
+// Whether an error was reported for the value at place: at it, or further on in its line.
 bool HasErrorAt(const Product& product, FilePlace place) {
     for (const Diagnostic& diagnostic : product.diagnostics) {
         if (diagnostic.error && diagnostic.place.line == place.line &&
-            diagnostic.place.column == place.column) {
+            diagnostic.place.column >= place.column) {
             return true;
         }
     }
     return false;
-}
-
-// A DOS path in a double-quoted TOML text whose backslashes made escapes (\t, \n, \b, ...):
-// what is wrong, with the text spelled as the author wrote it; empty when it holds no control
-// character.
-std::string EscapeProblem(const std::string& what, const std::string& path) {
-    std::string spelled;
-    bool control = false;
-    for (const char ch : path) {
-        const char* escape = ch == '\t'   ? "\\t"
-                             : ch == '\n' ? "\\n"
-                             : ch == '\b' ? "\\b"
-                             : ch == '\f' ? "\\f"
-                             : ch == '\r' ? "\\r"
-                                          : nullptr;
-        if (escape != nullptr || static_cast<unsigned char>(ch) < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(ch));
-            spelled += escape != nullptr ? escape : code;
-            control = true;
-        } else {
-            spelled += ch;
-        }
-    }
-    if (!control) {
-        return "";
-    }
-    return what + " \"" + spelled +
-           "\" holds control characters that TOML escapes made of its backslashes: a DOS path in "
-           "double quotes needs \\\\ for each backslash, or single quotes: '" +
-           spelled + "'";
 }
 
 void CheckDirectory(Product& product) {
@@ -78,11 +48,7 @@ void CheckDirectory(Product& product) {
     const std::string directory =
         TrimRight(std::string(reinterpret_cast<const char*>(field.chars), field.Length()));
     if (directory.empty()) {
-        return;  // reported as missing
-    }
-    if (const std::string problem = EscapeProblem("directory", directory); !problem.empty()) {
-        Fail(product, product.directoryPlace, problem);
-        return;
+        return;  // reported as missing, or refused as read
     }
     if (directory[0] >= 'a' && directory[0] <= 'z' && directory.size() > 1 && directory[1] == ':') {
         field.chars[0] = static_cast<uint8_t>(directory[0] - 'a' + 'A');
@@ -309,9 +275,7 @@ void CheckProduct(Product& product) {
         }
         if (!entry.subDirectory.empty()) {
             const std::string sub = TrimRight(entry.subDirectory);
-            if (const std::string problem = EscapeProblem("subdirectory", sub); !problem.empty()) {
-                Fail(product, entry.subDirectoryPlace, problem);
-            } else if (sub[0] == '\\' || (sub.size() > 1 && sub[1] == ':')) {
+            if (sub[0] == '\\' || (sub.size() > 1 && sub[1] == ':')) {
                 Fail(product, entry.subDirectoryPlace,
                      "subdirectory is below the target directory: no drive, no leading \\");
             } else {
