@@ -84,6 +84,12 @@ TEST(ProductTexts, CheckRefusesEachTextThatCannotBeShown) {
          "differ"},
         {"yes = \"1 ja\"",
          "p.toml:4:1: yes and no each begin with a capital from A to Z: the key that answers it"},
+        {"yes = \"J|a\"",
+         "p.toml:4:1: yes \"J|a\" holds |, which parts the installer's list of answers into more "
+         "than two: write it without"},
+        {"no = \"N|\"",
+         "p.toml:4:1: no \"N|\" holds |, which parts the installer's list of answers into more "
+         "than two: write it without"},
         {"yes = \"ja\"",
          "p.toml:4:1: yes and no each begin with a capital from A to Z: the key that answers it"},
     };
