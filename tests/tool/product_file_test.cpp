@@ -180,6 +180,14 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:3:25: directory C:\\STARMINE\\ ends in a backslash: C:\\STARMINE"},
         {"[product]\ntitle = \"P\"\ndirectory = 'C:\\PIN*BALL'\n",
          "p.toml:3:20: directory: \"*\" is not a character of DOS file names"},
+        {"space_needed = 1000\n[[file]]\nname = \"PINBALL.EXE\"\n",
+         "p.toml:4:16: warning: space_needed 1000 is less than the 8192 bytes the installation "
+         "takes on a target of 8192-byte clusters (cluster_size): with less free space than that "
+         "it would begin and stop half-way; give 8192, or leave space_needed out and build "
+         "computes it"},
+        {"space_needed = 0\ncluster_size = 512\n[[file]]\nname = \"PINBALL.EXE\"\n",
+         "p.toml:4:16: warning: space_needed 0 is less than the 512 bytes the installation takes "
+         "on a target of 512-byte clusters"},
         {"space = 1\n", "p.toml:4:1: unknown key \"space\" in [product]"},
         {"contact = [\"" + std::string(61, 'x') + "\"]\n",
          "p.toml:4:12: line 1 of contact is 61 characters long; the most is 60"},

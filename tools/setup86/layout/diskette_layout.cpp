@@ -248,6 +248,17 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
                                            " labels for " + std::to_string(count) +
                                            (count == 1 ? " diskette" : " diskettes")});
     }
+    if (product.spaceNeeded && *product.spaceNeeded < result.spaceNeeded) {
+        const std::string need = std::to_string(result.spaceNeeded);
+        product.diagnostics.push_back(
+            {product.spaceNeededPlace, false,
+             "space_needed " + std::to_string(*product.spaceNeeded) + " is less than the " + need +
+                 " bytes the installation takes on a target of " +
+                 std::to_string(product.clusterBytes) +
+                 "-byte clusters (cluster_size): with less free space than that it would begin and "
+                 "stop half-way; give " +
+                 need + ", or leave space_needed out and build computes it"});
+    }
     if (product.spaceNeeded) {
         result.spaceNeeded = *product.spaceNeeded;
     } else if (result.spaceNeeded > MaxSpaceNeeded) {
