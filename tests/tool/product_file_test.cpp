@@ -32,6 +32,9 @@ struct Folder {
         std::ofstream(path / "sysgame" / "CONFIG.SYS") << "FILES=30\r\n";
         std::ofstream(path / "sysgame" / "LEVELS" / "ONE.LEV") << "1";
         std::ofstream(path / "ONE.LEV") << "1";
+        // 2 GB, of which nothing is on the disk (a file with a hole) and nothing may be read.
+        std::ofstream(path / "HUGE.DAT").close();
+        fs::resize_file(path / "HUGE.DAT", uintmax_t{1} << 31);
         // Split descriptors made by hand: one of CONFIG.SYS, one with a wrong header line, one
         // whose part is missing.
         const std::string header = "Brisgow Software MULTIVOL Utility V1.00\r\n";
@@ -213,6 +216,11 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
         {"[[file]]\nsource = \"PINBALL.EXE\"\n",
          "p.toml:5:1: a [[file]] needs a name (\"\" for a blank entry)"},
         {"[[file]]\nname = \"GONE.EXE\"\n", "p.toml:5:8: the source *GONE.EXE is not a file"},
+        {"[[file]]\nname = \"HUGE.DAT\"\n",
+         "p.toml:5:8: the source *HUGE.DAT is 2147483648 bytes: DOS keeps no file of 2 GB "
+         "(2147483648 bytes) or more on its disks; ship it as files below that size"},
+        {"[[file]]\nname = \"HUGE.EXE\"\nsource = \"HUGE.DAT\"\nkind = \"archive\"\n",
+         "p.toml:6:10: the source *HUGE.DAT is 2147483648 bytes: DOS keeps no file of 2 GB"},
         {"[[file]]\nname = \"MANUAL.TXT\"\nsource = \"manual\"\n",
          "p.toml:6:10: the source *manual is a folder: only an archive entry packs one"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = '\\GAME'\n",

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 
 #include "archive/archive_format.h"
-#include "common/file_bytes.h"
 #include "hosttext/cp437.h"
 #include "hosttext/dos_name_rules.h"
+#include "product/dos_file_size.h"
 #include "product/dos_names.h"
 #include "product/split_descriptor.h"
 
@@ -86,11 +87,16 @@ void CheckDirectory(Product& product) {
 // Whether the file is a self-extracting archive of ours: a program with our archive's signature
 // where its image ends (any version: a damaged or newer one is the archive program's to report).
 bool IsOurArchive(const std::filesystem::path& path) {
-    const std::string bytes = ReadFileBytes(path).value_or("");
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    const uint32_t payload = bytes.size() >= 6 ? archive::PayloadOffset(data) : 0;
-    return payload != 0 && payload + sizeof archive::Signature <= bytes.size() &&
-           std::memcmp(data + payload, archive::Signature, sizeof archive::Signature) == 0;
+    // Its MZ header and the bytes where the payload starts; the rest is never read.
+    std::ifstream in(path, std::ios::binary);
+    uint8_t header[6] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const uint32_t payload = in ? archive::PayloadOffset(header) : 0;
+    uint8_t signature[sizeof archive::Signature] = {};
+    in.seekg(payload);
+    in.read(reinterpret_cast<char*>(signature), sizeof signature);
+    return payload != 0 && in &&
+           std::memcmp(signature, archive::Signature, sizeof archive::Signature) == 0;
 }
 
 // The target paths that entries and the files of archive folders install, as DOS names them:
@@ -307,6 +313,9 @@ void CheckProduct(Product& product) {
         } else if (!runsItsCopy && !folder && !std::filesystem::is_regular_file(entry.source)) {
             Fail(product, entry.sourcePlace,
                  "the source " + entry.source.string() + " is not a file");
+        } else if (const std::string size = DosFileSizeProblem(entry.source);
+                   !runsItsCopy && !folder && !size.empty()) {
+            Fail(product, entry.sourcePlace, "the source " + size);
         } else if (entry.kind == KindArchive && !folder && !IsDescriptorName(upper) &&
                    !IsOurArchive(entry.source)) {
             Warn(product, entry.sourcePlace,
