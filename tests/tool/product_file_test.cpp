@@ -32,6 +32,8 @@ struct Folder {
         std::ofstream(path / "sysgame" / "CONFIG.SYS") << "FILES=30\r\n";
         std::ofstream(path / "sysgame" / "LEVELS" / "ONE.LEV") << "1";
         std::ofstream(path / "ONE.LEV") << "1";
+        fs::create_directories(path / "umlauts");
+        std::ofstream(path / "umlauts" / "ÜBER.TXT") << "u";
         // 2 GB, of which nothing is on the disk (a file with a hole) and nothing may be read.
         std::ofstream(path / "HUGE.DAT").close();
         fs::resize_file(path / "HUGE.DAT", uintmax_t{1} << 31);
@@ -303,6 +305,25 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "source = \"sysgame\"\nkind = \"archive\"\n",
          "p.toml:5:8: warning: entry 1 installs LEVELS\\ONE.LEV, which the archive of entry 2 "
          "installs too"},
+        // Names beyond ASCII: DOS keeps them, DOSBox and a CD-ROM cannot.
+        {"[[file]]\nname = \"TÄBLES.DAT\"\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:5:10: warning: the name \"TÄBLES.DAT\" holds \"Ä\", beyond ASCII: DOS keeps it, "
+         "but DOSBox, whose drives are host folders, can neither make nor find it, and a CD-ROM "
+         "cannot carry it; in ASCII, as TABLES.DAT, it installs everywhere"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = 'SPIEL\\ÜBER'\n",
+         "p.toml:6:23: warning: subdirectory \"SPIEL\\ÜBER\" holds \"Ü\", beyond ASCII: DOS keeps "
+         "it, but DOSBox, whose drives are host folders, can neither make nor find it; in ASCII, "
+         "as SPIEL\\UBER, it installs everywhere"},
+        {"[product]\ntitle = \"P\"\ndirectory = 'C:\\SPIELE\\MÄRZ'\n[[file]]\nname = \"ONE.LEV\"\n",
+         "p.toml:3:25: warning: directory \"C:\\SPIELE\\MÄRZ\" holds \"Ä\", beyond ASCII"},
+        {"[[file]]\nname = \"U.EXE\"\nsource = \"umlauts\"\nkind = \"archive\"\n",
+         "p.toml:6:10: warning: the archive's \"ÜBER.TXT\" holds \"Ü\", beyond ASCII: DOS keeps "
+         "it, but DOSBox, whose drives are host folders, can neither make nor find it; in ASCII, "
+         "as UBER.TXT, it installs everywhere"},
+        {"[[file]]\nname = \"TÄBLES.DAT\"\nsource = \"PINBALL.EXE\"\n[diskettes]\n"
+         "format = \"cdrom\"\n",
+         "p.toml:5:10: \"TÄBLES.DAT\" cannot stand on a CD-ROM, whose names are ASCII: name it "
+         "TABLES.DAT, or ship the product in a folder or on diskettes"},
         {"# no entries\n" + Good, "p.toml: the product has no [[file]] entry with a name"},
         {"[[file]]\nname = \"\"\n", "p.toml: the product has no [[file]] entry with a name"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N51?\"\n",

@@ -136,7 +136,7 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
                           << (medium == Medium::Folder ? "PRODUCT.ZIP" : "PRODUCT.ISO") << "):";
             }
             for (const LaidFile& file : layout.diskettes[n - 1].files) {
-                std::cout << " " << file.name;
+                std::cout << " " << hosttext::Cp437ToUtf8(file.name);
             }
             std::cout << "\n";
         }

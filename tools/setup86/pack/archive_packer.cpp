@@ -111,8 +111,10 @@ Archive ReadArchive(const std::string& path) {
     return result;
 }
 
+// The file's path in the archive, as a listing shows it.
 std::string EntryName(const archive::FileHeader& file) {
-    return file.directory[0] != 0 ? std::string(file.directory) + "\\" + file.name : file.name;
+    return hosttext::Cp437ToUtf8(
+        file.directory[0] != 0 ? std::string(file.directory) + "\\" + file.name : file.name);
 }
 
 }  // namespace

@@ -33,6 +33,21 @@ void Fail(Product& product, FilePlace place, const std::string& message) {
     product.diagnostics.push_back({place, true, message});
 }
 
+// A name or path of code page 437 as a message shows it.
+std::string Shown(const std::string& name) {
+    return hosttext::Cp437ToUtf8(name);
+}
+
+// A name or path that DOS stores but DOSBox cannot, nor a CD-ROM when the name is on the
+// medium, and the name to write instead.
+std::string BeyondAsciiWarning(const std::string& what, const std::string& name, bool onMedium) {
+    return what + " \"" + Shown(name) + "\" holds \"" + Shown(name.substr(BeyondAscii(name), 1)) +
+           "\", beyond ASCII: DOS keeps it, but DOSBox, whose drives are host folders, can neither "
+           "make nor find it" +
+           (onMedium ? ", and a CD-ROM cannot carry it" : "") + "; in ASCII, as " +
+           Shown(AsciiName(name)) + ", it installs everywhere";
+}
+
 // Whether an error was reported for the value at place: at it, or further on in its line.
 bool HasErrorAt(const Product& product, FilePlace place) {
     for (const Diagnostic& diagnostic : product.diagnostics) {
@@ -61,26 +76,31 @@ void CheckDirectory(Product& product) {
     if (directory.size() >= 2 && std::isalpha(static_cast<unsigned char>(directory[0])) &&
         directory[1] == ':' && (directory.size() == 2 || directory[2] != '\\')) {
         Fail(product, Inside(product.directoryPlace, 2),
-             "directory " + directory + " needs a backslash after the drive's colon: " +
-                 directory.substr(0, 2) + "\\" + directory.substr(2));
+             "directory " + Shown(directory) + " needs a backslash after the drive's colon: " +
+                 directory.substr(0, 2) + "\\" + Shown(directory.substr(2)));
         return;
     }
     if (directory.size() > 3 && directory.back() == '\\') {
         Fail(product, Inside(product.directoryPlace, directory.size() - 1),
-             "directory " + directory +
-                 " ends in a backslash: " + directory.substr(0, directory.size() - 1));
+             "directory " + Shown(directory) +
+                 " ends in a backslash: " + Shown(directory.substr(0, directory.size() - 1)));
         return;
     }
     if (directory.size() < 3 || !std::isalpha(static_cast<unsigned char>(directory[0])) ||
         directory[1] != ':' || directory[2] != '\\') {
         Fail(product, product.directoryPlace,
-             "directory is a full DOS path with its drive, as C:\\" + directory);
+             "directory is a full DOS path with its drive, as C:\\" + Shown(directory));
         return;
     }
     size_t at = 0;
     const std::string problem = DosPathProblem(directory.substr(3), at);
     if (directory.size() > 3 && !problem.empty()) {
         Fail(product, Inside(product.directoryPlace, at + 3), "directory: " + problem);
+        return;
+    }
+    if (const size_t beyond = BeyondAscii(directory); beyond != std::string::npos) {
+        Warn(product, Inside(product.directoryPlace, beyond),
+             BeyondAsciiWarning("directory", directory, false));
     }
 }
 
@@ -127,9 +147,13 @@ void CheckInstalledFiles(Product& product) {
         }
         std::sort(paths.begin(), paths.end());
         for (const std::string& path : paths) {
+            // Its files are unpacked on the target by the archive.
+            if (BeyondAscii(path) != std::string::npos) {
+                Warn(product, entry.sourcePlace, BeyondAsciiWarning("the archive's", path, false));
+            }
             if (sub.empty() && (path == "CONFIG.SYS" || path == "AUTOEXEC.BAT")) {
                 Warn(product, entry.sourcePlace,
-                     "the archive's " + path +
+                     "the archive's " + Shown(path) +
                          " is unpacked into the target directory and overwrites the user's own "
                          "when the target is a drive's root");
             }
@@ -137,8 +161,8 @@ void CheckInstalledFiles(Product& product) {
             const auto [first, fresh] = installer.emplace(target, i);
             if (!fresh) {
                 Warn(product, entry.sourcePlace,
-                     "the archive of entry " + std::to_string(i + 1) + " installs " + target +
-                         ", which entry " + std::to_string(first->second + 1) +
+                     "the archive of entry " + std::to_string(i + 1) + " installs " +
+                         Shown(target) + ", which entry " + std::to_string(first->second + 1) +
                          " installs too: the later one replaces it");
             }
         }
@@ -158,7 +182,7 @@ void CheckInstalledFiles(Product& product) {
         const auto other = installer.find(sub.empty() ? name : sub + "\\" + name);
         if (other != installer.end()) {
             Warn(product, entry.namePlace,
-                 "entry " + std::to_string(i + 1) + " installs " + other->first +
+                 "entry " + std::to_string(i + 1) + " installs " + Shown(other->first) +
                      ", which the archive of entry " + std::to_string(other->second + 1) +
                      " installs too: the later one replaces it");
         }
@@ -254,18 +278,21 @@ void CheckProduct(Product& product) {
         const std::string problem = DosNameProblem(entry.name, at);
         if (!problem.empty()) {
             Fail(product, Inside(entry.namePlace, at), problem);
+        } else if (const size_t beyond = BeyondAscii(entry.name); beyond != std::string::npos) {
+            Warn(product, Inside(entry.namePlace, beyond),
+                 BeyondAsciiWarning("the name", entry.name, true));
         }
         const std::string upper = hosttext::UpperDos(entry.name);
         if (entry.name.find(".si") != std::string::npos ||
             entry.name.find(".Si") != std::string::npos ||
             entry.name.find(".sI") != std::string::npos) {
             Warn(product, entry.namePlace,
-                 "\"" + entry.name +
+                 "\"" + Shown(entry.name) +
                      "\": the installer joins split files only for \".SI\" in "
                      "capitals");
         } else if (upper != entry.name) {
             Warn(product, entry.namePlace,
-                 "\"" + entry.name + "\": write file names in capitals, as DOS has them");
+                 "\"" + Shown(entry.name) + "\": write file names in capitals, as DOS has them");
         }
         // A split file is installed under the name its descriptor gives.
         std::string installed = upper;
@@ -288,10 +315,13 @@ void CheckProduct(Product& product) {
                 const std::string pathProblem = DosPathProblem(sub, at);
                 if (!pathProblem.empty()) {
                     Fail(product, Inside(entry.subDirectoryPlace, at), pathProblem);
+                } else if (const size_t beyond = BeyondAscii(sub); beyond != std::string::npos) {
+                    Warn(product, Inside(entry.subDirectoryPlace, beyond),
+                         BeyondAsciiWarning("subdirectory", sub, false));
                 }
                 if (("\\" + sub + "\\").find("\\..\\") != std::string::npos) {
                     Warn(product, entry.subDirectoryPlace,
-                         "subdirectory \"" + sub + "\" climbs out of the target directory");
+                         "subdirectory \"" + Shown(sub) + "\" climbs out of the target directory");
                 }
             }
         }
