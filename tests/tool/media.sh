@@ -64,6 +64,17 @@ if [ $command = run ]; then
   "$setup86" build "$work/names/cd.toml" --out "$work/names/cd" > /dev/null 2>&1
   check "the CD-ROM image names A-B.TXT as DOS does" \
     'xorriso -read_fs ecma119 -indev "$work/names/cd/PRODUCT.ISO" -ls / 2>/dev/null | grep -qx "${q}A-B.TXT${q}"'
+
+  # A build that fails half-way (here xorriso) leaves no outputs, and an earlier build as it was.
+  mkdir -p "$work/bin"; printf '#!/bin/sh\nexit 1\n' > "$work/bin/xorriso"; chmod +x "$work/bin/xorriso"
+  before=$(cd "$work/names/cd" && find . -type f -exec md5sum {} + | sort)
+  PATH="$work/bin:$PATH" "$setup86" build "$work/names/cd.toml" --out "$work/names/new" > /dev/null 2>&1
+  code=$?
+  PATH="$work/bin:$PATH" "$setup86" build "$work/names/cd.toml" --out "$work/names/cd" > /dev/null 2>&1
+  check "a failed build leaves no MANIFEST.TXT, product/ or image, nor a folder of its own" \
+    '[ $code -eq 202 ] && [ ! -e "$work/names/new" ] && [ $? -eq 0 ]'
+  check "and leaves an earlier build's folder as it was" \
+    '[ "$before" = "$(cd "$work/names/cd" && find . -type f -exec md5sum {} + | sort)" ] && [ -z "$(ls -d "$work/names/cd"/setup86-* 2>/dev/null)" ]'
 fi
 
 # From a folder copied onto the hard disk.

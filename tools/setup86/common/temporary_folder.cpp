@@ -62,12 +62,10 @@ void HandleSignals() {
 
 }  // namespace
 
-TemporaryFolder::TemporaryFolder(const char* name) : slot_(-1) {
-    std::string pattern =
-        (fs::temp_directory_path() / ("setup86-" + std::string(name) + "-XXXXXX")).string();
+TemporaryFolder::TemporaryFolder(const char* name, const fs::path& in) : slot_(-1) {
+    std::string pattern = (in / ("setup86-" + std::string(name) + "-XXXXXX")).string();
     if (pattern.size() >= MaxPath || mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder in " +
-                                 fs::temp_directory_path().string());
+        throw std::runtime_error("cannot make a temporary folder in " + in.string());
     }
     path_ = pattern;
     HandleSignals();
