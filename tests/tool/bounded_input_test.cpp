@@ -97,4 +97,23 @@ TEST(BoundedInputTest, PackListsAndTestsArchivesByTheirRealSizes) {
     fs::remove(path);
 }
 
+TEST(BoundedInputTest, PackRefusesAFileOf2GBByItsSizeWithoutReadingIt) {
+    const fs::path folder = fs::temp_directory_path() / ("bounded_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    // 2 GB of which nothing is on the disk: a file with a hole.
+    std::ofstream(folder / "HUGE.DAT").close();
+    fs::resize_file(folder / "HUGE.DAT", uintmax_t{1} << 31);
+    uint64_t unpacked = 0;
+    try {
+        PackFolder(folder, ArchiveStub(), &unpacked);
+        ADD_FAILURE() << "packed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  (folder / "HUGE.DAT").string() +
+                      " is 2147483648 bytes: DOS keeps no file of 2 GB (2147483648 bytes) or "
+                      "more on its disks; ship it as files below that size");
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace

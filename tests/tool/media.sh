@@ -10,6 +10,7 @@ setup86="$1"; source_dir="$2"; command=run
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
+q="'"
 check() {
   if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
 }
@@ -41,6 +42,39 @@ if [ $command = run ]; then
     '[ "$(xorriso -indev "$work/cd/PRODUCT.ISO" -ls / 2>/dev/null | tr -d "\047" | sort | tr "\n" " ")" = "INSTALL.EXE MUSIC.EXE PINBALL.EXE TABLES.DAT " ]'
   check "the CD-ROM image carries the product's label" \
     'xorriso -indev "$work/cd/PRODUCT.ISO" -pvd_info 2>/dev/null | grep -q "Volume Id *: PINBALL"'
+
+  # Names beyond ASCII and of DOS's punctuation: the ZIP carries them in code page 437, the
+  # CD-ROM image's own names (not only Rock Ridge's) are the DOS names, or the name is refused.
+  mkdir -p "$work/names"; echo tables > "$work/names/TÄBLES.DAT"; echo ab > "$work/names/A-B.TXT"
+  printf '[product]\ntitle = "N"\ndirectory = %s\n[[file]]\nname = "A-B.TXT"\n' "'C:\\N'" \
+    > "$work/names/cd.toml"
+  { cat "$work/names/cd.toml"; printf '[[file]]\nname = "TÄBLES.DAT"\n'; } > "$work/names/all.toml"
+  { cat "$work/names/all.toml"; printf '[diskettes]\nformat = "folder"\n'; } > "$work/names/zip.toml"
+  printf '[diskettes]\nformat = "cdrom"\n' | tee -a "$work/names/cd.toml" >> "$work/names/all.toml"
+  "$setup86" check "$work/names/zip.toml" > "$work/names/check.txt" 2>&1
+  check "check warns that a name beyond ASCII fails in DOSBox, and says the name to write" \
+    'grep -q "zip.toml:7:10: warning: the name \"TÄBLES.DAT\" holds \"Ä\", beyond ASCII: .*DOSBox.* as TABLES.DAT" "$work/names/check.txt"'
+  "$setup86" build "$work/names/zip.toml" --out "$work/names/zip" > "$work/names/zip.txt" 2>&1
+  check "the ZIP names TÄBLES.DAT in code page 437, and build lists it readably" \
+    'LC_ALL=C grep -q $'"'"'T\x8eBLES\.DAT'"'"' "$work/names/zip/PRODUCT.ZIP" && ! grep -q "TÄBLES" "$work/names/zip/PRODUCT.ZIP" && grep -q " TÄBLES.DAT" "$work/names/zip.txt"'
+  "$setup86" build "$work/names/all.toml" --out "$work/names/refused" > "$work/names/refused.txt" 2>&1
+  code=$?
+  check "a CD-ROM refuses a name beyond ASCII, and build makes nothing" \
+    '[ $code -eq 202 ] && grep -q "all.toml:7:10: \"TÄBLES.DAT\" cannot stand on a CD-ROM, whose names are ASCII: name it TABLES.DAT" "$work/names/refused.txt" && [ ! -e "$work/names/refused" ]'
+  "$setup86" build "$work/names/cd.toml" --out "$work/names/cd" > /dev/null 2>&1
+  check "the CD-ROM image names A-B.TXT as DOS does" \
+    'xorriso -read_fs ecma119 -indev "$work/names/cd/PRODUCT.ISO" -ls / 2>/dev/null | grep -qx "${q}A-B.TXT${q}"'
+
+  # A build that fails half-way (here xorriso) leaves no outputs, and an earlier build as it was.
+  mkdir -p "$work/bin"; printf '#!/bin/sh\nexit 1\n' > "$work/bin/xorriso"; chmod +x "$work/bin/xorriso"
+  before=$(cd "$work/names/cd" && find . -type f -exec md5sum {} + | sort)
+  PATH="$work/bin:$PATH" "$setup86" build "$work/names/cd.toml" --out "$work/names/new" > /dev/null 2>&1
+  code=$?
+  PATH="$work/bin:$PATH" "$setup86" build "$work/names/cd.toml" --out "$work/names/cd" > /dev/null 2>&1
+  check "a failed build leaves no MANIFEST.TXT, product/ or image, nor a folder of its own" \
+    '[ $code -eq 202 ] && [ ! -e "$work/names/new" ] && [ $? -eq 0 ]'
+  check "and leaves an earlier build's folder as it was" \
+    '[ "$before" = "$(cd "$work/names/cd" && find . -type f -exec md5sum {} + | sort)" ] && [ -z "$(ls -d "$work/names/cd"/setup86-* 2>/dev/null)" ]'
 fi
 
 # From a folder copied onto the hard disk.

@@ -32,6 +32,11 @@ struct Folder {
         std::ofstream(path / "sysgame" / "CONFIG.SYS") << "FILES=30\r\n";
         std::ofstream(path / "sysgame" / "LEVELS" / "ONE.LEV") << "1";
         std::ofstream(path / "ONE.LEV") << "1";
+        fs::create_directories(path / "umlauts");
+        std::ofstream(path / "umlauts" / "ÜBER.TXT") << "u";
+        // 2 GB, of which nothing is on the disk (a file with a hole) and nothing may be read.
+        std::ofstream(path / "HUGE.DAT").close();
+        fs::resize_file(path / "HUGE.DAT", uintmax_t{1} << 31);
         // Split descriptors made by hand: one of CONFIG.SYS, one with a wrong header line, one
         // whose part is missing.
         const std::string header = "Brisgow Software MULTIVOL Utility V1.00\r\n";
@@ -130,14 +135,49 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
         {"[product]\ntitle = \"P\"\ndirectory = 'c:\\STARMINE'\n",
          "p.toml:3:14: warning: directory: the drive letter c is stored in capitals, as DOS "
          "names drives: C:\\STARMINE"},
+        // Control characters, refused in every text at the first of them: TOML escapes made
+        // of a DOS path's backslashes, a TAB typed in, a character whose byte is a control code.
         {"[product]\ntitle = \"P\"\ndirectory = \"C:\\tools\\new\"\n",
-         "p.toml:3:13: directory \"C:\\tools\\new\" holds control characters that TOML escapes "
-         "made of its backslashes: a DOS path in double quotes needs \\\\ for each backslash, or "
-         "single quotes: 'C:\\tools\\new'"},
+         "p.toml:3:16: directory \"C:\\tools\\new\" holds control characters that TOML escapes "
+         "made of its backslashes: in double quotes write \\\\ for each backslash, or single "
+         "quotes: 'C:\\tools\\new'"},
         {"[product]\ntitle = \"P\"\ndirectory = \"\\bin\"\n",
-         "p.toml:3:13: directory \"\\bin\" holds control characters"},
+         "p.toml:3:14: directory \"\\bin\" holds control characters"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = \"DOC\\tEXT\"\n",
-         "p.toml:6:16: subdirectory \"DOC\\tEXT\" holds control characters"},
+         "p.toml:6:20: subdirectory \"DOC\\tEXT\" holds control characters"},
+        {"[config_sys]\nlines = [\"DEVICE=¿P00\\treiber.sys\"]\n",
+         "p.toml:5:22: line 1 of lines \"DEVICE=¿P00\\treiber.sys\" holds control characters that "
+         "TOML escapes made of its backslashes: in double quotes write \\\\ for each backslash, "
+         "or single quotes: 'DEVICE=¿P00\\treiber.sys'"},
+        {"[autoexec_bat]\nlines = [\"PATH C:\\\\DOS\", \"SET ZIEL=C:\\neu\"]\n",
+         "p.toml:5:38: line 2 of lines \"SET ZIEL=C:\\neu\" holds control characters"},
+        {"[restart]\nnote = [\"Bitte warten\\r\"]\n",
+         "p.toml:5:22: line 1 of note \"Bitte warten\\r\" holds control characters"},
+        {"contact = [\"Ruf \\u0007 an\"]\n",
+         "p.toml:4:17: line 1 of contact \"Ruf \\u0007 an\" holds control characters"},
+        {"footer = \"ACME\\u007F\"\n", "p.toml:4:15: footer \"ACME\\u007F\" holds control"},
+        {"decompressor = \"UN\\bPACK\"\n", "p.toml:4:19: decompressor \"UN\\bPACK\" holds"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Jetzt\\finstallieren?\"\n",
+         "p.toml:6:18: question \"Jetzt\\finstallieren?\" holds control characters"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nkind = \"execute\"\narguments = \"/Q\\n/S\"\n",
+         "p.toml:7:16: arguments \"/Q\\n/S\" holds control characters"},
+        {"[product]\ntitle = \"ACME\tPINBALL\"\ndirectory = 'C:\\P'\n",
+         "p.toml:2:14: title holds a TAB, a control character in a DOS text: write blanks"},
+        {"[config_sys]\nnote = [\"• Treiber\"]\n",
+         "p.toml:5:10: line 1 of note: \"•\" is the byte 7 of code page 437, a control "
+         "character in a DOS text (a line of CONFIG.SYS or AUTOEXEC.BAT, a line DOS prints): "
+         "write another character"},
+        {"[diskettes]\nlabel = \"DISK\\u0001\"\n", "p.toml:5:14: label \"DISK\\u0001\" holds"},
+        // The markers of the program's blocks, in any text and any name.
+        {"[product]\ntitle = \"INSTBOS1\"\ndirectory = 'C:\\P'\n",
+         "p.toml:2:9: title holds INSTBOS1, a marker of the blocks in INSTALL.EXE and the "
+         "archives, which a program holds once: write it otherwise (INSTBOS-1 in a text, "
+         "another name for a file)"},
+        {"[[file]]\nname = \"INSTLAY2.DAT\"\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:5:8: name holds INSTLAY2, a marker"},
+        {"contact = [\"Ask for instbos2\"]\n", "p.toml:4:12: line 1 of contact holds INSTBOS2"},
+        {"[restart]\nnote = [\"See ARCTEXT1.TXT\"]\n", "p.toml:5:9: line 1 of note holds ARCTEXT1"},
+        {"[diskettes]\nlabel = \"ARCTEXT2\"\n", "p.toml:5:9: label holds ARCTEXT2"},
         {"[product]\ntitle = \"P\"\ndirectory = 'C:STARMINE'\n",
          "p.toml:3:16: directory C:STARMINE needs a backslash after the drive's colon: "
          "C:\\STARMINE"},
@@ -145,6 +185,14 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:3:25: directory C:\\STARMINE\\ ends in a backslash: C:\\STARMINE"},
         {"[product]\ntitle = \"P\"\ndirectory = 'C:\\PIN*BALL'\n",
          "p.toml:3:20: directory: \"*\" is not a character of DOS file names"},
+        {"space_needed = 1000\n[[file]]\nname = \"PINBALL.EXE\"\n",
+         "p.toml:4:16: warning: space_needed 1000 is less than the 8192 bytes the installation "
+         "takes on a target of 8192-byte clusters (cluster_size): with less free space than that "
+         "it would begin and stop half-way; give 8192, or leave space_needed out and build "
+         "computes it"},
+        {"space_needed = 0\ncluster_size = 512\n[[file]]\nname = \"PINBALL.EXE\"\n",
+         "p.toml:4:16: warning: space_needed 0 is less than the 512 bytes the installation takes "
+         "on a target of 512-byte clusters"},
         {"space = 1\n", "p.toml:4:1: unknown key \"space\" in [product]"},
         {"contact = [\"" + std::string(61, 'x') + "\"]\n",
          "p.toml:4:12: line 1 of contact is 61 characters long; the most is 60"},
@@ -170,6 +218,11 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
         {"[[file]]\nsource = \"PINBALL.EXE\"\n",
          "p.toml:5:1: a [[file]] needs a name (\"\" for a blank entry)"},
         {"[[file]]\nname = \"GONE.EXE\"\n", "p.toml:5:8: the source *GONE.EXE is not a file"},
+        {"[[file]]\nname = \"HUGE.DAT\"\n",
+         "p.toml:5:8: the source *HUGE.DAT is 2147483648 bytes: DOS keeps no file of 2 GB "
+         "(2147483648 bytes) or more on its disks; ship it as files below that size"},
+        {"[[file]]\nname = \"HUGE.EXE\"\nsource = \"HUGE.DAT\"\nkind = \"archive\"\n",
+         "p.toml:6:10: the source *HUGE.DAT is 2147483648 bytes: DOS keeps no file of 2 GB"},
         {"[[file]]\nname = \"MANUAL.TXT\"\nsource = \"manual\"\n",
          "p.toml:6:10: the source *manual is a folder: only an archive entry packs one"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = '\\GAME'\n",
@@ -252,6 +305,25 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "source = \"sysgame\"\nkind = \"archive\"\n",
          "p.toml:5:8: warning: entry 1 installs LEVELS\\ONE.LEV, which the archive of entry 2 "
          "installs too"},
+        // Names beyond ASCII: DOS keeps them, DOSBox and a CD-ROM cannot.
+        {"[[file]]\nname = \"TÄBLES.DAT\"\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:5:10: warning: the name \"TÄBLES.DAT\" holds \"Ä\", beyond ASCII: DOS keeps it, "
+         "but DOSBox, whose drives are host folders, can neither make nor find it, and a CD-ROM "
+         "cannot carry it; in ASCII, as TABLES.DAT, it installs everywhere"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = 'SPIEL\\ÜBER'\n",
+         "p.toml:6:23: warning: subdirectory \"SPIEL\\ÜBER\" holds \"Ü\", beyond ASCII: DOS keeps "
+         "it, but DOSBox, whose drives are host folders, can neither make nor find it; in ASCII, "
+         "as SPIEL\\UBER, it installs everywhere"},
+        {"[product]\ntitle = \"P\"\ndirectory = 'C:\\SPIELE\\MÄRZ'\n[[file]]\nname = \"ONE.LEV\"\n",
+         "p.toml:3:25: warning: directory \"C:\\SPIELE\\MÄRZ\" holds \"Ä\", beyond ASCII"},
+        {"[[file]]\nname = \"U.EXE\"\nsource = \"umlauts\"\nkind = \"archive\"\n",
+         "p.toml:6:10: warning: the archive's \"ÜBER.TXT\" holds \"Ü\", beyond ASCII: DOS keeps "
+         "it, but DOSBox, whose drives are host folders, can neither make nor find it; in ASCII, "
+         "as UBER.TXT, it installs everywhere"},
+        {"[[file]]\nname = \"TÄBLES.DAT\"\nsource = \"PINBALL.EXE\"\n[diskettes]\n"
+         "format = \"cdrom\"\n",
+         "p.toml:5:10: \"TÄBLES.DAT\" cannot stand on a CD-ROM, whose names are ASCII: name it "
+         "TABLES.DAT, or ship the product in a folder or on diskettes"},
         {"# no entries\n" + Good, "p.toml: the product has no [[file]] entry with a name"},
         {"[[file]]\nname = \"\"\n", "p.toml: the product has no [[file]] entry with a name"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nquestion = \"Copy ¿N51?\"\n",
@@ -270,12 +342,25 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
     }
 }
 
-TEST(ProductFile, ANameTooLongIsOneErrorAndNoBlankEntry) {
+TEST(ProductFile, ARefusedNameIsOneErrorAndNoBlankEntry) {
+    const struct {
+        std::string name;      // as the product file writes it
+        std::string expected;  // every diagnostic
+    } cases[] = {
+        {"LONGNAME12.TXT", "p.toml:5:8: name is 14 characters long; the most is 12\n"},
+        {"PIN\\tBALL.EXE",
+         "p.toml:5:12: name \"PIN\\tBALL.EXE\" holds control characters that TOML escapes made "
+         "of its backslashes: in double quotes write \\\\ for each backslash, or single quotes: "
+         "'PIN\\tBALL.EXE'\n"},
+        {"PIN€.EXE", "p.toml:5:12: name: \"€\" (U+20AC) is not in code page 437\n"},
+    };
     Folder folder;
-    const Product product =
-        Checked(Good + "[[file]]\nname = \"LONGNAME12.TXT\"\nsource = \"PINBALL.EXE\"\n",
-                folder.path);
-    EXPECT_EQ(All(product), "p.toml:5:8: name is 14 characters long; the most is 12\n");
+    for (const auto& refused : cases) {
+        const Product product =
+            Checked(Good + "[[file]]\nname = \"" + refused.name + "\"\nsource = \"PINBALL.EXE\"\n",
+                    folder.path);
+        EXPECT_EQ(All(product), refused.expected) << refused.name;
+    }
 }
 
 TEST(ProductFile, AGoodFileHasNoDiagnosticsAndAByteOrderMarkIsAccepted) {

@@ -63,13 +63,11 @@ void HandleSignals() {
 
 }  // namespace
 
-TemporaryFolder::TemporaryFolder(const char* name)
+TemporaryFolder::TemporaryFolder(const char* name, const fs::path& in)
     : slot_(-1), keep_(std::getenv("SETUP86_KEEP") != nullptr) {
-    std::string pattern =
-        (fs::temp_directory_path() / ("setup86-" + std::string(name) + "-XXXXXX")).string();
+    std::string pattern = (in / ("setup86-" + std::string(name) + "-XXXXXX")).string();
     if (pattern.size() >= MaxPath || mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder in " +
-                                 fs::temp_directory_path().string());
+        throw std::runtime_error("cannot make a temporary folder in " + in.string());
     }
     path_ = pattern;
     if (keep_) {

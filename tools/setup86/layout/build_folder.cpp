@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/held_signals.h"
 #include "common/host_paths.h"
 #include "hosttext/cp437.h"
 
@@ -73,8 +74,9 @@ std::vector<std::string> BuildOutputs(const DisketteFormat& format, size_t media
     return outputs;
 }
 
-void PrepareBuildFolder(const fs::path& out, const Product& product,
-                        const std::vector<std::string>& outputs) {
+BuildFolder::BuildFolder(const fs::path& out, const Product& product,
+                         const std::vector<std::string>& outputs)
+    : out_(out), outputs_(outputs) {
     const std::string named = "--out " + out.string();
     if (Inside(product.path, out)) {
         throw std::runtime_error(named + " holds the product file");
@@ -93,12 +95,15 @@ void PrepareBuildFolder(const fs::path& out, const Product& product,
     std::error_code error;
     if (!fs::exists(fs::symlink_status(out, error))) {
         fs::create_directories(out);
+        made_ = true;
+        staged_ = std::make_unique<TemporaryFolder>("build", out);
         return;
     }
     if (!fs::is_directory(out)) {
         throw std::runtime_error(named + " is not a folder");
     }
     if (fs::is_empty(out)) {
+        staged_ = std::make_unique<TemporaryFolder>("build", out);
         return;
     }
     EarlierBuild earlier;
@@ -108,7 +113,7 @@ void PrepareBuildFolder(const fs::path& out, const Product& product,
                                  "MANIFEST.TXT would say \"" +
                                  ManifestMark + "...\")");
     }
-    // First everything is looked at; only then is anything removed.
+    // Everything is looked at now; it is removed once the new build is whole.
     std::vector<fs::path> remove = {out / "MANIFEST.TXT"};
     for (const auto& [folder, files] : earlier.diskettes) {
         const fs::path disk = out / folder;
@@ -149,7 +154,27 @@ void PrepareBuildFolder(const fs::path& out, const Product& product,
                                      " is not the earlier build's, and this build writes it");
         }
     }
-    for (const fs::path& path : remove) {
+    earlier_ = remove;
+    staged_ = std::make_unique<TemporaryFolder>("build", out);
+}
+
+BuildFolder::~BuildFolder() {
+    staged_.reset();
+    if (made_) {
+        std::error_code ignored;
+        fs::remove(out_, ignored);  // only when nothing was put there
+    }
+}
+
+void BuildFolder::PutInPlace() {
+    // Ctrl+C waits until every output is in place; the staged folder is then empty.
+    const HeldSignals held;
+    for (const fs::path& path : earlier_) {
         fs::remove(path);
     }
+    fs::rename(Path() / "MANIFEST.TXT", out_ / "MANIFEST.TXT");
+    for (const std::string& name : outputs_) {
+        fs::rename(Path() / name, out_ / name);
+    }
+    made_ = false;
 }

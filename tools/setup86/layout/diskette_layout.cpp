@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "hosttext/cp437.h"
 #include "hosttext/dos_name_rules.h"
 #include "install/split_join.h"
 #include "hosttext/dos_name_rules.h"
@@ -53,10 +54,10 @@ class Layout {
         const std::string joined = hosttext::UpperDos(entry.name);
         descriptorName = DescriptorName(joined);
         if (OnThisDiskette(descriptorName)) {
-            product_.diagnostics.push_back({entry.namePlace, true,
-                                            "\"" + entry.name + "\" is split with the descriptor " +
-                                                descriptorName +
-                                                ", a name this diskette holds already"});
+            product_.diagnostics.push_back(
+                {entry.namePlace, true,
+                 "\"" + hosttext::Cp437ToUtf8(entry.name) + "\" is split with the descriptor " +
+                     descriptorName + ", a name this diskette holds already"});
             return false;
         }
         const int32_t stamp = DosTimeStamp(entry.source);
@@ -79,7 +80,7 @@ class Layout {
             }
             if (parts.size() > 99) {
                 product_.diagnostics.push_back({entry.sourcePlace, true,
-                                                "\"" + entry.name +
+                                                "\"" + hosttext::Cp437ToUtf8(entry.name) +
                                                     "\" needs more than 99 parts on " +
                                                     format_.name + " diskettes"});
                 return false;
@@ -122,9 +123,9 @@ class Layout {
             target.parts.push_back(size);
             target.size += size;
             if (OnThisDiskette(part)) {
-                product_.diagnostics.push_back(
-                    {entry.sourcePlace, true,
-                     "the part " + part + " has the name of a file on its diskette"});
+                product_.diagnostics.push_back({entry.sourcePlace, true,
+                                                "the part " + hosttext::Cp437ToUtf8(part) +
+                                                    " has the name of a file on its diskette"});
                 return;
             }
             if (!Fits(size)) {
@@ -132,7 +133,7 @@ class Layout {
                 if (!Fits(size)) {
                     product_.diagnostics.push_back(
                         {entry.sourcePlace, true,
-                         "the part " + part + " (" + std::to_string(size) +
+                         "the part " + hosttext::Cp437ToUtf8(part) + " (" + std::to_string(size) +
                              " bytes) does not fit on a " + format_.name + " diskette"});
                     return;
                 }
@@ -196,7 +197,8 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
         if (layout.OnThisDiskette(name)) {
             product.diagnostics.push_back(
                 {entry.namePlace, true,
-                 "\"" + name + "\" is on diskette " + std::to_string(result.diskettes.size()) +
+                 "\"" + hosttext::Cp437ToUtf8(name) + "\" is on diskette " +
+                     std::to_string(result.diskettes.size()) +
                      " already: each file of a diskette has its own name"});
             result.entryNames.push_back(entry.name);
             continue;
@@ -219,8 +221,8 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
                 }
                 product.diagnostics.push_back(
                     {entry.sourcePlace, true,
-                     "\"" + name + "\" (" + std::to_string(size) + " bytes) does not fit on a " +
-                         format.name + " diskette, and an " +
+                     "\"" + hosttext::Cp437ToUtf8(name) + "\" (" + std::to_string(size) +
+                         " bytes) does not fit on a " + format.name + " diskette, and an " +
                          (entry.kind == KindExecute ? "executed program" : "split descriptor") +
                          " cannot be split"});
                 result.entryNames.push_back(entry.name);
@@ -231,6 +233,23 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
         result.entryNames.push_back(entry.name);
         if (IsDescriptorName(name)) {
             layout.AddParts(entry, target);
+        }
+    }
+    // An ISO 9660 image's names are ASCII: xorriso writes _ for any other character, and DOS
+    // would find no file of the name it looks for.
+    if (format.medium == Medium::Cdrom) {
+        for (const LaidFile& file : result.diskettes.front().files) {
+            const size_t beyond = BeyondAscii(file.name);
+            if (file.entry > 0 && beyond != std::string::npos) {
+                const std::string shown = hosttext::Cp437ToUtf8(file.name);
+                FilePlace place = product.files[file.entry - 1].namePlace;
+                place.column += 1 + static_cast<int>(beyond);  // the character after the quote
+                product.diagnostics.push_back(
+                    {place, true,
+                     "\"" + shown + "\" cannot stand on a CD-ROM, whose names are ASCII: name it " +
+                         hosttext::Cp437ToUtf8(AsciiName(file.name)) +
+                         ", or ship the product in a folder or on diskettes"});
+            }
         }
     }
     result.spaceNeeded = PeakSpaceNeeded(targets, product.clusterBytes);
@@ -247,6 +266,17 @@ DisketteLayout LayOutDiskettes(Product& product, int64_t programBytes) {
                                        "labels has " + std::to_string(product.labels.size()) +
                                            " labels for " + std::to_string(count) +
                                            (count == 1 ? " diskette" : " diskettes")});
+    }
+    if (product.spaceNeeded && *product.spaceNeeded < result.spaceNeeded) {
+        const std::string need = std::to_string(result.spaceNeeded);
+        product.diagnostics.push_back(
+            {product.spaceNeededPlace, false,
+             "space_needed " + std::to_string(*product.spaceNeeded) + " is less than the " + need +
+                 " bytes the installation takes on a target of " +
+                 std::to_string(product.clusterBytes) +
+                 "-byte clusters (cluster_size): with less free space than that it would begin and "
+                 "stop half-way; give " +
+                 need + ", or leave space_needed out and build computes it"});
     }
     if (product.spaceNeeded) {
         result.spaceNeeded = *product.spaceNeeded;

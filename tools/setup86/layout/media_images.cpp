@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/host_program.h"
+#include "hosttext/cp437.h"
 #include "product/dos_time.h"
 
 namespace fs = std::filesystem;
@@ -40,8 +41,11 @@ void WriteZip(const fs::path& folder, const fs::path& zip) {
         if (source == nullptr) {
             fail("cannot read " + file.string());
         }
-        const zip_int64_t index = zip_file_add(archive, file.filename().c_str(), source,
-                                               ZIP_FL_ENC_CP437 | ZIP_FL_OVERWRITE);
+        // The name DOS gives the file, in code page 437: the ZIP's own encoding, which DOS's
+        // unzip programs write as it stands.
+        const std::string name = hosttext::Utf8ToCp437(file.filename().string());
+        const zip_int64_t index =
+            zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_CP437 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
             fail("cannot add " + file.string());
@@ -58,8 +62,11 @@ void WriteZip(const fs::path& folder, const fs::path& zip) {
 
 void WriteIso(const fs::path& folder, const fs::path& iso, const std::string& volume) {
     fs::remove(iso);
-    std::vector<std::string> command = {"xorriso",    "-as", "mkisofs", "-quiet",
-                                        "-iso-level", "1",   "-o",      iso.string()};
+    // Names as DOS has them, of every character a DOS name takes: level 1 alone would write _
+    // for each that is no letter, digit or _ (A-B.TXT as A_B.TXT), a file DOS never finds.
+    std::vector<std::string> command = {
+        "xorriso", "-as",       "mkisofs", "-quiet", "-iso-level", "1", "-relaxed-filenames",
+        "-o",      iso.string()};
     if (!volume.empty()) {
         command.insert(command.end(), {"-V", volume});
     }

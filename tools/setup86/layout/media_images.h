@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 
-// DIR/PRODUCT.ZIP of the folder's files, under their DOS names with their DOS time stamps.
+// DIR/PRODUCT.ZIP of the folder's files, under their DOS names (in code page 437) with their DOS
+// time stamps.
 void WriteZip(const std::filesystem::path& folder, const std::filesystem::path& zip);
-// An ISO 9660 image of the folder's files with level 1 names (8.3), made by xorriso; volume
+// An ISO 9660 image of the folder's files with level 1 names (8.3) of the characters of DOS
+// names (ASCII: the folder holds no other), made by xorriso; volume
 // (the product's label) names it when not empty.
 void WriteIso(const std::filesystem::path& folder, const std::filesystem::path& iso,
               const std::string& volume);

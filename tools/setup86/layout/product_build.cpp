@@ -63,38 +63,36 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
     PutInstallerBlocks(program, ProgramName, blocks);
     const fs::path out = outDir;
     const Medium medium = product.format->medium;
-    PrepareBuildFolder(out, product, BuildOutputs(*product.format, layout.diskettes.size()));
-    std::ofstream manifest(out / "MANIFEST.TXT", std::ios::binary);
+    BuildFolder built(out, product, BuildOutputs(*product.format, layout.diskettes.size()));
+    const fs::path& staged = built.Path();
+    std::ofstream manifest(staged / "MANIFEST.TXT", std::ios::binary);
     manifest << ManifestMark << fs::path(productPath).filename().string() << ": "
              << MediaOf(*product.format, layout.diskettes.size()) << ", " << layout.spaceNeeded
              << " bytes needed on the target.\r\nEach "
              << (medium == Medium::Diskettes ? "diskette's" : "medium's")
-             << " files with their size in bytes and CRC-32.\r\n"
-             << std::flush;
+             << " files with their size in bytes and CRC-32.\r\n";
     // Without a change line DOS tells diskettes apart by their serial numbers, so each of a
     // set gets its own, from the build's time as FORMAT takes it.
     const uint32_t firstSerial = static_cast<uint32_t>(std::time(nullptr));
     for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
         const Diskette& diskette = layout.diskettes[n - 1];
         const fs::path folder =
-            out / (medium == Medium::Diskettes ? "disk" + std::to_string(n) : "product");
+            staged / (medium == Medium::Diskettes ? "disk" + std::to_string(n) : "product");
         manifest << "\r\n"
-                 << (medium == Medium::Diskettes ? "DISK" + std::to_string(n) : "PRODUCT") << "\r\n"
-                 << std::flush;
+                 << (medium == Medium::Diskettes ? "DISK" + std::to_string(n) : "PRODUCT")
+                 << "\r\n";
         fs::create_directories(folder);
         std::vector<std::string> images = {"mcopy", "-m", "-i",
-                                           (out / ("DISK" + std::to_string(n) + ".IMG"))};
+                                           (staged / ("DISK" + std::to_string(n) + ".IMG"))};
         for (const LaidFile& file : diskette.files) {
             const std::string bytes = Content(file, program);
             const fs::path target = folder / hosttext::Cp437ToUtf8(file.name);
-            // The manifest names each file before it is written: a build stopped half-way
-            // leaves a folder that the next build knows as its own.
             char line[64];
             std::snprintf(line, sizeof line, "  %-12s %9zu  %08X\r\n", file.name.c_str(),
                           bytes.size(),
                           static_cast<unsigned>(Crc32(
                               reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())));
-            manifest << line << std::flush;
+            manifest << line;
             WriteBinaryFile(target.string(), bytes.data(), bytes.size());
             if (!file.source.empty()) {
                 fs::last_write_time(target, fs::last_write_time(file.source));
@@ -102,11 +100,11 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
             images.push_back(target.string());
         }
         if (medium == Medium::Folder) {
-            WriteZip(folder, out / "PRODUCT.ZIP");
+            WriteZip(folder, staged / "PRODUCT.ZIP");
             continue;
         }
         if (medium == Medium::Cdrom) {
-            WriteIso(folder, out / "PRODUCT.ISO", product.label);
+            WriteIso(folder, staged / "PRODUCT.ISO", product.label);
             continue;
         }
         images.push_back("::/");
@@ -124,6 +122,10 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
         RunHostProgram(images, "mtools");
     }
     manifest.close();
+    if (!manifest) {
+        throw std::runtime_error("cannot write " + (staged / "MANIFEST.TXT").string());
+    }
+    built.PutInPlace();
     std::cout << out.string() << ": " << MediaOf(*product.format, layout.diskettes.size()) << ", "
               << layout.spaceNeeded << " bytes needed on the target\n";
     for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
@@ -134,7 +136,7 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
                       << "):";
         }
         for (const LaidFile& file : layout.diskettes[n - 1].files) {
-            std::cout << " " << file.name;
+            std::cout << " " << hosttext::Cp437ToUtf8(file.name);
         }
         std::cout << "\n";
     }

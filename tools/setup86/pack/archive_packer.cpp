@@ -27,6 +27,7 @@
 #include "platform/dos_files.h"
 #include "hosttext/cp437.h"
 #include "hosttext/dos_name_rules.h"
+#include "product/dos_file_size.h"
 #include "product/dos_names.h"
 #include "product/dos_time.h"
 
@@ -111,8 +112,10 @@ Archive ReadArchive(const std::string& path) {
     return result;
 }
 
+// The file's path in the archive, as a listing shows it.
 std::string EntryName(const archive::FileHeader& file) {
-    return file.directory[0] != 0 ? std::string(file.directory) + "\\" + file.name : file.name;
+    return hosttext::Cp437ToUtf8(
+        file.directory[0] != 0 ? std::string(file.directory) + "\\" + file.name : file.name);
 }
 
 }  // namespace
@@ -320,6 +323,9 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             }
         }
         if (entry.is_regular_file()) {
+            if (const std::string problem = DosFileSizeProblem(entry.path()); !problem.empty()) {
+                throw std::runtime_error(problem);
+            }
             files.push_back(entry.path());
         } else if (!entry.is_directory()) {
             throw std::runtime_error(entry.path().string() + " is neither a file nor a folder");
@@ -380,9 +386,6 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             std::rethrow_exception(failures[i]);
         }
         const std::vector<unsigned char>& bytes = contents[i];
-        if (bytes.size() > 0x7FFFFFFF) {
-            throw std::runtime_error(path.string() + " is too large for an archive");
-        }
         const auto [time, date] = DosTimeOf(path);
         file.time = time;
         file.date = date;

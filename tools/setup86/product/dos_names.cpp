@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "hosttext/cp437.h"
 #include "util/dos_device_names.h"
 
 namespace {
@@ -31,18 +32,21 @@ std::string DosNameProblem(const std::string& name, size_t& at) {
     }
     if (baseLength == 0 || baseLength > 8) {
         at = baseLength > 8 ? 8 : 0;
-        return "\"" + name + "\" is no 8.3 name: 1 to 8 characters before the dot";
+        return "\"" + hosttext::Cp437ToUtf8(name) +
+               "\" is no 8.3 name: 1 to 8 characters before the dot";
     }
     if (dot != std::string::npos && (name.size() - dot - 1 > 3 || name.size() == dot + 1)) {
         at = dot;
-        return "\"" + name + "\" is no 8.3 name: 1 to 3 characters after the dot";
+        return "\"" + hosttext::Cp437ToUtf8(name) +
+               "\" is no 8.3 name: 1 to 3 characters after the dot";
     }
     return DeviceNameProblem(name);
 }
 
 std::string DeviceNameProblem(const std::string& name) {
     if (dos_devices::IsDeviceName(name.c_str())) {
-        return "\"" + name + "\" is the name of a DOS device, which DOS opens instead of a file";
+        return "\"" + hosttext::Cp437ToUtf8(name) +
+               "\" is the name of a DOS device, which DOS opens instead of a file";
     }
     return "";
 }
@@ -65,4 +69,25 @@ std::string DosPathProblem(const std::string& path, size_t& at) {
         }
         start = end + 1;
     }
+}
+
+size_t BeyondAscii(const std::string& name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x80) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+std::string AsciiName(const std::string& name) {
+    // The plain letters of code page 437's letters from 0x80 (Ç) to 0xA5 (Ñ).
+    constexpr char Plain[] = "CUEAAAACEEEIIIAAEAAOOOUUYOU____FAIOUNN";
+    static_assert(sizeof Plain - 1 == 0xA6 - 0x80);
+    std::string ascii = name;
+    for (char& ch : ascii) {
+        const unsigned char code = static_cast<unsigned char>(ch);
+        ch = code < 0x80 ? ch : code < 0xA6 ? Plain[code - 0x80] : code == 0xE1 ? 'S' : '_';
+    }
+    return ascii;
 }

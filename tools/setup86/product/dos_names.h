@@ -11,3 +11,10 @@ std::string DosNameProblem(const std::string& name, size_t& at);
 std::string DeviceNameProblem(const std::string& name);
 // The same for a path of such names separated by backslashes (no drive, no leading one).
 std::string DosPathProblem(const std::string& path, size_t& at);
+// The index of the first character of a name or path (code page 437) beyond ASCII, which DOS
+// stores but DOSBox, whose drives are host folders, and a CD-ROM's names cannot hold;
+// std::string::npos when there is none.
+size_t BeyondAscii(const std::string& name);
+// The name in ASCII: each letter beyond it as its plain letter (Ä as A, ß as S), any other
+// character beyond it as _.
+std::string AsciiName(const std::string& name);

@@ -14,8 +14,9 @@ namespace {
 // The offset of the one block of what (its name in messages: "layout block") in data, or
 // std::string::npos when it has no start marker.
 size_t FindMarkedBlock(const std::vector<unsigned char>& data, const std::string& name,
-                       const std::string& what, const std::string& start, const std::string& end,
-                       size_t endOffset) {
+                       const std::string& what, BlockMarkers markers, size_t endOffset) {
+    const std::string start = markers.start;
+    const std::string end = markers.end;
     const std::string startMarker = "\x08" + start;
     const std::string endMarker = "\x08" + end;
     const auto found =
@@ -36,8 +37,8 @@ size_t FindMarkedBlock(const std::vector<unsigned char>& data, const std::string
 }
 
 size_t FindTexts(const std::vector<unsigned char>& data, const std::string& name, TextBlock block,
-                 const char* start, const char* end, size_t endOffset) {
-    const size_t at = FindMarkedBlock(data, name, "texts block", start, end, endOffset);
+                 BlockMarkers markers, size_t endOffset) {
+    const size_t at = FindMarkedBlock(data, name, "texts block", markers, endOffset);
     if (at == std::string::npos) {
         return at;
     }
@@ -53,25 +54,26 @@ size_t FindTexts(const std::vector<unsigned char>& data, const std::string& name
 }  // namespace
 
 size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::string& name) {
-    const size_t at = FindMarkedBlock(data, name, "install definition", "INSTBOS1", "INSTBOS2",
+    const size_t at = FindMarkedBlock(data, name, "install definition", DefinitionMarkers,
                                       offsetof(InstallDefinition, EndMarker));
     if (at == std::string::npos) {
-        throw std::runtime_error(name + " holds no install definition (no \"INSTBOS1\" marker)");
+        throw std::runtime_error(name + " holds no install definition (no \"" +
+                                 DefinitionMarkers.start + "\" marker)");
     }
     return at;
 }
 
 size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindMarkedBlock(data, name, "layout block", "INSTLAY1", "INSTLAY2",
+    return FindMarkedBlock(data, name, "layout block", LayoutMarkers,
                            offsetof(InstallLayout, EndMarker));
 }
 
 size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindTexts(data, name, TextBlock::Installer, "INSTTXT1", "INSTTXT2",
+    return FindTexts(data, name, TextBlock::Installer, InstallerTextsMarkers,
                      offsetof(InstallerTexts, EndMarker));
 }
 
 size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindTexts(data, name, TextBlock::Archive, "ARCTEXT1", "ARCTEXT2",
+    return FindTexts(data, name, TextBlock::Archive, ArchiveTextsMarkers,
                      offsetof(archive::ArchiveTexts, EndMarker));
 }

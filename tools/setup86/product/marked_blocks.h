@@ -9,6 +9,20 @@
 #include <string>
 #include <vector>
 
+// The eight letters of a block's start and end markers.
+struct BlockMarkers {
+    const char* start;
+    const char* end;
+};
+inline constexpr BlockMarkers DefinitionMarkers{"INSTBOS1", "INSTBOS2"};
+inline constexpr BlockMarkers LayoutMarkers{"INSTLAY1", "INSTLAY2"};
+inline constexpr BlockMarkers InstallerTextsMarkers{"INSTTXT1", "INSTTXT2"};
+inline constexpr BlockMarkers ArchiveTextsMarkers{"ARCTEXT1", "ARCTEXT2"};
+// Every block's, for the texts of a product, none of which may hold one: a program would then
+// hold a marker twice, and no block of it could be found.
+inline constexpr BlockMarkers AllBlockMarkers[] = {DefinitionMarkers, LayoutMarkers,
+                                                   InstallerTextsMarkers, ArchiveTextsMarkers};
+
 // The offset of the definition block in data (a program or a raw block); throws when there is
 // none.
 size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::string& name);

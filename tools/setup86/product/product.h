@@ -49,6 +49,7 @@ struct Product {
     InstallDefinition definition{};  // every field but the file table, which files holds
     std::vector<ProductEntry> files;
     std::optional<int64_t> spaceNeeded;  // given by the file; computed by the layout otherwise
+    FilePlace spaceNeededPlace;
     int64_t clusterBytes = 8192;         // the target disk's cluster, for that computation
     const DisketteFormat* format = nullptr;
     std::string label;  // the diskettes' volume label, before each one's number; empty: none

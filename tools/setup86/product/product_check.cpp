@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 
 #include "archive/archive_format.h"
-#include "common/file_bytes.h"
 #include "hosttext/cp437.h"
 #include "hosttext/dos_name_rules.h"
+#include "product/dos_file_size.h"
 #include "product/dos_names.h"
 #include "product/split_descriptor.h"
 
@@ -32,45 +33,30 @@ void Fail(Product& product, FilePlace place, const std::string& message) {
     product.diagnostics.push_back({place, true, message});
 }
 
+// A name or path of code page 437 as a message shows it.
+std::string Shown(const std::string& name) {
+    return hosttext::Cp437ToUtf8(name);
+}
+
+// A name or path that DOS stores but DOSBox cannot, nor a CD-ROM when the name is on the
+// medium, and the name to write instead.
+std::string BeyondAsciiWarning(const std::string& what, const std::string& name, bool onMedium) {
+    return what + " \"" + Shown(name) + "\" holds \"" + Shown(name.substr(BeyondAscii(name), 1)) +
+           "\", beyond ASCII: DOS keeps it, but DOSBox, whose drives are host folders, can neither "
+           "make nor find it" +
+           (onMedium ? ", and a CD-ROM cannot carry it" : "") + "; in ASCII, as " +
+           Shown(AsciiName(name)) + ", it installs everywhere";
+}
+
+// Whether an error was reported for the value at place: at it, or further on in its line.
 bool HasErrorAt(const Product& product, FilePlace place) {
     for (const Diagnostic& diagnostic : product.diagnostics) {
         if (diagnostic.error && diagnostic.place.line == place.line &&
-            diagnostic.place.column == place.column) {
+            diagnostic.place.column >= place.column) {
             return true;
         }
     }
     return false;
-}
-
-// A DOS path in a double-quoted TOML text whose backslashes made escapes (\t, \n, \b, ...):
-// what is wrong, with the text spelled as the author wrote it; empty when it holds no control
-// character.
-std::string EscapeProblem(const std::string& what, const std::string& path) {
-    std::string spelled;
-    bool control = false;
-    for (const char ch : path) {
-        const char* escape = ch == '\t'   ? "\\t"
-                             : ch == '\n' ? "\\n"
-                             : ch == '\b' ? "\\b"
-                             : ch == '\f' ? "\\f"
-                             : ch == '\r' ? "\\r"
-                                          : nullptr;
-        if (escape != nullptr || static_cast<unsigned char>(ch) < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(ch));
-            spelled += escape != nullptr ? escape : code;
-            control = true;
-        } else {
-            spelled += ch;
-        }
-    }
-    if (!control) {
-        return "";
-    }
-    return what + " \"" + spelled +
-           "\" holds control characters that TOML escapes made of its backslashes: a DOS path in "
-           "double quotes needs \\\\ for each backslash, or single quotes: '" +
-           spelled + "'";
 }
 
 void CheckDirectory(Product& product) {
@@ -78,11 +64,7 @@ void CheckDirectory(Product& product) {
     const std::string directory =
         TrimRight(std::string(reinterpret_cast<const char*>(field.chars), field.Length()));
     if (directory.empty()) {
-        return;  // reported as missing
-    }
-    if (const std::string problem = EscapeProblem("directory", directory); !problem.empty()) {
-        Fail(product, product.directoryPlace, problem);
-        return;
+        return;  // reported as missing, or refused as read
     }
     if (directory[0] >= 'a' && directory[0] <= 'z' && directory.size() > 1 && directory[1] == ':') {
         field.chars[0] = static_cast<uint8_t>(directory[0] - 'a' + 'A');
@@ -94,37 +76,47 @@ void CheckDirectory(Product& product) {
     if (directory.size() >= 2 && std::isalpha(static_cast<unsigned char>(directory[0])) &&
         directory[1] == ':' && (directory.size() == 2 || directory[2] != '\\')) {
         Fail(product, Inside(product.directoryPlace, 2),
-             "directory " + directory + " needs a backslash after the drive's colon: " +
-                 directory.substr(0, 2) + "\\" + directory.substr(2));
+             "directory " + Shown(directory) + " needs a backslash after the drive's colon: " +
+                 directory.substr(0, 2) + "\\" + Shown(directory.substr(2)));
         return;
     }
     if (directory.size() > 3 && directory.back() == '\\') {
         Fail(product, Inside(product.directoryPlace, directory.size() - 1),
-             "directory " + directory +
-                 " ends in a backslash: " + directory.substr(0, directory.size() - 1));
+             "directory " + Shown(directory) +
+                 " ends in a backslash: " + Shown(directory.substr(0, directory.size() - 1)));
         return;
     }
     if (directory.size() < 3 || !std::isalpha(static_cast<unsigned char>(directory[0])) ||
         directory[1] != ':' || directory[2] != '\\') {
         Fail(product, product.directoryPlace,
-             "directory is a full DOS path with its drive, as C:\\" + directory);
+             "directory is a full DOS path with its drive, as C:\\" + Shown(directory));
         return;
     }
     size_t at = 0;
     const std::string problem = DosPathProblem(directory.substr(3), at);
     if (directory.size() > 3 && !problem.empty()) {
         Fail(product, Inside(product.directoryPlace, at + 3), "directory: " + problem);
+        return;
+    }
+    if (const size_t beyond = BeyondAscii(directory); beyond != std::string::npos) {
+        Warn(product, Inside(product.directoryPlace, beyond),
+             BeyondAsciiWarning("directory", directory, false));
     }
 }
 
 // Whether the file is a self-extracting archive of ours: a program with our archive's signature
 // where its image ends (any version: a damaged or newer one is the archive program's to report).
 bool IsOurArchive(const std::filesystem::path& path) {
-    const std::string bytes = ReadFileBytes(path).value_or("");
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    const uint32_t payload = bytes.size() >= 6 ? archive::PayloadOffset(data) : 0;
-    return payload != 0 && payload + sizeof archive::Signature <= bytes.size() &&
-           std::memcmp(data + payload, archive::Signature, sizeof archive::Signature) == 0;
+    // Its MZ header and the bytes where the payload starts; the rest is never read.
+    std::ifstream in(path, std::ios::binary);
+    uint8_t header[6] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const uint32_t payload = in ? archive::PayloadOffset(header) : 0;
+    uint8_t signature[sizeof archive::Signature] = {};
+    in.seekg(payload);
+    in.read(reinterpret_cast<char*>(signature), sizeof signature);
+    return payload != 0 && in &&
+           std::memcmp(signature, archive::Signature, sizeof archive::Signature) == 0;
 }
 
 // The target paths that entries and the files of archive folders install, as DOS names them:
@@ -155,9 +147,13 @@ void CheckInstalledFiles(Product& product) {
         }
         std::sort(paths.begin(), paths.end());
         for (const std::string& path : paths) {
+            // Its files are unpacked on the target by the archive.
+            if (BeyondAscii(path) != std::string::npos) {
+                Warn(product, entry.sourcePlace, BeyondAsciiWarning("the archive's", path, false));
+            }
             if (sub.empty() && (path == "CONFIG.SYS" || path == "AUTOEXEC.BAT")) {
                 Warn(product, entry.sourcePlace,
-                     "the archive's " + path +
+                     "the archive's " + Shown(path) +
                          " is unpacked into the target directory and overwrites the user's own "
                          "when the target is a drive's root");
             }
@@ -165,8 +161,8 @@ void CheckInstalledFiles(Product& product) {
             const auto [first, fresh] = installer.emplace(target, i);
             if (!fresh) {
                 Warn(product, entry.sourcePlace,
-                     "the archive of entry " + std::to_string(i + 1) + " installs " + target +
-                         ", which entry " + std::to_string(first->second + 1) +
+                     "the archive of entry " + std::to_string(i + 1) + " installs " +
+                         Shown(target) + ", which entry " + std::to_string(first->second + 1) +
                          " installs too: the later one replaces it");
             }
         }
@@ -186,7 +182,7 @@ void CheckInstalledFiles(Product& product) {
         const auto other = installer.find(sub.empty() ? name : sub + "\\" + name);
         if (other != installer.end()) {
             Warn(product, entry.namePlace,
-                 "entry " + std::to_string(i + 1) + " installs " + other->first +
+                 "entry " + std::to_string(i + 1) + " installs " + Shown(other->first) +
                      ", which the archive of entry " + std::to_string(other->second + 1) +
                      " installs too: the later one replaces it");
         }
@@ -282,18 +278,21 @@ void CheckProduct(Product& product) {
         const std::string problem = DosNameProblem(entry.name, at);
         if (!problem.empty()) {
             Fail(product, Inside(entry.namePlace, at), problem);
+        } else if (const size_t beyond = BeyondAscii(entry.name); beyond != std::string::npos) {
+            Warn(product, Inside(entry.namePlace, beyond),
+                 BeyondAsciiWarning("the name", entry.name, true));
         }
         const std::string upper = hosttext::UpperDos(entry.name);
         if (entry.name.find(".si") != std::string::npos ||
             entry.name.find(".Si") != std::string::npos ||
             entry.name.find(".sI") != std::string::npos) {
             Warn(product, entry.namePlace,
-                 "\"" + entry.name +
+                 "\"" + Shown(entry.name) +
                      "\": the installer joins split files only for \".SI\" in "
                      "capitals");
         } else if (upper != entry.name) {
             Warn(product, entry.namePlace,
-                 "\"" + entry.name + "\": write file names in capitals, as DOS has them");
+                 "\"" + Shown(entry.name) + "\": write file names in capitals, as DOS has them");
         }
         // A split file is installed under the name its descriptor gives.
         std::string installed = upper;
@@ -309,19 +308,20 @@ void CheckProduct(Product& product) {
         }
         if (!entry.subDirectory.empty()) {
             const std::string sub = TrimRight(entry.subDirectory);
-            if (const std::string problem = EscapeProblem("subdirectory", sub); !problem.empty()) {
-                Fail(product, entry.subDirectoryPlace, problem);
-            } else if (sub[0] == '\\' || (sub.size() > 1 && sub[1] == ':')) {
+            if (sub[0] == '\\' || (sub.size() > 1 && sub[1] == ':')) {
                 Fail(product, entry.subDirectoryPlace,
                      "subdirectory is below the target directory: no drive, no leading \\");
             } else {
                 const std::string pathProblem = DosPathProblem(sub, at);
                 if (!pathProblem.empty()) {
                     Fail(product, Inside(entry.subDirectoryPlace, at), pathProblem);
+                } else if (const size_t beyond = BeyondAscii(sub); beyond != std::string::npos) {
+                    Warn(product, Inside(entry.subDirectoryPlace, beyond),
+                         BeyondAsciiWarning("subdirectory", sub, false));
                 }
                 if (("\\" + sub + "\\").find("\\..\\") != std::string::npos) {
                     Warn(product, entry.subDirectoryPlace,
-                         "subdirectory \"" + sub + "\" climbs out of the target directory");
+                         "subdirectory \"" + Shown(sub) + "\" climbs out of the target directory");
                 }
             }
         }
@@ -343,6 +343,9 @@ void CheckProduct(Product& product) {
         } else if (!runsItsCopy && !folder && !std::filesystem::is_regular_file(entry.source)) {
             Fail(product, entry.sourcePlace,
                  "the source " + entry.source.string() + " is not a file");
+        } else if (const std::string size = DosFileSizeProblem(entry.source);
+                   !runsItsCopy && !folder && !size.empty()) {
+            Fail(product, entry.sourcePlace, "the source " + size);
         } else if (entry.kind == KindArchive && !folder && !IsDescriptorName(upper) &&
                    !IsOurArchive(entry.source)) {
             Warn(product, entry.sourcePlace,

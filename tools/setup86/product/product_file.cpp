@@ -7,6 +7,7 @@
 
 #include "common/file_bytes.h"
 #include "product/definition_fields.h"
+#include "product/marked_blocks.h"
 #include "product/product_reader.h"
 #include "product/product_tables.h"
 
@@ -14,8 +15,8 @@ Product ParseProduct(const std::string& text, const std::string& path) {
     Product product;
     product.path = path;
     std::memset(static_cast<void*>(&product.definition), 0, sizeof product.definition);
-    StoreText(product.definition.StartMarker, "INSTBOS1");
-    StoreText(product.definition.EndMarker, "INSTBOS2");
+    StoreText(product.definition.StartMarker, DefinitionMarkers.start);
+    StoreText(product.definition.EndMarker, DefinitionMarkers.end);
     // A byte-order mark is not part of the text; without it columns count from the text.
     const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
     const std::string body = bom ? text.substr(3) : text;

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "hosttext/cp437.h"
+#include "hosttext/dos_name_rules.h"
 #include "hosttext/utf8.h"
+#include "product/marked_blocks.h"
 
 FilePlace PlaceOf(const toml::source_region& region) {
     return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
@@ -62,12 +64,28 @@ std::optional<std::string> ProductReader::Text(const toml::node& node, const std
         return std::nullopt;
     }
     const std::string utf8 = node.as_string()->get();
+    if (ControlCharacters(place, what, utf8)) {
+        return std::nullopt;
+    }
     std::string text;
     try {
         text = hosttext::Utf8ToCp437(utf8);
     } catch (const hosttext::NotInCp437&) {
         NotInCodePage(place, what, utf8);
         return std::nullopt;
+    }
+    const std::string upper = hosttext::UpperDos(text);
+    for (const BlockMarkers& markers : AllBlockMarkers) {
+        for (const std::string marker : {markers.start, markers.end}) {
+            if (upper.find(marker) != std::string::npos) {
+                Problem(place, what + " holds " + marker +
+                                   ", a marker of the blocks in INSTALL.EXE and the archives, "
+                                   "which a program holds once: write it otherwise (" +
+                                   marker.substr(0, 7) + "-" + marker.substr(7) +
+                                   " in a text, another name for a file)");
+                return std::nullopt;
+            }
+        }
     }
     if (static_cast<int>(text.size()) > width) {
         Problem(place, what + " is " + std::to_string(text.size()) +
@@ -128,6 +146,58 @@ void ProductReader::ParseFailed(const toml::parse_error& error) {
         message += " (a DOS path goes in 'single quotes', or with \\\\ in double ones)";
     }
     Problem(PlaceOf(error.source()), message);
+}
+
+bool ProductReader::ControlCharacters(FilePlace place, const std::string& what,
+                                      const std::string& utf8) {
+    // The text as TOML escapes spell it, and the place of its first control character.
+    std::string spelled;
+    bool found = false;
+    FilePlace first;
+    for (const char32_t code : hosttext::Utf8ToUnicode(utf8)) {
+        std::string character;
+        hosttext::AppendUtf8(character, code);
+        uint8_t ch = 0;
+        if (code >= 0x80 && hosttext::UnicodeToCp437(code, &ch) && (ch < 0x20 || ch == 0x7F)) {
+            // A character that code page 437 shows, whose byte DOS takes as a control code.
+            Problem(CharacterPlace(place, character),
+                    what + ": \"" + character + "\" is the byte " + std::to_string(ch) +
+                        " of code page 437, a control character in a DOS text (a line of "
+                        "CONFIG.SYS or AUTOEXEC.BAT, a line DOS prints): write another character");
+            return true;
+        }
+        if (code >= 0x20 && code != 0x7F) {
+            spelled += character;
+            continue;
+        }
+        const char* escape = code == '\t'   ? "\\t"
+                             : code == '\n' ? "\\n"
+                             : code == '\b' ? "\\b"
+                             : code == '\f' ? "\\f"
+                             : code == '\r' ? "\\r"
+                                            : nullptr;
+        char unicode[8];
+        std::snprintf(unicode, sizeof unicode, "\\u%04X", static_cast<unsigned>(code));
+        if (!found) {
+            found = true;
+            first = CharacterPlace(place, escape != nullptr ? escape : unicode);
+            if (code == '\t' && first.line == place.line && first.column == place.column) {
+                // Not written as an escape: a TAB typed into the text.
+                Problem(CharacterPlace(place, character),
+                        what + " holds a TAB, a control character in a DOS text: write blanks");
+                return true;
+            }
+        }
+        spelled += escape != nullptr ? escape : unicode;
+    }
+    if (!found) {
+        return false;
+    }
+    Problem(first, what + " \"" + spelled +
+                       "\" holds control characters that TOML escapes made of its backslashes: "
+                       "in double quotes write \\\\ for each backslash, or single quotes: '" +
+                       spelled + "'");
+    return true;
 }
 
 void ProductReader::NotInCodePage(FilePlace place, const std::string& what,

@@ -26,7 +26,8 @@ class ProductReader {
                   std::initializer_list<const char*> known);
     // The table name of root; nullptr when there is none, or when it is no table (told).
     const toml::table* Table(const toml::table& root, const char* name);
-    // A text of at most width characters in code page 437.
+    // A text of at most width characters in code page 437, with no control character and no
+    // block marker.
     std::optional<std::string> Text(const toml::node& node, const std::string& what, int width);
     std::optional<int64_t> Integer(const toml::table& table, const char* key, int64_t max);
     // A flag of the definition: FlagYes for true, 'N' for false or none.
@@ -84,6 +85,9 @@ class ProductReader {
     }
 
   private:
+    // Reports the text's first control character (below 32, and 127, as TOML escapes make them,
+    // or a character whose byte in code page 437 is one); true when it holds one.
+    bool ControlCharacters(FilePlace place, const std::string& what, const std::string& utf8);
     // Every character of utf8 that code page 437 lacks, each once, at the place of the first.
     void NotInCodePage(FilePlace place, const std::string& what, const std::string& utf8);
     // The column of a character in the line of place, at or after place; place itself when

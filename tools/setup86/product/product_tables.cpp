@@ -32,6 +32,7 @@ void ReadProductTable(ProductReader& reader, Product& product, const toml::table
     if (const auto space = reader.Integer(*table, "space_needed", MaxSpaceNeeded)) {
         StoreSpaceNeeded(d.SpaceNeeded, *space);
         product.spaceNeeded = *space;
+        product.spaceNeededPlace = PlaceOf(table->get("space_needed")->source());
     }
     if (const auto cluster = reader.Integer(*table, "cluster_size", 32768)) {
         if (*cluster < 512 || (*cluster & (*cluster - 1)) != 0) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "hosttext/cp437.h"
 #include "product/ready_texts.h"
@@ -244,6 +245,13 @@ std::string AnswerProblem(const TextBlocks& blocks) {
                : std::isupper(static_cast<unsigned char>(label[0])) ? label[0]
                                                                     : 0;
     };
+    for (const auto& [name, label] : {std::pair{"yes", yes}, std::pair{"no", no}}) {
+        if (label.find('|') != std::string::npos) {
+            return std::string(name) + " \"" + hosttext::Cp437ToUtf8(label) +
+                   "\" holds |, which parts the installer's list of answers into more than two: "
+                   "write it without";
+        }
+    }
     if (letter(yes) == 0 || letter(no) == 0) {
         return "yes and no each begin with a capital from A to Z: the key that answers it";
     }
