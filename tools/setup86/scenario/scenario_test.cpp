@@ -503,7 +503,8 @@ int TestScenarios(const TestArguments& arguments) {
             return signals.ExitCode();
         }
         if (arguments.update && problems.empty()) {
-            std::cout << "UPDATED " << name << "\n";
+            // What the run said goes with it: a program that failed unseen is recorded so.
+            std::cout << "UPDATED " << name << "\n" << details;
             ++passed;
         } else if (problems.empty()) {
             std::cout << "PASS " << name << "\n";
