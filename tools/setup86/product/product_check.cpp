@@ -117,16 +117,6 @@ void CheckDirectory(Product& product) {
     }
 }
 
-// Whether the file is a self-extracting archive of ours: a program with our archive's signature
-// where its image ends (any version: a damaged or newer one is the archive program's to report).
-bool IsOurArchive(const std::filesystem::path& path) {
-    const std::string bytes = ReadFileBytes(path).value_or("");
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    const uint32_t payload = bytes.size() >= 6 ? archive::PayloadOffset(data) : 0;
-    return payload != 0 && payload + sizeof archive::Signature <= bytes.size() &&
-           std::memcmp(data + payload, archive::Signature, sizeof archive::Signature) == 0;
-}
-
 // The target paths that entries and the files of archive folders install, as DOS names them:
 // a system file in the target itself, and a path that two of them install.
 void CheckInstalledFiles(Product& product) {
@@ -249,6 +239,14 @@ void CheckMacros(Product& product, std::map<int, std::set<int>>& questionReads) 
 }
 
 }  // namespace
+
+bool IsOurArchive(const std::filesystem::path& path) {
+    const std::string bytes = ReadFileBytes(path).value_or("");
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const uint32_t payload = bytes.size() >= 6 ? archive::PayloadOffset(data) : 0;
+    return payload != 0 && payload + sizeof archive::Signature <= bytes.size() &&
+           std::memcmp(data + payload, archive::Signature, sizeof archive::Signature) == 0;
+}
 
 void CheckProduct(Product& product) {
     if (HasErrors(product) && product.files.empty() && product.macroTexts.empty()) {
