@@ -169,7 +169,15 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:6:8: kind is \"copy\", \"archive\" or \"execute\""},
         {"[[file]]\nsource = \"PINBALL.EXE\"\n",
          "p.toml:5:1: a [[file]] needs a name (\"\" for a blank entry)"},
-        {"[[file]]\nname = \"GONE.EXE\"\n", "p.toml:5:8: the source *GONE.EXE is not a file"},
+        {"[[file]]\nname = \"GONE.EXE\"\n",
+         "p.toml:5:8: the source *GONE.EXE does not exist: without source, an entry's file is the "
+         "one of its name in the product file's folder (*); give source = \"PATH\""},
+        {"[[file]]\nname = \"MUSIC.EXE\"\nsource = \"musik\"\nkind = \"archive\"\n",
+         "p.toml:6:10: the source *musik does not exist: give the archive, or the folder that "
+         "build packs into it, from the product file's folder (*) or in full"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nsource = 'build\\pinball.exe'\n",
+         "p.toml:6:10: the source *build\\pinball.exe does not exist: a host path takes / between "
+         "its folders, as source = \"build/pinball.exe\""},
         {"[[file]]\nname = \"MANUAL.TXT\"\nsource = \"manual\"\n",
          "p.toml:6:10: the source *manual is a folder: only an archive entry packs one"},
         {"[[file]]\nname = \"PINBALL.EXE\"\nsubdirectory = '\\GAME'\n",

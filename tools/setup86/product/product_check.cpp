@@ -117,6 +117,38 @@ void CheckDirectory(Product& product) {
     }
 }
 
+// What is wrong with an entry's source that is no file (nor, for an archive, a folder), and
+// what to write instead.
+std::string SourceProblem(const Product& product, const ProductEntry& entry) {
+    const std::string source = entry.source.string();
+    std::error_code error;
+    if (std::filesystem::exists(entry.source, error)) {
+        return "the source " + source + " is neither a file nor a folder";
+    }
+    // A relative source is one name below the product's folder when written with backslashes.
+    std::string written = entry.source.filename().string();
+    if (written.find('\\') != std::string::npos) {
+        std::replace(written.begin(), written.end(), '\\', '/');
+        return "the source " + source +
+               " does not exist: a host path takes / between its folders, as source = \"" +
+               written + "\"";
+    }
+    const std::string folder =
+        std::filesystem::absolute(std::filesystem::path(product.path).parent_path()).string();
+    const bool given = entry.sourcePlace.line != entry.namePlace.line ||
+                       entry.sourcePlace.column != entry.namePlace.column;
+    if (!given) {
+        return "the source " + source +
+               " does not exist: without source, an entry's file is the one of its name in the "
+               "product file's folder (" +
+               folder + "); give source = \"PATH\", from that folder or in full";
+    }
+    return "the source " + source + " does not exist: give " +
+           (entry.kind == KindArchive ? "the archive, or the folder that build packs into it,"
+                                      : "the host file") +
+           " from the product file's folder (" + folder + ") or in full";
+}
+
 // The target paths that entries and the files of archive folders install, as DOS names them:
 // a system file in the target itself, and a path that two of them install.
 void CheckInstalledFiles(Product& product) {
@@ -339,8 +371,7 @@ void CheckProduct(Product& product) {
                  "the source " + entry.source.string() +
                      " is a folder: only an archive entry packs one");
         } else if (!runsItsCopy && !folder && !std::filesystem::is_regular_file(entry.source)) {
-            Fail(product, entry.sourcePlace,
-                 "the source " + entry.source.string() + " is not a file");
+            Fail(product, entry.sourcePlace, SourceProblem(product, entry));
         } else if (entry.kind == KindArchive && !folder && !IsDescriptorName(upper) &&
                    !IsOurArchive(entry.source)) {
             Warn(product, entry.sourcePlace,
