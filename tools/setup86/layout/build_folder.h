@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "product/product_file.h"
@@ -11,9 +12,13 @@
 // The manifest's own first line starts so; it is how an earlier build is known.
 constexpr char ManifestMark[] = "Built by setup86 build from ";
 
-// The folders and images a build of that many media writes: diskN and DISKn.IMG, or for a
-// product on one folder product, PRODUCT.ZIP and PRODUCT.ISO.
-std::vector<std::string> BuildOutputs(const DisketteFormat& format, size_t media);
+// The folder and the image of a product on one folder (its ZIP) or CD-ROM (its ISO 9660
+// image): NAME and NAME.ZIP or NAME.ISO when [diskettes] gives a name, else product and
+// PRODUCT.ZIP or PRODUCT.ISO.
+std::pair<std::string, std::string> ProductOutputs(const Product& product);
+// The folders and images a build of that many media writes: diskN and DISKn.IMG, or the
+// product's folder and image.
+std::vector<std::string> BuildOutputs(const Product& product, size_t media);
 // Makes out ready for a build that writes outputs (and MANIFEST.TXT): the earlier build's
 // folders, images and manifest removed, after everything in the way has been looked at. Throws
 // std::runtime_error, having removed nothing, when out holds the product file or a source, lies

@@ -64,7 +64,8 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
         PutInstallerBlocks(program, ProgramName, blocks);
         const fs::path out = outDir;
         const Medium medium = product.format->medium;
-        PrepareBuildFolder(out, product, BuildOutputs(*product.format, layout.diskettes.size()));
+        PrepareBuildFolder(out, product, BuildOutputs(product, layout.diskettes.size()));
+        const auto [productFolder, productImage] = ProductOutputs(product);
         std::ofstream manifest(out / "MANIFEST.TXT", std::ios::binary);
         manifest << ManifestMark << fs::path(productPath).filename().string() << ": "
                  << MediaOf(*product.format, layout.diskettes.size()) << ", " << layout.spaceNeeded
@@ -78,9 +79,11 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
         for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
             const Diskette& diskette = layout.diskettes[n - 1];
             const fs::path folder =
-                out / (medium == Medium::Diskettes ? "disk" + std::to_string(n) : "product");
+                out / (medium == Medium::Diskettes ? "disk" + std::to_string(n) : productFolder);
             manifest << "\r\n"
-                     << (medium == Medium::Diskettes ? "DISK" + std::to_string(n) : "PRODUCT")
+                     << (medium == Medium::Diskettes ? "DISK" + std::to_string(n)
+                         : product.name.empty()      ? std::string("PRODUCT")
+                                                     : "PRODUCT " + product.name)
                      << "\r\n"
                      << std::flush;
             fs::create_directories(folder);
@@ -104,11 +107,11 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
                 images.push_back(target.string());
             }
             if (medium == Medium::Folder) {
-                WriteZip(folder, out / "PRODUCT.ZIP");
+                WriteZip(folder, out / productImage);
                 continue;
             }
             if (medium == Medium::Cdrom) {
-                WriteIso(folder, out / "PRODUCT.ISO", product.label);
+                WriteIso(folder, out / productImage, product.label);
                 continue;
             }
             images.push_back("::/");
@@ -132,8 +135,7 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
             if (medium == Medium::Diskettes) {
                 std::cout << "  disk" << n << " (DISK" << n << ".IMG):";
             } else {
-                std::cout << "  product ("
-                          << (medium == Medium::Folder ? "PRODUCT.ZIP" : "PRODUCT.ISO") << "):";
+                std::cout << "  " << productFolder << " (" << productImage << "):";
             }
             for (const LaidFile& file : layout.diskettes[n - 1].files) {
                 std::cout << " " << file.name;
