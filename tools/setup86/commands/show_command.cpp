@@ -21,7 +21,8 @@ Command AddShowCommand(CLI::App& setup86) {
                 try {
                     // Only a product file gives the archives' texts, and only a program a layout.
                     const InstallerBlocks blocks = ReadDefinitionFile(*path);
-                    std::cout << ShowProduct(blocks.definition)
+                    std::cout << ShowProduct(blocks.definition,
+                                             blocks.diskettes ? &*blocks.diskettes : nullptr)
                               << TextsTable(blocks.texts, false, true) << ShowLayout(blocks.layout);
                 } catch (const std::exception& error) {
                     std::cerr << "setup86 show: " << error.what() << "\n";
