@@ -35,7 +35,8 @@ std::vector<unsigned char> TwoFiles(const Folder& folder, size_t* firstHeader) {
     folder.Write("files/README.TXT", std::string(3000, 'r'));
     folder.Write("files/DOC/MANUAL.TXT", "The manual.\r\n");
     uint64_t unpacked = 0;
-    std::vector<unsigned char> archive = PackFolder(folder.path / "files", ArchiveStub(), &unpacked);
+    std::vector<unsigned char> archive =
+        PackFolder(folder.path / "files", ArchiveStub(), &unpacked);
     fs::remove_all(folder.path / "files");
     *firstHeader = ArchiveStub().size() + sizeof(archive::ArchiveHeader);
     return archive;
@@ -125,8 +126,9 @@ TEST(ArchiveSources, CheckTestsAnArchiveMadeBeforeAsTheArchiveProgramWould) {
         const char* expected;  // after the file's path, at line 6 column 10; empty: no problem
     } cases[] = {
         {"GOOD.EXE", ""},
-        {"CUT.EXE", "CUT.EXE is not an intact archive: it ends early: on every PC the archive "
-                    "program stops there as damaged"},
+        {"CUT.EXE",
+         "CUT.EXE is not an intact archive: it ends early: on every PC the archive "
+         "program stops there as damaged"},
         {"CRC.EXE", "CRC.EXE: file 1, DOC\\MANUAL.TXT, does not unpack to its size and CRC-32"},
         {"DEVICE.EXE", "DEVICE.EXE: file 1 is named AUX\\MANUAL.TXT, a DOS device"},
     };

@@ -105,8 +105,11 @@ TEST(RoundTrip, ShowWritesTheDiskettesTableBack) {
         const char* name;
     } cases[] = {
         {"[diskettes]\nformat = \"360K\"\nlabel = \"PINBALL\"\n", "360K", "PINBALL", {}, ""},
-        {"[diskettes]\nformat = \"720K\"\nlabels = [\"GAME\", \"TABLES 2\"]\n", "720K", "",
-         {"GAME", "TABLES 2"}, ""},
+        {"[diskettes]\nformat = \"720K\"\nlabels = [\"GAME\", \"TABLES 2\"]\n",
+         "720K",
+         "",
+         {"GAME", "TABLES 2"},
+         ""},
         {"[diskettes]\nformat = \"folder\"\nname = \"PINBALL\"\n", "folder", "", {}, "PINBALL"},
         {"", "1.44M", "", {}, ""},
     };

@@ -210,8 +210,7 @@ std::string ArchiveDamage(const std::string& path) {
         auto decoder = std::make_unique<archive::Decoder>();
         for (size_t i = 0; i < found.files.size(); ++i) {
             if (!TestFile(*decoder, found.header, found.files[i], found.packed[i])) {
-                return path + ": file " + std::to_string(i + 1) + ", " +
-                       EntryName(found.files[i]) +
+                return path + ": file " + std::to_string(i + 1) + ", " + EntryName(found.files[i]) +
                        ", does not unpack to its size and CRC-32";
             }
         }

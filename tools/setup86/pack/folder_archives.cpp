@@ -144,10 +144,9 @@ void TestArchiveSources(Product& product) {
         if (const std::string damage = ArchiveDamage(entry.source.string()); !damage.empty()) {
             product.diagnostics.push_back(
                 {entry.sourcePlace, true,
-                 damage +
-                     ": on every PC the archive program stops there as damaged, and the "
-                     "installer with its decompression error; pack the archive again (setup86 "
-                     "pack)"});
+                 damage + ": on every PC the archive program stops there as damaged, and the "
+                          "installer with its decompression error; pack the archive again (setup86 "
+                          "pack)"});
         }
     }
 }

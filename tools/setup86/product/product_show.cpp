@@ -134,8 +134,7 @@ std::string ShowProduct(const InstallDefinition& d, const DiskettesTable* disket
     Lines(out, "note", d.RebootNote);
     out << "\n[diskettes]\n";
     if (diskettes == nullptr) {
-        out << "format = \"1.44M\"  # a program keeps no medium: " << DisketteFormatNames()
-            << "\n";
+        out << "format = \"1.44M\"  # a program keeps no medium: " << DisketteFormatNames() << "\n";
         return out.str();
     }
     out << "format = " << Plain(diskettes->format) << "\n";

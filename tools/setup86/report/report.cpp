@@ -171,9 +171,8 @@ std::string Heading(const RunRecord& run, size_t index, const std::string& note 
 
 std::string EndHtml(const RunRecord& run, const std::string& who) {
     return LogHtml(run.logAtEnd) + NotesHtml(run.notesAtEnd) + ActionHtml(run.actionsAtEnd) +
-           "<div class=\"exit\">" + who +
-           "exit code " + std::to_string(run.exitCode) + ": " + ExitMeaning(run.exitCode) +
-           "</div>";
+           "<div class=\"exit\">" + who + "exit code " + std::to_string(run.exitCode) + ": " +
+           ExitMeaning(run.exitCode) + "</div>";
 }
 
 std::string Storyboard(const RunRecord& run) {

@@ -130,8 +130,7 @@ std::string FailureText(const sim::ChildFailure& failure) {
                           : failure.startError == platform::DosPathNotFound ? ": path not found"
                           : failure.startError == 11 ? ": bad format, not a program DOS loads"
                                                      : "";
-    return path + " did not start (DOS error " + std::to_string(failure.startError) + meaning +
-           ")";
+    return path + " did not start (DOS error " + std::to_string(failure.startError) + meaning + ")";
 }
 
 }  // namespace
@@ -141,7 +140,7 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     // A run of its own (not one beside DOSBox's) says which real DOS programs it could not run.
     const bool ownRun = record == nullptr;
     std::vector<std::pair<std::string, bool>> dosPrograms;  // and whether it is damaged
-    std::vector<sim::ChildFailure> failures;  // each by its full DOS path
+    std::vector<sim::ChildFailure> failures;                // each by its full DOS path
     RunRecord ownRecord;
     if (record == nullptr && options.report) {
         record = &ownRecord;
@@ -274,7 +273,8 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     for (const sim::ChildFailure& failure : failures) {
         // A real DOS program's failed start is said above.
         const std::pair<std::string, bool> real{failure.path, false};
-        if (ownRun && std::find(dosPrograms.begin(), dosPrograms.end(), real) == dosPrograms.end()) {
+        if (ownRun &&
+            std::find(dosPrograms.begin(), dosPrograms.end(), real) == dosPrograms.end()) {
             std::cerr << "setup86 run: " << FailureText(failure)
                       << "; the installer went on without a word, as it does on DOS\n";
         }

@@ -324,9 +324,8 @@ class ScenarioRun {
         std::string drive;
         line >> where >> drive;
         if (where == "cdrom" && drive.size() == 1) {
-            command.insert(command.end(),
-                           {"--cdrom", drive + "=" + iso.string(), "--program",
-                            drive + ":\\INSTALL.EXE"});
+            command.insert(command.end(), {"--cdrom", drive + "=" + iso.string(), "--program",
+                                           drive + ":\\INSTALL.EXE"});
             return "";
         }
         if (where.size() < 4 || where.rfind("C:\\", 0) != 0) {
