@@ -1,5 +1,7 @@
 #include "archive/archive_format.h"
 
+#include "util/dos_device_names.h"
+
 namespace archive {
 
 namespace {
@@ -52,6 +54,12 @@ int Length(const char* text, int size) {
     return -1;
 }
 
+// A name of a DOS device (CON.CFG, AUX\DATA.TXT) could never be unpacked: DOS would write the
+// file to the device. Out of line, the DOS program's smaller.
+[[gnu::noinline]] bool NamesDevice(const FileHeader& header) {
+    return dos_devices::IsDeviceName(header.name) || dos_devices::HasDeviceName(header.directory);
+}
+
 }  // namespace
 
 bool ValidArchiveHeader(const ArchiveHeader& header) {
@@ -71,7 +79,7 @@ bool ValidFileHeader(const FileHeader& header, uint8_t version) {
         return false;
     }
     const int directoryLength = Length(header.directory, sizeof header.directory);
-    if (directoryLength < 0) {
+    if (directoryLength < 0 || NamesDevice(header)) {
         return false;
     }
     for (int i = 0; i < directoryLength;) {

@@ -56,7 +56,8 @@ constexpr uint8_t KeptAttributes = 0x27;  // read-only, hidden, system, archive
 bool ValidArchiveHeader(const ArchiveHeader& header);
 // The entry names a file below the current directory: an 8.3 name, and a directory of 8.3
 // components separated by single backslashes, with no drive, no "." or "..", no leading or
-// trailing backslash, and no character DOS refuses in a name; a known method (solid files only
+// trailing backslash, no character DOS refuses in a name and no name of a DOS device (CON,
+// NUL\A.TXT, CLOCK$, with or without an extension); a known method (solid files only
 // in an archive of version 2), and a stored file's packed size equal to its size.
 bool ValidFileHeader(const FileHeader& header, uint8_t version = FormatVersion);
 

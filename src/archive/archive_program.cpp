@@ -7,7 +7,6 @@
 #include "platform/dos_files.h"
 #include "platform/standard_io.h"
 #include "util/dos_call.h"
-#include "util/dos_device_names.h"
 
 namespace archive {
 
@@ -133,12 +132,6 @@ void EntryPath(const FileHeader& file, char* path) {
         path[length++] = file.name[i];
     }
     path[length] = 0;
-}
-
-// A header that names a DOS device (CON.CFG, AUX\DATA.TXT) could never be unpacked: DOS would
-// write the file to the device. Such an archive is damaged.
-[[gnu::noinline]] bool NamesDevice(const FileHeader& file) {
-    return dos_devices::IsDeviceName(file.name) || dos_devices::HasDeviceName(file.directory);
 }
 
 bool IsDirectory(const char* path) {
@@ -355,8 +348,7 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     uint16_t totalHigh = 0;  // the total's multiples of 4 GB
     for (uint16_t i = 0; intact && code == ExitUnpacked && i < header.fileCount; ++i) {
         FileHeader file;
-        intact = ReadWhole(&file, sizeof file) && ValidFileHeader(file, header.version) &&
-                 !NamesDevice(file);
+        intact = ReadWhole(&file, sizeof file) && ValidFileHeader(file, header.version);
         if (!intact) {
             break;
         }

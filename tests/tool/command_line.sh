@@ -78,6 +78,8 @@ cases=(
   "202|setup86 dosbox: --program C:\\DOWNLOAD\\INSTALL.EXE: the folder of drive C holds no such program|dosbox --drive C=$work/c --program C:\\DOWNLOAD\\INSTALL.EXE --keys Esc"
   "202|setup86 dosbox: the installer starts from the root of the diskette drive of --disks, from a folder of --drive or from a --cdrom|dosbox --disks A=$work/a --program A:\\SUB\\INSTALL.EXE --keys Esc"
   "202|--cdrom: $work/none.iso: no such image|run --cdrom D=$work/none.iso"
+  "202|the key script's disk=3: --disks A holds 2 diskettes, disk=1 to disk=2 (disk=0 takes it out)|run --disks A=$work/a,$work/c3 --keys disk=3"
+  "202|the key script's disk=2 changes the diskette of --disks, and there is none|dosbox --drive C=$work/c --keys disk=2"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r code text arguments <<< "$case"

@@ -2,7 +2,8 @@
 # The example product shipped beyond diskettes: built as a folder (with its ZIP) and as a CD-ROM
 # image, installed from C:\DOWNLOAD\ and from D:\ with every file byte for byte its source, and
 # a folder that lacks a file ends in the error box that names it, with no diskette prompt, as a
-# failed installation. With --dosbox the same runs happen in DOSBox.
+# failed installation; [diskettes] name names the folder and the image, and a later build knows
+# them. With --dosbox the same runs happen in DOSBox.
 # Usage: media.sh SETUP86 SOURCE_DIR [--dosbox]
 set -u
 setup86="$1"; source_dir="$2"; command=run
@@ -104,4 +105,15 @@ check "a missing file in the folder is an error box that names it and the folder
   'grep -rq "Error - TABLES.DAT not found in C:\\\\DOWNLOAD\\\\" "$work/s3"'
 check "and the installation ends as failed (212), with no diskette prompt" \
   '[ $code -eq 212 ] && ! grep -rq "Place Disk\|Insert disk" "$work/s3"'
+if [ $command = run ]; then
+  printf 'name = "PINBALL"\n' >> "$work/folder/product.toml"
+  printf 'name = "PINBALL"\n' >> "$work/cdrom/product.toml"
+  "$setup86" build "$work/folder/product.toml" --out "$work/dist" > "$work/named.txt" 2>&1
+  check "a named build replaces the earlier one with its folder and ZIP" \
+    '[ -f "$work/dist/PINBALL/INSTALL.EXE" ] && [ -f "$work/dist/PINBALL.ZIP" ] && [ ! -e "$work/dist/product" ] && [ ! -e "$work/dist/PRODUCT.ZIP" ] && grep -q "^  PINBALL (PINBALL.ZIP):" "$work/named.txt" && grep -q "^PRODUCT PINBALL" "$work/dist/MANIFEST.TXT"'
+  "$setup86" build "$work/folder/product.toml" --out "$work/dist" > "$work/named.txt" 2>&1
+  check "and a build after it knows them as its own" '[ $? -eq 0 ] && [ -f "$work/dist/PINBALL.ZIP" ]'
+  "$setup86" build "$work/cdrom/product.toml" --out "$work/cd" > /dev/null 2>&1
+  check "a named CD-ROM image" '[ -f "$work/cd/PINBALL.ISO" ] && [ ! -e "$work/cd/PRODUCT.ISO" ]'
+fi
 exit $failed

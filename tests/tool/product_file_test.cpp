@@ -217,7 +217,15 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
          "p.toml:6:8: kind is \"copy\", \"archive\" or \"execute\""},
         {"[[file]]\nsource = \"PINBALL.EXE\"\n",
          "p.toml:5:1: a [[file]] needs a name (\"\" for a blank entry)"},
-        {"[[file]]\nname = \"GONE.EXE\"\n", "p.toml:5:8: the source *GONE.EXE is not a file"},
+        {"[[file]]\nname = \"GONE.EXE\"\n",
+         "p.toml:5:8: the source *GONE.EXE does not exist: without source, an entry's file is the "
+         "one of its name in the product file's folder (*); give source = \"PATH\""},
+        {"[[file]]\nname = \"MUSIC.EXE\"\nsource = \"musik\"\nkind = \"archive\"\n",
+         "p.toml:6:10: the source *musik does not exist: give the archive, or the folder that "
+         "build packs into it, from the product file's folder (*) or in full"},
+        {"[[file]]\nname = \"PINBALL.EXE\"\nsource = 'build\\pinball.exe'\n",
+         "p.toml:6:10: the source *build\\pinball.exe does not exist: a host path takes / between "
+         "its folders, as source = \"build/pinball.exe\""},
         {"[[file]]\nname = \"HUGE.DAT\"\n",
          "p.toml:5:8: the source *HUGE.DAT is 2147483648 bytes: DOS keeps no file of 2 GB "
          "(2147483648 bytes) or more on its disks; ship it as files below that size"},
@@ -242,6 +250,9 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
         {"[restart]\noffer = 1\n", "p.toml:5:9: offer is true or false"},
         {"[diskettes]\nformat = \"800K\"\n",
          "p.toml:5:10: format is one of 360K, 720K, 1.2M, 1.44M, 2.88M"},
+        {"[diskettes]\nname = \"pinball\"\n",
+         "p.toml:5:8: name is 1 to 8 capitals, digits, - and _, and no DOS device's"},
+        {"[diskettes]\nname = \"PRN\"\n", "p.toml:5:8: name is 1 to 8 capitals"},
         {"[diskettes]\nlabel = \"PIN.BALL\"\n",
          "p.toml:5:13: a volume label holds capitals, digits, blanks, - and _"},
         {"[diskettes]\nlabel = \"ACME PINBALL\"\n",

@@ -111,7 +111,7 @@ TEST(ProductTexts, ALanguageThenTextsOnTopFillBothBlocks) {
                                          "p.toml");
     ASSERT_EQ(All(product), "");
     EXPECT_EQ(Stored(product, "place_disk"), "Diskette \x01 in \x02: bitte");
-    EXPECT_EQ(Stored(product, "loading"), " Lade \x03\x01 von Laufwerk \x02   ...");
+    EXPECT_EQ(Stored(product, "loading"), " Lade \x03\x01 von Laufwerk \x02:");
     // Yes and No as wide as each other; the archives answer J too.
     EXPECT_EQ(Stored(product, "yes"), "Ja");
     EXPECT_EQ(Stored(product, "no"), "N\x94");
@@ -121,7 +121,7 @@ TEST(ProductTexts, ALanguageThenTextsOnTopFillBothBlocks) {
     const std::string shown = TextsTable(product.texts, false, true);
     EXPECT_NE(shown.find("place_disk = \"Diskette {disk} in {drive}: bitte\"\n"), std::string::npos)
         << shown;
-    EXPECT_NE(shown.find("loading = \"{blink} Lade {/blink}{file} von Laufwerk {drive}   ...\"\n"),
+    EXPECT_NE(shown.find("loading = \"{blink} Lade {/blink}{file} von Laufwerk {drive}:\"\n"),
               std::string::npos);
     EXPECT_EQ(TextsTable(TextBlocks(), false, true), "") << "English differs from nothing";
 }

@@ -1,12 +1,14 @@
 // "setup86 show" then build gives the same definition block, byte for byte.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "product/definition_fields.h"
+#include "product/definition_file.h"
 #include "product/product_file.h"
 #include "product/product_show.h"
 
@@ -88,6 +90,50 @@ TEST(RoundTrip, ShowWritesANumberTextBuildWouldNotWriteWithAComment) {
     InstallDefinition d = Definition;
     StoreText(d.SpaceNeeded, "0");
     EXPECT_NE(ShowProduct(d).find("space_needed = 0  # stored as \"0\"\n"), std::string::npos);
+}
+
+// A shown product file rebuilds for its medium, or for another once format is changed: show
+// writes [diskettes] back as the product file gave it, and a program's with the default.
+TEST(RoundTrip, ShowWritesTheDiskettesTableBack) {
+    const fs::path folder = fs::temp_directory_path() / ("round_trip_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const struct {
+        const char* table;  // a [diskettes] table, "" for none
+        const char* format;
+        const char* label;
+        std::vector<std::string> labels;
+        const char* name;
+    } cases[] = {
+        {"[diskettes]\nformat = \"360K\"\nlabel = \"PINBALL\"\n", "360K", "PINBALL", {}, ""},
+        {"[diskettes]\nformat = \"720K\"\nlabels = [\"GAME\", \"TABLES 2\"]\n",
+         "720K",
+         "",
+         {"GAME", "TABLES 2"},
+         ""},
+        {"[diskettes]\nformat = \"folder\"\nname = \"PINBALL\"\n", "folder", "", {}, "PINBALL"},
+        {"", "1.44M", "", {}, ""},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder / "p.toml";
+        std::ofstream(file) << "[product]\ntitle = \"P\"\ndirectory = 'C:\\P'\n[[file]]\n"
+                               "name = \"A.TXT\"\n"
+                            << c.table;
+        const InstallerBlocks blocks = ReadDefinitionFile(file.string());
+        ASSERT_TRUE(blocks.diskettes.has_value());
+        const std::string shown = ShowProduct(blocks.definition, &*blocks.diskettes);
+        const Product product = ParseProduct(shown, "shown.toml");
+        EXPECT_FALSE(HasErrors(product)) << shown;
+        EXPECT_EQ(std::string(product.format->name), c.format) << shown;
+        EXPECT_EQ(product.label, c.label) << shown;
+        EXPECT_EQ(product.labels, c.labels) << shown;
+        EXPECT_EQ(product.name, c.name) << shown;
+    }
+    fs::remove_all(folder);
+    const std::string program = ShowProduct(Definition);
+    EXPECT_NE(program.find("\n[diskettes]\nformat = \"1.44M\"  # a program keeps no medium: "
+                           "360K, 720K, 1.2M, 1.44M, 2.88M, folder, cdrom\n"),
+              std::string::npos)
+        << program;
 }
 
 }  // namespace

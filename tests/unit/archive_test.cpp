@@ -206,6 +206,12 @@ TEST(ArchiveFormatTest, FileHeadersNameOnlyFilesBelowTheCurrentDirectory) {
         {"A.TXT", "D O", false},
         {"A.B.C", "", false},
         {"A.", "", false},
+        {"CON", "", false},
+        {"CLOCK$", "", false},
+        {"nul.txt", "", false},
+        {"A.TXT", "NUL", false},
+        {"A.TXT", "DOC\\LPT1.X", false},
+        {"CONX", "DOC\\COM0", true},
     };
     for (const Case& c : cases) {
         archive::FileHeader header{};

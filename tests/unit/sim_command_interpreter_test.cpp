@@ -126,4 +126,33 @@ TEST_F(InterpreterTest, RealAndDamagedDosProgramsAreToldApart) {
     }
 }
 
+// The program hears of its own children that fail, not of those a batch file runs, whose
+// results are the batch file's to judge.
+TEST_F(InterpreterTest, OnlyTheProgramsOwnFailedChildrenAreTold) {
+    WriteFile(root / "a" / "THREE.EXE", "#!sim-child\nexit 3\n");
+    WriteFile(root / "a" / "RUNS.BAT", "A:\\THREE.EXE\r\nA:\\NONE.EXE\r\n");
+    const struct {
+        const char* path;
+        const char* tail;
+        std::vector<std::string> told;  // "PATH start error/exit code"
+    } cases[] = {
+        {"A:\\THREE.EXE", "", {"A:\\THREE.EXE 0/3"}},
+        {"A:\\NONE.EXE", "", {"A:\\NONE.EXE 2/0"}},
+        {"A:\\DATA.P01", "", {"A:\\DATA.P01 11/0"}},
+        {"C:\\COMMAND.COM", "/C A:\\RUNS.BAT", {}},
+        {"C:\\COMMAND.COM", "/C A:\\NONE.BAT X", {"A:\\NONE.BAT 2/0"}},
+        {"C:\\COMMAND.COM", "/C copy A:\\NONE.TXT > Nul", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> told;
+        pc.onChildFailed = [&told](const sim::ChildFailure& failure) {
+            EXPECT_FALSE(failure.captured);
+            told.push_back(failure.path + " " + std::to_string(failure.startError) + "/" +
+                           std::to_string(failure.exitCode));
+        };
+        static_cast<void>(platform::DosExecute(c.path, c.tail));
+        EXPECT_EQ(told, c.told) << c.path << " " << c.tail;
+    }
+}
+
 }  // namespace

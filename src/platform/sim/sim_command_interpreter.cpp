@@ -153,6 +153,9 @@ class Interpreter {
             return;
         }
         Print("Bad command or file name");
+        if (depth == 0) {
+            pc_.ChildFailed(name, platform::DosFileNotFound, 0);
+        }
     }
 
     void Batch(const std::string& path, const std::vector<std::string>& words, int depth) {

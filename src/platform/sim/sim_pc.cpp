@@ -136,7 +136,19 @@ bool IntactMzHeader(const std::string& file) {
 
 }  // namespace
 
+void SimPc::ChildFailed(const std::string& path, uint16_t startError, uint8_t exitCode) {
+    if (childDepth_ == 1 && onChildFailed) {
+        onChildFailed({path, startError, exitCode, consoleHook != nullptr});
+    }
+}
+
 uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
+    // Counted down however the child ends.
+    struct Depth {
+        explicit Depth(int& depth) : depth_(++depth) {}
+        ~Depth() { --depth_; }
+        int& depth_;
+    } depth(childDepth_);
     const std::string program = path.empty() ? "" : disks.CanonicalPath(path);
     if (!program.empty() && commandInterpreterPresent &&
         program == disks.CanonicalPath(commandInterpreter)) {
@@ -145,13 +157,17 @@ uint16_t SimPc::Execute(const std::string& path, const std::string& tail) {
         return 0;
     }
     Log("run " + path + (tail.empty() ? "" : " " + tail));
-    auto finish = [this](uint8_t code) {
+    auto finish = [this, &path](uint8_t code) {
         childReturnCode = code;
         Log("exit code " + std::to_string(code));
+        if (code != 0) {
+            ChildFailed(path, 0, code);
+        }
         return uint16_t{0};
     };
-    auto startError = [this](uint16_t error) {
+    auto startError = [this, &path](uint16_t error) {
         Log("start error " + std::to_string(error));
+        ChildFailed(path, error, 0);
         return error;
     };
     if (auto host = programs.find(program); !program.empty() && host != programs.end()) {

@@ -29,6 +29,15 @@ struct ProgramEnded {
     int code;
 };
 
+// A program that the program itself started (not one that a child started, such as a batch
+// file's) and that did not start or ended with an exit code other than 0.
+struct ChildFailure {
+    std::string path;     // as the program named it
+    uint16_t startError;  // the DOS error of the start; 0: it ran
+    uint8_t exitCode;
+    bool captured;  // its console output went to the runner's hook
+};
+
 // The key script is used up (or stuck) while the program waits for the user.
 struct ScriptExhausted : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -66,6 +75,10 @@ class SimPc {
     // run it, and its start fails as that of a file DOS cannot load. damaged: its MZ header
     // does not fit the file, so that DOS could not load it either.
     std::function<void(const std::string& path, bool damaged)> onDosProgram;
+    // Told of each child of the program that did not start or failed; a command interpreter's
+    // "Bad command or file name" for the command it was given counts as a start of that
+    // command's file that failed with DOS error 2.
+    std::function<void(const ChildFailure&)> onChildFailed;
     bool consoleVectorNoted = false;
     // The runner's handler while its console hook is in place.
     platform::ConsoleHandler consoleHook = nullptr;
@@ -99,6 +112,8 @@ class SimPc {
     void CheckBreak();
     // DOS function 4B00h: the error of the start, 0 when the child ran.
     uint16_t Execute(const std::string& path, const std::string& tail);
+    // A child's start or run failed: onChildFailed is told when the child is the program's own.
+    void ChildFailed(const std::string& path, uint16_t startError, uint8_t exitCode);
     // A child's console request: function 02h, 08h, 09h or 40h (on handle). Captured while the
     // runner's hook is in place, else carried out as DOS would. Returns the key of 08h.
     uint8_t ChildConsole(uint8_t function, uint16_t handle, const std::string& bytes);
@@ -112,6 +127,7 @@ class SimPc {
     uint64_t speakerSince_ = 0;
     uint64_t idleWithoutProgress_ = 0;
     uint64_t lastProgressTime_ = 0;
+    int childDepth_ = 0;  // the children running: 1 while one of the program's own runs
 };
 
 // The SimPc the platform functions act on; there is one at a time.

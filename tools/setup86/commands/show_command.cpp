@@ -19,8 +19,9 @@ Command AddShowCommand(CLI::App& setup86) {
     return {show, [path] {
                 // Only a product file gives the archives' texts, and only a program a layout.
                 const InstallerBlocks blocks = ReadDefinitionFile(*path);
-                std::cout << ShowProduct(blocks.definition) << TextsTable(blocks.texts, false, true)
-                          << ShowLayout(blocks.layout);
+                std::cout << ShowProduct(blocks.definition,
+                                         blocks.diskettes ? &*blocks.diskettes : nullptr)
+                          << TextsTable(blocks.texts, false, true) << ShowLayout(blocks.layout);
                 return 0;
             }};
 }

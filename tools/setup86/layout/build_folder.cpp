@@ -34,6 +34,12 @@ bool ReadManifest(const fs::path& manifest, EarlierBuild* earlier) {
         }
         if (line == "PRODUCT") {
             files = &earlier->diskettes["product"];
+        } else if (line.rfind("PRODUCT ", 0) == 0 && line.size() > 8 && line.size() <= 16 &&
+                   std::all_of(line.begin() + 8, line.end(), [](char c) {
+                       return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                              c == '_';
+                   })) {
+            files = &earlier->diskettes[line.substr(8)];  // a product of its own name
         } else if (line.rfind("DISK", 0) == 0 && line.size() > 4 &&
                    std::all_of(line.begin() + 4, line.end(),
                                [](char c) { return c >= '0' && c <= '9'; })) {
@@ -47,12 +53,13 @@ bool ReadManifest(const fs::path& manifest, EarlierBuild* earlier) {
     return true;
 }
 
-// The images beside a folder the build writes.
+// The images beside a folder the build writes: a diskette's, or a product's on one medium.
 std::vector<std::string> ImagesOf(const std::string& folder) {
-    if (folder == "product") {
-        return {"PRODUCT.ZIP", "PRODUCT.ISO"};
+    if (folder.rfind("disk", 0) == 0) {
+        return {"DISK" + folder.substr(4) + ".IMG"};
     }
-    return {"DISK" + folder.substr(4) + ".IMG"};
+    const std::string stem = folder == "product" ? "PRODUCT" : folder;
+    return {stem + ".ZIP", stem + ".ISO"};
 }
 
 }  // namespace
@@ -62,9 +69,18 @@ bool Inside(const fs::path& path, const fs::path& folder) {
                   fs::weakly_canonical(fs::absolute(folder)));
 }
 
-std::vector<std::string> BuildOutputs(const DisketteFormat& format, size_t media) {
-    if (format.medium != Medium::Diskettes) {
-        return {"product", format.medium == Medium::Folder ? "PRODUCT.ZIP" : "PRODUCT.ISO"};
+std::pair<std::string, std::string> ProductOutputs(const Product& product) {
+    const std::string extension = product.format->medium == Medium::Folder ? ".ZIP" : ".ISO";
+    if (product.name.empty()) {
+        return {"product", "PRODUCT" + extension};
+    }
+    return {product.name, product.name + extension};
+}
+
+std::vector<std::string> BuildOutputs(const Product& product, size_t media) {
+    if (product.format->medium != Medium::Diskettes) {
+        const auto [folder, image] = ProductOutputs(product);
+        return {folder, image};
     }
     std::vector<std::string> outputs;
     for (size_t n = 1; n <= media; ++n) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/temporary_folder.h"
@@ -14,9 +15,13 @@
 // The manifest's own first line starts so; it is how an earlier build is known.
 constexpr char ManifestMark[] = "Built by setup86 build from ";
 
-// The folders and images a build of that many media writes: diskN and DISKn.IMG, or for a
-// product on one folder product, PRODUCT.ZIP and PRODUCT.ISO.
-std::vector<std::string> BuildOutputs(const DisketteFormat& format, size_t media);
+// The folder and the image of a product on one folder (its ZIP) or CD-ROM (its ISO 9660
+// image): NAME and NAME.ZIP or NAME.ISO when [diskettes] gives a name, else product and
+// PRODUCT.ZIP or PRODUCT.ISO.
+std::pair<std::string, std::string> ProductOutputs(const Product& product);
+// The folders and images a build of that many media writes: diskN and DISKn.IMG, or the
+// product's folder and image.
+std::vector<std::string> BuildOutputs(const Product& product, size_t media);
 // A build's outputs and MANIFEST.TXT, written into a folder of their own inside out and put in
 // place only once they are whole: a build that fails, or is stopped, leaves out as it was.
 class BuildFolder {

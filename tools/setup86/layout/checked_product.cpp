@@ -27,6 +27,7 @@ bool ReadCheckedProduct(const std::string& path, int64_t programBytes,
                         const PackedArchives& archives, Product& product, DisketteLayout& layout) {
     product = ReadProduct(path);
     PackFolderSources(product, archives);
+    TestArchiveSources(product);
     CheckProduct(product);
     if (!HasErrors(product)) {
         layout = LayOutDiskettes(product, programBytes);

@@ -63,7 +63,8 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
     PutInstallerBlocks(program, ProgramName, blocks);
     const fs::path out = outDir;
     const Medium medium = product.format->medium;
-    BuildFolder built(out, product, BuildOutputs(*product.format, layout.diskettes.size()));
+    BuildFolder built(out, product, BuildOutputs(product, layout.diskettes.size()));
+    const auto [productFolder, productImage] = ProductOutputs(product);
     const fs::path& staged = built.Path();
     std::ofstream manifest(staged / "MANIFEST.TXT", std::ios::binary);
     manifest << ManifestMark << fs::path(productPath).filename().string() << ": "
@@ -77,9 +78,11 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
     for (size_t n = 1; n <= layout.diskettes.size(); ++n) {
         const Diskette& diskette = layout.diskettes[n - 1];
         const fs::path folder =
-            staged / (medium == Medium::Diskettes ? "disk" + std::to_string(n) : "product");
+            staged / (medium == Medium::Diskettes ? "disk" + std::to_string(n) : productFolder);
         manifest << "\r\n"
-                 << (medium == Medium::Diskettes ? "DISK" + std::to_string(n) : "PRODUCT")
+                 << (medium == Medium::Diskettes ? "DISK" + std::to_string(n)
+                     : product.name.empty()      ? std::string("PRODUCT")
+                                                 : "PRODUCT " + product.name)
                  << "\r\n";
         fs::create_directories(folder);
         std::vector<std::string> images = {"mcopy", "-m", "-i",
@@ -100,11 +103,11 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
             images.push_back(target.string());
         }
         if (medium == Medium::Folder) {
-            WriteZip(folder, staged / "PRODUCT.ZIP");
+            WriteZip(folder, staged / productImage);
             continue;
         }
         if (medium == Medium::Cdrom) {
-            WriteIso(folder, staged / "PRODUCT.ISO", product.label);
+            WriteIso(folder, staged / productImage, product.label);
             continue;
         }
         images.push_back("::/");
@@ -132,8 +135,7 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
         if (medium == Medium::Diskettes) {
             std::cout << "  disk" << n << " (DISK" << n << ".IMG):";
         } else {
-            std::cout << "  product (" << (medium == Medium::Folder ? "PRODUCT.ZIP" : "PRODUCT.ISO")
-                      << "):";
+            std::cout << "  " << productFolder << " (" << productImage << "):";
         }
         for (const LaidFile& file : layout.diskettes[n - 1].files) {
             std::cout << " " << hosttext::Cp437ToUtf8(file.name);

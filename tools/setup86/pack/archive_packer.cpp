@@ -9,6 +9,7 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -25,11 +26,10 @@
 #include "hosttext/cp437.h"
 #include "hosttext/dos_name_rules.h"
 #include "platform/dos_files.h"
-#include "hosttext/cp437.h"
-#include "hosttext/dos_name_rules.h"
 #include "product/dos_file_size.h"
 #include "product/dos_names.h"
 #include "product/dos_time.h"
+#include "util/dos_device_names.h"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +67,12 @@ std::string DosName(const std::string& name, const fs::path& where) {
     throw std::runtime_error(where.string() + ": " + problem);
 }
 
+// The file's path in the archive, as a listing shows it.
+std::string EntryName(const archive::FileHeader& file) {
+    return hosttext::Cp437ToUtf8(
+        file.directory[0] != 0 ? std::string(file.directory) + "\\" + file.name : file.name);
+}
+
 struct Archive {
     archive::ArchiveHeader header;
     std::vector<archive::FileHeader> files;
@@ -98,6 +104,16 @@ Archive ReadArchive(const std::string& path) {
         archive::FileHeader file;
         take(&file, sizeof file);
         if (!archive::ValidFileHeader(file, result.header.version)) {
+            // The archive program's rule, said as an author can mend it.
+            const bool named = std::memchr(file.name, 0, sizeof file.name) != nullptr &&
+                               std::memchr(file.directory, 0, sizeof file.directory) != nullptr;
+            if (named && (dos_devices::IsDeviceName(file.name) ||
+                          dos_devices::HasDeviceName(file.directory))) {
+                throw DamagedArchive(path + ": file " + std::to_string(i + 1) + " is named " +
+                                     EntryName(file) +
+                                     ", a DOS device, which the archive program refuses as "
+                                     "damage (DOS would write the file to the device)");
+            }
             throw DamagedArchive(path + ": the header of file " + std::to_string(i + 1) +
                                  " is damaged");
         }
@@ -110,12 +126,6 @@ Archive ReadArchive(const std::string& path) {
         result.packed.push_back(std::move(packed));
     }
     return result;
-}
-
-// The file's path in the archive, as a listing shows it.
-std::string EntryName(const archive::FileHeader& file) {
-    return hosttext::Cp437ToUtf8(
-        file.directory[0] != 0 ? std::string(file.directory) + "\\" + file.name : file.name);
 }
 
 }  // namespace
@@ -204,6 +214,22 @@ int ListArchive(const std::string& path, bool test) {
     std::cout << total << " bytes in " << found.files.size() << " files, packed into " << packed
               << "\n";
     return damaged == 0 ? 0 : 1;
+}
+
+std::string ArchiveDamage(const std::string& path) {
+    try {
+        const Archive found = ReadArchive(path);
+        auto decoder = std::make_unique<archive::Decoder>();
+        for (size_t i = 0; i < found.files.size(); ++i) {
+            if (!TestFile(*decoder, found.header, found.files[i], found.packed[i])) {
+                return path + ": file " + std::to_string(i + 1) + ", " + EntryName(found.files[i]) +
+                       ", does not unpack to its size and CRC-32";
+            }
+        }
+    } catch (const DamagedArchive& damage) {
+        return damage.what();
+    }
+    return "";
 }
 
 uint32_t Crc32(const unsigned char* bytes, size_t size) {
@@ -365,17 +391,32 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
     }
     std::vector<archive::FileHeader> headers;
     *unpackedSize = 0;
+    // DOS knows a name in capitals only: two host names that differ in case are one file there,
+    // and so are a file and a folder of one name.
+    std::map<std::string, fs::path> dosPaths;  // each file's and folder's DOS path -> host path
+    const auto claim = [&dosPaths](const std::string& dosPath, const fs::path& host) {
+        const auto [first, fresh] = dosPaths.emplace(dosPath, host);
+        if (!fresh && first->second != host) {
+            throw std::runtime_error(first->second.string() + " and " + host.string() +
+                                     " are one name on DOS, " + hosttext::Cp437ToUtf8(dosPath) +
+                                     " (DOS knows names in capitals only): rename one");
+        }
+    };
     for (size_t i = 0; i < files.size(); ++i) {
         const fs::path& path = files[i];
         const fs::path relative = path.lexically_relative(folder);
         archive::FileHeader file{};
         std::string directory;
+        fs::path host;
         for (auto part = relative.begin(); part != relative.end(); ++part) {
             const std::string name = DosName(part->string(), relative);
+            host /= *part;
             if (std::next(part) == relative.end()) {
                 std::memcpy(file.name, name.c_str(), name.size() + 1);
+                claim(directory.empty() ? name : directory + "\\" + name, host);
             } else {
                 directory += (directory.empty() ? "" : "\\") + name;
+                claim(directory, host);
             }
         }
         if (directory.size() >= sizeof file.directory) {

@@ -60,3 +60,6 @@ struct DamagedArchive : CommandFailure {
 // Lists the files of an archive, or with test unpacks each in memory and checks it, on standard
 // output; 1 when a file is damaged, else 0. Throws DamagedArchive for what is no intact archive.
 int ListArchive(const std::string& path, bool test);
+// What the archive program's test (/T) finds wrong with an archive of ours, by the same rules
+// and decoder: its first fault, naming the file; "" when every file unpacks whole.
+std::string ArchiveDamage(const std::string& path);

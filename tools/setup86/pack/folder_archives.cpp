@@ -11,9 +11,10 @@
 
 #include "common/dos_programs.h"
 #include "common/file_bytes.h"
-#include "pack/archive_packer.h"
 #include "hosttext/cp437.h"
+#include "pack/archive_packer.h"
 #include "product/marked_blocks.h"
+#include "product/product_check.h"
 
 namespace fs = std::filesystem;
 
@@ -130,6 +131,22 @@ void PackFolderSources(Product& product, const PackedArchives& archives) {
             entry.source = archive;
         } catch (const std::exception& error) {
             product.diagnostics.push_back({entry.sourcePlace, true, error.what()});
+        }
+    }
+}
+
+void TestArchiveSources(Product& product) {
+    for (const ProductEntry& entry : product.files) {
+        if (entry.kind != KindArchive || !entry.packedFrom.empty() ||
+            !fs::is_regular_file(entry.source) || !IsOurArchive(entry.source)) {
+            continue;
+        }
+        if (const std::string damage = ArchiveDamage(entry.source.string()); !damage.empty()) {
+            product.diagnostics.push_back(
+                {entry.sourcePlace, true,
+                 damage + ": on every PC the archive program stops there as damaged, and the "
+                          "installer with its decompression error; pack the archive again (setup86 "
+                          "pack)"});
         }
     }
 }

@@ -1,5 +1,5 @@
-// Archive entries whose source is a folder: packed by the build into the self-extracting
-// archive that goes onto the diskette.
+// Archive entries' sources: a folder packed by the build into the self-extracting archive that
+// goes onto the diskette, or an archive of ours made before, tested as the DOS program tests it.
 #pragma once
 
 #include <filesystem>
@@ -25,3 +25,8 @@ class PackedArchives {
 // source becomes the archive and its packedFrom the folder. What cannot be packed is added to
 // the product's diagnostics (a folder as another entry's source is the check's to report).
 void PackFolderSources(Product& product, const PackedArchives& archives);
+
+// Tests the archive of each archive entry whose source is one of ours made before (not packed
+// from a folder by this command) with the archive program's own rules and decoder: one that is
+// damaged would fail on every PC, and is an error in the product's diagnostics.
+void TestArchiveSources(Product& product);

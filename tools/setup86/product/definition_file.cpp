@@ -14,6 +14,8 @@ InstallerBlocks ReadDefinitionFile(const std::string& path) {
         InstallerBlocks blocks;
         blocks.definition = ProductDefinition(product);
         blocks.texts = product.texts;
+        blocks.diskettes =
+            DiskettesTable{product.format->name, product.label, product.labels, product.name};
         return blocks;
     }
     return ProgramBlocks(ReadBinaryFile(path), path);

@@ -3,11 +3,13 @@
 // each read and parsed once.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/install_definition.h"
 #include "core/install_layout.h"
+#include "product/diskette_format.h"
 #include "product/product_texts.h"
 
 // The blocks the installer runs with. A product file gives its definition and both texts
@@ -17,6 +19,7 @@ struct InstallerBlocks {
     InstallDefinition definition;
     InstallLayout layout = EmptyLayout();
     TextBlocks texts;
+    std::optional<DiskettesTable> diskettes;  // a product file's alone
 };
 
 // The blocks of a product file (NAME.toml, whose errors are thrown), program or raw block;

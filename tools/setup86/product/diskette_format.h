@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What a product ships on: diskettes, one folder (which build also zips), or a CD-ROM image.
 enum class Medium { Diskettes, Folder, Cdrom };
@@ -14,6 +15,14 @@ struct DisketteFormat {
     int64_t freeBytes;  // the data area of an empty diskette
     int rootEntries;    // the root directory's slots; the volume label takes one
     Medium medium = Medium::Diskettes;
+};
+
+// A product file's [diskettes] as it gave them, for show to write back (a program keeps none).
+struct DiskettesTable {
+    std::string format;  // as the product file names it: "720K", "folder"
+    std::string label;
+    std::vector<std::string> labels;
+    std::string name;
 };
 
 // The format of that name, or nullptr.

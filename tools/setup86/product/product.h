@@ -54,6 +54,7 @@ struct Product {
     const DisketteFormat* format = nullptr;
     std::string label;  // the diskettes' volume label, before each one's number; empty: none
     std::vector<std::string> labels;  // or each diskette's own
+    std::string name;  // the folder and image of a folder or CD-ROM build; empty: the default
     FilePlace labelPlace;
     FilePlace directoryPlace;
     std::vector<MacroText> macroTexts;

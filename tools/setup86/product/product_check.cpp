@@ -104,19 +104,36 @@ void CheckDirectory(Product& product) {
     }
 }
 
-// Whether the file is a self-extracting archive of ours: a program with our archive's signature
-// where its image ends (any version: a damaged or newer one is the archive program's to report).
-bool IsOurArchive(const std::filesystem::path& path) {
-    // Its MZ header and the bytes where the payload starts; the rest is never read.
-    std::ifstream in(path, std::ios::binary);
-    uint8_t header[6] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    const uint32_t payload = in ? archive::PayloadOffset(header) : 0;
-    uint8_t signature[sizeof archive::Signature] = {};
-    in.seekg(payload);
-    in.read(reinterpret_cast<char*>(signature), sizeof signature);
-    return payload != 0 && in &&
-           std::memcmp(signature, archive::Signature, sizeof archive::Signature) == 0;
+// What is wrong with an entry's source that is no file (nor, for an archive, a folder), and
+// what to write instead.
+std::string SourceProblem(const Product& product, const ProductEntry& entry) {
+    const std::string source = entry.source.string();
+    std::error_code error;
+    if (std::filesystem::exists(entry.source, error)) {
+        return "the source " + source + " is neither a file nor a folder";
+    }
+    // A relative source is one name below the product's folder when written with backslashes.
+    std::string written = entry.source.filename().string();
+    if (written.find('\\') != std::string::npos) {
+        std::replace(written.begin(), written.end(), '\\', '/');
+        return "the source " + source +
+               " does not exist: a host path takes / between its folders, as source = \"" +
+               written + "\"";
+    }
+    const std::string folder =
+        std::filesystem::absolute(std::filesystem::path(product.path).parent_path()).string();
+    const bool given = entry.sourcePlace.line != entry.namePlace.line ||
+                       entry.sourcePlace.column != entry.namePlace.column;
+    if (!given) {
+        return "the source " + source +
+               " does not exist: without source, an entry's file is the one of its name in the "
+               "product file's folder (" +
+               folder + "); give source = \"PATH\", from that folder or in full";
+    }
+    return "the source " + source + " does not exist: give " +
+           (entry.kind == KindArchive ? "the archive, or the folder that build packs into it,"
+                                      : "the host file") +
+           " from the product file's folder (" + folder + ") or in full";
 }
 
 // The target paths that entries and the files of archive folders install, as DOS names them:
@@ -246,6 +263,19 @@ void CheckMacros(Product& product, std::map<int, std::set<int>>& questionReads) 
 
 }  // namespace
 
+// Its MZ header and the bytes where the payload starts are read; the rest never is.
+bool IsOurArchive(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    uint8_t header[6] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const uint32_t payload = in ? archive::PayloadOffset(header) : 0;
+    uint8_t signature[sizeof archive::Signature] = {};
+    in.seekg(payload);
+    in.read(reinterpret_cast<char*>(signature), sizeof signature);
+    return payload != 0 && in &&
+           std::memcmp(signature, archive::Signature, sizeof archive::Signature) == 0;
+}
+
 void CheckProduct(Product& product) {
     if (HasErrors(product) && product.files.empty() && product.macroTexts.empty()) {
         return;  // nothing was read
@@ -341,8 +371,7 @@ void CheckProduct(Product& product) {
                  "the source " + entry.source.string() +
                      " is a folder: only an archive entry packs one");
         } else if (!runsItsCopy && !folder && !std::filesystem::is_regular_file(entry.source)) {
-            Fail(product, entry.sourcePlace,
-                 "the source " + entry.source.string() + " is not a file");
+            Fail(product, entry.sourcePlace, SourceProblem(product, entry));
         } else if (const std::string size = DosFileSizeProblem(entry.source);
                    !runsItsCopy && !folder && !size.empty()) {
             Fail(product, entry.sourcePlace, "the source " + size);

@@ -81,9 +81,14 @@ bool DefaultEntry(const FileEntry& entry) {
            entry.Question.Length() == 0 && entry.Kind == KindArchive;
 }
 
+// A TOML basic string of an ASCII text (a format, label or name).
+std::string Plain(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
 }  // namespace
 
-std::string ShowProduct(const InstallDefinition& d) {
+std::string ShowProduct(const InstallDefinition& d, const DiskettesTable* diskettes) {
     std::ostringstream out;
     out << "[product]\n";
     out << "title = " << Quoted(d.ProductTitle) << "\n";
@@ -127,5 +132,24 @@ std::string ShowProduct(const InstallDefinition& d) {
     out << "remark_old_lines = " << Flag(d.RemarkOldLines) << "\n";
     out << "\n[restart]\noffer = " << Flag(d.OfferReboot) << "\n";
     Lines(out, "note", d.RebootNote);
+    out << "\n[diskettes]\n";
+    if (diskettes == nullptr) {
+        out << "format = \"1.44M\"  # a program keeps no medium: " << DisketteFormatNames() << "\n";
+        return out.str();
+    }
+    out << "format = " << Plain(diskettes->format) << "\n";
+    if (!diskettes->label.empty()) {
+        out << "label = " << Plain(diskettes->label) << "\n";
+    }
+    if (!diskettes->labels.empty()) {
+        out << "labels = [";
+        for (size_t i = 0; i < diskettes->labels.size(); ++i) {
+            out << (i == 0 ? "" : ", ") << Plain(diskettes->labels[i]);
+        }
+        out << "]\n";
+    }
+    if (!diskettes->name.empty()) {
+        out << "name = " << Plain(diskettes->name) << "\n";
+    }
     return out.str();
 }

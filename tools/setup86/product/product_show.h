@@ -4,8 +4,11 @@
 #include <string>
 
 #include "core/install_definition.h"
+#include "product/diskette_format.h"
 
 // The product file of a definition: building it gives the same block, byte for byte, except
-// for bytes behind a text's count, which build writes as zeros. The diskettes' format and
-// label are not in a definition; the file leaves them to their defaults.
-std::string ShowProduct(const InstallDefinition& definition);
+// for bytes behind a text's count, which build writes as zeros. Its [diskettes] are those of
+// diskettes (a product file's); a program keeps none, so the table then gives the default
+// format, to be changed for the medium wanted.
+std::string ShowProduct(const InstallDefinition& definition,
+                        const DiskettesTable* diskettes = nullptr);

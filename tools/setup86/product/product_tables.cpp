@@ -1,11 +1,13 @@
 #include "product/product_tables.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "hosttext/cp437.h"
 #include "product/definition_fields.h"
 #include "product/diskette_format.h"
+#include "product/dos_names.h"
 #include "product/product_texts.h"
 
 namespace {
@@ -251,12 +253,27 @@ void ReadDiskettes(ProductReader& reader, Product& product, const toml::table* t
     if (table == nullptr) {
         return;
     }
-    reader.OnlyKeys(*table, "[diskettes]", {"format", "label", "labels"});
+    reader.OnlyKeys(*table, "[diskettes]", {"format", "label", "labels", "name"});
     if (const toml::node* format = table->get("format")) {
         product.format = FindDisketteFormat(format->value<std::string>().value_or(""));
         if (product.format == nullptr) {
             reader.Problem(PlaceOf(format->source()), "format is one of " + DisketteFormatNames());
             product.format = FindDisketteFormat("1.44M");
+        }
+    }
+    // The name of the folder and image beside it: a DOS name, as the ZIP reaches DOS users.
+    if (const toml::node* name = table->get("name")) {
+        product.name = reader.Text(*name, "name", 8).value_or("");
+        const auto bad = std::find_if_not(product.name.begin(), product.name.end(), [](char ch) {
+            return std::isupper(static_cast<unsigned char>(ch)) ||
+                   std::isdigit(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_';
+        });
+        if (product.name.empty() || bad != product.name.end() ||
+            !DeviceNameProblem(product.name).empty()) {
+            reader.Problem(PlaceOf(name->source()),
+                           "name is 1 to 8 capitals, digits, - and _, and no DOS device's, as "
+                           "\"PINBALL\" for PINBALL.ZIP");
+            product.name.clear();
         }
     }
     const toml::node* label = table->get("label");

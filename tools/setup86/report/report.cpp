@@ -27,6 +27,8 @@ constexpr char Style[] =
     ".log{font:13px monospace;color:#c0c0c0;margin:2px 0}"
     ".action{font:14px monospace;color:#ffe080;margin:4px 0}"
     ".exit{font-weight:bold;margin:8px 0}"
+    ".note{font:14px sans-serif;font-weight:bold;color:#ff8080;margin:4px 0}"
+    "a.note{margin:0 4px 0 0}"
     // A differing cell and the cursor are drawn inside the cell, so the screen keeps its size.
     ".d{box-shadow:inset 0 0 0 2px #ff00ff}.c{box-shadow:inset 0 -3px 0 0 currentColor}"
     ".k{animation:k 1.06s step-end infinite}@keyframes k{50%{color:transparent}}";
@@ -146,6 +148,23 @@ std::string LogHtml(const std::vector<std::string>& lines) {
     return out;
 }
 
+std::string NotesHtml(const std::vector<std::string>& notes) {
+    std::string out;
+    for (const std::string& note : notes) {
+        out += "<div class=\"note\">&#9888; " + Escape(note) + "</div>";
+    }
+    return out;
+}
+
+// The mark of a screen before which something went wrong unseen.
+std::string NotesMark(const ReportScreen& shown) {
+    const size_t count = shown.notes.size();
+    return count == 0 ? ""
+                      : ": <span class=\"bad\">" + std::to_string(count) +
+                            (count == 1 ? " failure" : " failures") +
+                            " before it that the screen does not show</span>";
+}
+
 std::string ActionHtml(const std::vector<std::string>& actions) {
     return actions.empty() ? ""
                            : "<div class=\"action\">&#8595; " + Escape(Joined(actions)) + "</div>";
@@ -160,19 +179,32 @@ std::string Heading(const RunRecord& run, size_t index, const std::string& note 
 }
 
 std::string EndHtml(const RunRecord& run, const std::string& who) {
-    return LogHtml(run.logAtEnd) + ActionHtml(run.actionsAtEnd) + "<div class=\"exit\">" + who +
-           "exit code " + std::to_string(run.exitCode) + ": " + ExitMeaning(run.exitCode) +
-           "</div>";
+    return LogHtml(run.logAtEnd) + NotesHtml(run.notesAtEnd) + ActionHtml(run.actionsAtEnd) +
+           "<div class=\"exit\">" + who + "exit code " + std::to_string(run.exitCode) + ": " +
+           ExitMeaning(run.exitCode) + "</div>";
 }
 
 std::string Storyboard(const RunRecord& run) {
+    std::string marked;  // links to the screens with failures before them
+    for (size_t i = 0; i < run.screens.size(); ++i) {
+        if (!run.screens[i].notes.empty()) {
+            marked += " <a class=\"note\" href=\"#s" + std::to_string(i + 1) + "\">" +
+                      std::to_string(i + 1) + "</a>";
+        }
+    }
     std::string out = "<p class=\"summary\">" + std::to_string(run.screens.size()) +
                       " screens; exit code " + std::to_string(run.exitCode) + " (" +
-                      ExitMeaning(run.exitCode) + ")</p>";
+                      ExitMeaning(run.exitCode) + ")" +
+                      (marked.empty() ? ""
+                                      : "; <span class=\"bad\">failures that the screens do not "
+                                        "show, before screen</span>" +
+                                            marked) +
+                      "</p>";
     for (size_t i = 0; i < run.screens.size(); ++i) {
         const ReportScreen& shown = run.screens[i];
-        out += "<section>" + LogHtml(shown.logBefore) + Heading(run, i) +
-               ScreenHtml(shown, nullptr) + ActionHtml(shown.actions) + "</section>\n";
+        out += "<section>" + LogHtml(shown.logBefore) + NotesHtml(shown.notes) +
+               Heading(run, i, NotesMark(shown)) + ScreenHtml(shown, nullptr) +
+               ActionHtml(shown.actions) + "</section>\n";
     }
     return out + EndHtml(run, "");
 }
@@ -198,7 +230,7 @@ std::string SideBySide(const RunRecord& simulated, const RunRecord& dosbox) {
                "</a>";
         body += "<section>";
         if (sim != nullptr) {
-            body += LogHtml(sim->logBefore);
+            body += LogHtml(sim->logBefore) + NotesHtml(sim->notes);
         }
         const std::string verdict = same             ? "the same"
                                     : cells == 1     ? std::string("1 cell differs")

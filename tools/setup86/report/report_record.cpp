@@ -10,12 +10,17 @@ void RunRecord::Action(const std::string& action) {
     actions_.push_back(action);
 }
 
+void RunRecord::Note(const std::string& note) {
+    notes_.push_back(note);
+}
+
 void RunRecord::AddScreen(const sim::Screen& screen, bool cursorKnown) {
     ReportScreen shown;
     shown.screen = screen;
     shown.cursorKnown = cursorKnown;
     shown.logBefore.swap(log_);
     shown.actions.swap(actions_);
+    shown.notes.swap(notes_);
     screens.push_back(std::move(shown));
 }
 
@@ -26,5 +31,6 @@ void RunRecord::Finish(const sim::Screen* finalScreen, bool cursorKnown, int cod
     }
     logAtEnd.swap(log_);
     actionsAtEnd.swap(actions_);
+    notesAtEnd.swap(notes_);
     exitCode = code;
 }

@@ -12,6 +12,7 @@ struct ReportScreen {
     bool cursorKnown = true;             // DOSBox's screen dumps hold no cursor
     std::vector<std::string> logBefore;  // UTF-8, as the log file has them
     std::vector<std::string> actions;    // what the user did here, as a key script writes it
+    std::vector<std::string> notes;      // what went wrong unseen before it (UTF-8)
 };
 
 class RunRecord {
@@ -19,6 +20,9 @@ class RunRecord {
     // A log line (code page 437) and a thing the user did, kept for the next screen.
     void Log(const std::string& line);
     void Action(const std::string& action);
+    // Something that went wrong without a sign on the screen, such as a program that failed:
+    // the report marks the next screen with it.
+    void Note(const std::string& note);
     void AddScreen(const sim::Screen& screen, bool cursorKnown);
     // The end: the screen then, when there is one, and the exit code.
     void Finish(const sim::Screen* finalScreen, bool cursorKnown, int exitCode);
@@ -27,9 +31,11 @@ class RunRecord {
     bool endScreen = false;  // the last of screens is the one at the end
     std::vector<std::string> logAtEnd;
     std::vector<std::string> actionsAtEnd;
+    std::vector<std::string> notesAtEnd;
     int exitCode = 0;
 
   private:
     std::vector<std::string> log_;
     std::vector<std::string> actions_;
+    std::vector<std::string> notes_;
 };

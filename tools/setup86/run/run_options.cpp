@@ -13,6 +13,7 @@
 #include "common/command_values.h"
 #include "common/host_paths.h"
 #include "hosttext/dos_name_rules.h"
+#include "platform/sim/sim_script.h"
 #include "run/screen_files.h"
 
 namespace fs = std::filesystem;
@@ -135,6 +136,25 @@ void CheckOutputs(const RunOptions& options) {
                                          ": would write over " + what + " (" + input + ")");
             }
         }
+    }
+    // A disk= token beyond the set would leave the drive empty where a diskette was meant.
+    const size_t diskettes = options.disks.empty() ? 0 : options.disks.rbegin()->second.size();
+    for (const sim::ScriptToken& token : sim::ParseScript(options.keys.value_or(""))) {
+        if (token.kind != sim::ScriptToken::Kind::Disk ||
+            static_cast<size_t>(token.disk) <= diskettes) {
+            continue;
+        }
+        if (options.disks.empty()) {
+            throw std::runtime_error("the key script's " + token.text +
+                                     " changes the diskette of --disks, and there is none: give "
+                                     "--disks A=DIR1,DIR2,...");
+        }
+        const char drive = options.disks.rbegin()->first;
+        throw std::runtime_error("the key script's " + token.text + ": --disks " +
+                                 std::string(1, drive) + " holds " + std::to_string(diskettes) +
+                                 (diskettes == 1 ? " diskette" : " diskettes") + ", disk=1" +
+                                 (diskettes == 1 ? "" : " to disk=" + std::to_string(diskettes)) +
+                                 " (disk=0 takes it out)");
     }
 }
 

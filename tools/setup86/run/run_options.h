@@ -37,7 +37,8 @@ struct RunOptions {
 void AddRunOptions(CLI::App& command, RunOptions& options);
 // Throws when --program names a drive that is not mapped, when drives share a folder, or when an output
 // (--screens, --log, --report) would write over an input (the definition, the key script's file,
-// or a file in a drive's or a diskette's folder) or two outputs are one file.
+// or a file in a drive's or a diskette's folder) or two outputs are one file, and when the key
+// script's disk=N goes beyond the diskettes of --disks.
 void CheckOutputs(const RunOptions& options);
 // The key script of a file: lines starting with # are comments.
 std::string ReadKeysFile(const std::string& path);

@@ -120,6 +120,19 @@ std::optional<std::string> ProgramDefinition(sim::SimPc& pc, const RunOptions& o
     return std::nullopt;
 }
 
+// What a child's failure was, for an author: the start's DOS error or the exit code.
+std::string FailureText(const sim::ChildFailure& failure) {
+    const std::string path = hosttext::Cp437ToUtf8(failure.path);
+    if (failure.startError == 0) {
+        return path + " ended with exit code " + std::to_string(failure.exitCode);
+    }
+    const char* meaning = failure.startError == platform::DosFileNotFound   ? ": file not found"
+                          : failure.startError == platform::DosPathNotFound ? ": path not found"
+                          : failure.startError == 11 ? ": bad format, not a program DOS loads"
+                                                     : "";
+    return path + " did not start (DOS error " + std::to_string(failure.startError) + meaning + ")";
+}
+
 }  // namespace
 
 int RunInstaller(const RunOptions& options, RunRecord* record) {
@@ -127,6 +140,7 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     // A run of its own (not one beside DOSBox's) says which real DOS programs it could not run.
     const bool ownRun = record == nullptr;
     std::vector<std::pair<std::string, bool>> dosPrograms;  // and whether it is damaged
+    std::vector<sim::ChildFailure> failures;                // each by its full DOS path
     RunRecord ownRecord;
     if (record == nullptr && options.report) {
         record = &ownRecord;
@@ -197,6 +211,21 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     if (record != nullptr) {
         pc.onAction = [record](const std::string& action) { record->Action(action); };
     }
+    // The installer passes over a program that fails, as it does on DOS (its archives'
+    // failures it shows): the author hears of it here.
+    pc.onChildFailed = [&pc, &failures, record](const sim::ChildFailure& failure) {
+        if (failure.captured) {
+            return;
+        }
+        sim::ChildFailure named = failure;
+        if (const std::string full = pc.disks.CanonicalPath(failure.path); !full.empty()) {
+            named.path = full;
+        }
+        failures.push_back(named);
+        if (record != nullptr) {
+            record->Note(FailureText(named) + "; the installer went on without a word");
+        }
+    };
     if (ownRun) {
         pc.onDosProgram = [&dosPrograms](const std::string& path, bool damaged) {
             const std::pair<std::string, bool> program{path, damaged};
@@ -231,6 +260,15 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
             Notice(hosttext::Cp437ToUtf8(path) +
                    " is a real DOS program, which the simulated PC cannot run (its start failed "
                    "as that of a file DOS cannot load); setup86 dosbox runs it");
+        }
+    }
+    for (const sim::ChildFailure& failure : failures) {
+        // A real DOS program's failed start is said above.
+        const std::pair<std::string, bool> real{failure.path, false};
+        if (ownRun &&
+            std::find(dosPrograms.begin(), dosPrograms.end(), real) == dosPrograms.end()) {
+            Notice(FailureText(failure) +
+                   "; the installer went on without a word, as it does on DOS");
         }
     }
     if (options.screens) {

@@ -315,7 +315,18 @@ class ScenarioRun {
     // drive C (C:\DOWNLOAD), less the files that missing names, or "cdrom D" for drive D; the
     // program runs from there.
     std::string PlaceProduct(const fs::path& built, std::vector<std::string>& command) {
-        if (!fs::is_directory(built / "product")) {
+        // The build's folder and image, as [diskettes] name calls them (product, PRODUCT.ISO).
+        fs::path product;
+        fs::path iso;
+        for (const auto& entry : fs::directory_iterator(built)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_directory() && name.rfind("disk", 0) != 0) {
+                product = entry.path();
+            } else if (entry.is_regular_file() && entry.path().extension() == ".ISO") {
+                iso = entry.path();
+            }
+        }
+        if (product.empty()) {
             return "";
         }
         std::istringstream line(ReadFileBytes(scenario_ / "source").value_or(""));
@@ -323,9 +334,8 @@ class ScenarioRun {
         std::string drive;
         line >> where >> drive;
         if (where == "cdrom" && drive.size() == 1) {
-            command.insert(command.end(),
-                           {"--cdrom", drive + "=" + (built / "PRODUCT.ISO").string(), "--program",
-                            drive + ":\\INSTALL.EXE"});
+            command.insert(command.end(), {"--cdrom", drive + "=" + iso.string(), "--program",
+                                           drive + ":\\INSTALL.EXE"});
             return "";
         }
         if (where.size() < 4 || where.rfind("C:\\", 0) != 0) {
@@ -337,7 +347,7 @@ class ScenarioRun {
             rest[at] = '/';
         }
         folder /= rest;
-        CopyTree(built / "product", folder);
+        CopyTree(product, folder);
         placed_ = folder;
         std::istringstream missing(ReadFileBytes(scenario_ / "missing").value_or(""));
         for (std::string name; missing >> name;) {
@@ -512,7 +522,8 @@ int TestScenarios(const TestArguments& arguments) {
             return signals.ExitCode();
         }
         if (arguments.update && problems.empty()) {
-            std::cout << "UPDATED " << name << "\n";
+            // What the run said goes with it: a program that failed unseen is recorded so.
+            std::cout << "UPDATED " << name << "\n" << details;
             ++passed;
         } else if (problems.empty()) {
             std::cout << "PASS " << name << "\n";
