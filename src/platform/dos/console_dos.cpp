@@ -7,6 +7,7 @@
 #include "platform/dos/dos_registers.h"
 #include "platform/dos/dos_state.h"
 #include "platform/machine.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -121,6 +122,16 @@ void WriteBreakMark() {
 }  // namespace dos
 
 namespace platform {
+
+void VideoGetCursor(uint8_t* startLine, uint8_t* endLine, uint8_t* row, uint8_t* column) {
+    dos::Registers& r = dos::StartRegisters(0x0300);
+    r.bx = static_cast<uint16_t>(activePage << 8);
+    dos::Interrupt<0x10>(r);
+    *startLine = static_cast<uint8_t>(r.cx >> 8);
+    *endLine = static_cast<uint8_t>(r.cx & 0xFF);
+    *row = static_cast<uint8_t>(r.dx >> 8);
+    *column = static_cast<uint8_t>(r.dx & 0xFF);
+}
 
 void ConsoleSetAttribute(uint8_t value) {
     attribute = value;

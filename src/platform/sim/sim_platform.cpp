@@ -53,15 +53,11 @@ void ConsoleClearToEndOfLine() {
 }
 
 // BIOS video.
-uint8_t VideoGetActivePage() {
-    return Pc().videoPage;
-}
 void VideoSetCursorShape(uint8_t startLine, uint8_t endLine) {
     Pc().screen.cursorStart = startLine;
     Pc().screen.cursorEnd = endLine;
 }
-void VideoGetCursor(uint8_t /*page*/, uint8_t* startLine, uint8_t* endLine, uint8_t* row,
-                    uint8_t* column) {
+void VideoGetCursor(uint8_t* startLine, uint8_t* endLine, uint8_t* row, uint8_t* column) {
     *startLine = Pc().screen.cursorStart;
     *endLine = Pc().screen.cursorEnd;
     *row = static_cast<uint8_t>(ConsoleWhereY() - 1);
