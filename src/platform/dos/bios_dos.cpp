@@ -60,6 +60,15 @@ void VideoSetCursorShape(uint8_t startLine, uint8_t endLine) {
     dos::Interrupt<0x10>(r);
 }
 
+VideoRows VideoGetRows() {
+    const uint16_t rows = dos::PeekWord(0x0040, 0x0084);
+    return {static_cast<uint8_t>(rows & 0xFF), static_cast<uint8_t>(rows >> 8)};
+}
+
+void VideoLoadRomFont(uint8_t height) {
+    dos::Interrupt<0x10>(dos::StartRegisters(height == 8 ? 0x1112 : 0x1111));
+}
+
 uint16_t BiosReadKey() {
     dos::CheckBreak();
     dos::Registers& r = dos::StartRegisters(0x0000);

@@ -67,14 +67,15 @@ void Put(uint8_t ch) {
 
 namespace dos {
 
-// A graphics mode gives way to the colour text mode; the attribute under the cursor, without
-// its blink bit, becomes the current one.
-void ConsoleStartup() {
+// A graphics mode gives way to the colour text mode, and a text mode is set again when asked;
+// the attribute under the cursor, without its blink bit, becomes the current one.
+void ConsoleStartup(bool setAgain) {
     Registers& r = StartRegisters(0x0F00);
     Interrupt<0x10>(r);
     const uint8_t mode = r.ax & 0x7F;
-    if (mode > 3 && mode != 7) {
-        StartRegisters(0x0003);
+    const bool graphics = mode > 3 && mode != 7;
+    if (graphics || setAgain) {
+        StartRegisters(graphics ? 3 : mode);
         Interrupt<0x10>(r);
         StartRegisters(0x0F00);
         Interrupt<0x10>(r);
@@ -131,6 +132,10 @@ void VideoGetCursor(uint8_t* startLine, uint8_t* endLine, uint8_t* row, uint8_t*
     *endLine = static_cast<uint8_t>(r.cx & 0xFF);
     *row = static_cast<uint8_t>(r.dx >> 8);
     *column = static_cast<uint8_t>(r.dx & 0xFF);
+}
+
+void VideoSetModeAgain() {
+    dos::ConsoleStartup(true);
 }
 
 void ConsoleSetAttribute(uint8_t value) {

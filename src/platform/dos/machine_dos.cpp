@@ -13,7 +13,7 @@ alignas(4) uint8_t HookStack[platform::HookStackSize];
 
 namespace {
 
-constexpr int MaxExitHandlers = 4;
+constexpr int MaxExitHandlers = 5;
 void (*exitHandlers[MaxExitHandlers])();
 int exitHandlerCount = 0;
 uint32_t previousBreakVector = 0;
@@ -113,7 +113,7 @@ extern "C" [[noreturn]] void DosProgramStart() {
     dos::SetVector(0x1B, dos::CodeAddress(BreakHandler));
     dos::SetVector(0x23, dos::CodeAddress(ControlCHandler));
     dos::SetVector(0x24, dos::CodeAddress(CriticalErrorHandler));
-    dos::ConsoleStartup();
+    dos::ConsoleStartup(false);
     ProgramMain();
 }
 

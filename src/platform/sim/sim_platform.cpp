@@ -63,6 +63,15 @@ void VideoGetCursor(uint8_t* startLine, uint8_t* endLine, uint8_t* row, uint8_t*
     *row = static_cast<uint8_t>(ConsoleWhereY() - 1);
     *column = static_cast<uint8_t>(Pc().screen.column - 1);
 }
+VideoRows VideoGetRows() {
+    return {static_cast<uint8_t>(Pc().screen.rows - 1), Pc().screen.fontHeight};
+}
+void VideoSetModeAgain() {
+    Pc().screen.SetMode();
+}
+void VideoLoadRomFont(uint8_t height) {
+    Pc().screen.LoadRomFont(height == 8 ? 8 : 14);
+}
 
 // BIOS keyboard. A plain BIOS gives the cursor block's keys without their 0xE0.
 namespace {
