@@ -5,13 +5,12 @@
 constinit CursorStateRecord CursorState;
 
 void CursorControl(uint8_t operation, CursorRecord& cursor) {
-    const uint8_t page = platform::VideoGetActivePage();
     if (operation == CursorSetShape) {
         platform::VideoSetCursorShape(cursor.startLine, cursor.endLine);
     } else if (operation == CursorRead) {
         uint8_t row = 0;
         uint8_t column = 0;
-        platform::VideoGetCursor(page, &cursor.startLine, &cursor.endLine, &row, &column);
+        platform::VideoGetCursor(&cursor.startLine, &cursor.endLine, &row, &column);
         cursor.row = static_cast<uint8_t>(row + 1);
         cursor.column = static_cast<uint8_t>(column + 1);
     }

@@ -4,6 +4,7 @@
 #include "toolkit/cursor.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
+#include "toolkit/screen_rows.h"
 #include "util/path.h"
 #include "util/text.h"
 
@@ -92,6 +93,8 @@ void LocateProgram() {
 }
 
 void ToolkitStartup() {
+    // Before the cursor is read and the mouse driver reset: both then know the 25 rows.
+    UseTwentyFiveRows();
     LocateProgram();
     KeyState.EnhancedKeyboard = DetectEnhancedKeyboard();
     CursorState.InsertMode = false;

@@ -12,6 +12,6 @@ struct ProgramStateRecord {
 extern constinit ProgramStateRecord ProgramState;
 
 void LocateProgram();
-// Runs once before anything else of the toolkit: program location, keyboard, cursor shapes
-// and mouse.
+// Runs once before anything else of the toolkit: the screen's 25 rows, program location,
+// keyboard, cursor shapes and mouse.
 void ToolkitStartup();

@@ -11,6 +11,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
+#include "toolkit/screen_rows.h"
 #include "toolkit/startup.h"
 
 namespace {
@@ -33,4 +34,5 @@ void ResetModules() {
     MouseState = {};
     DialogState = {};
     ProgramState = {};
+    ScreenRowsState = {};
 }

@@ -52,12 +52,6 @@ uint32_t BiosTicks() {
 
 namespace platform {
 
-uint8_t VideoGetActivePage() {
-    dos::Registers& r = dos::StartRegisters(0x0F00);
-    dos::Interrupt<0x10>(r);
-    return static_cast<uint8_t>(r.bx >> 8);
-}
-
 // AL holds the current video mode (from the BIOS data area): some AT BIOSes hang otherwise.
 void VideoSetCursorShape(uint8_t startLine, uint8_t endLine) {
     dos::Registers& r =
@@ -66,15 +60,13 @@ void VideoSetCursorShape(uint8_t startLine, uint8_t endLine) {
     dos::Interrupt<0x10>(r);
 }
 
-void VideoGetCursor(uint8_t page, uint8_t* startLine, uint8_t* endLine, uint8_t* row,
-                    uint8_t* column) {
-    dos::Registers& r = dos::StartRegisters(0x0300);
-    r.bx = static_cast<uint16_t>(page << 8);
-    dos::Interrupt<0x10>(r);
-    *startLine = static_cast<uint8_t>(r.cx >> 8);
-    *endLine = static_cast<uint8_t>(r.cx & 0xFF);
-    *row = static_cast<uint8_t>(r.dx >> 8);
-    *column = static_cast<uint8_t>(r.dx & 0xFF);
+VideoRows VideoGetRows() {
+    const uint16_t rows = dos::PeekWord(0x0040, 0x0084);
+    return {static_cast<uint8_t>(rows & 0xFF), static_cast<uint8_t>(rows >> 8)};
+}
+
+void VideoLoadRomFont(uint8_t height) {
+    dos::Interrupt<0x10>(dos::StartRegisters(height == 8 ? 0x1112 : 0x1111));
 }
 
 uint16_t BiosReadKey() {

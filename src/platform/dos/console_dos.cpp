@@ -7,6 +7,7 @@
 #include "platform/dos/dos_registers.h"
 #include "platform/dos/dos_state.h"
 #include "platform/machine.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -66,14 +67,15 @@ void Put(uint8_t ch) {
 
 namespace dos {
 
-// A graphics mode gives way to the colour text mode; the attribute under the cursor, without
-// its blink bit, becomes the current one.
-void ConsoleStartup() {
+// A graphics mode gives way to the colour text mode, and a text mode is set again when asked;
+// the attribute under the cursor, without its blink bit, becomes the current one.
+void ConsoleStartup(bool setAgain) {
     Registers& r = StartRegisters(0x0F00);
     Interrupt<0x10>(r);
     const uint8_t mode = r.ax & 0x7F;
-    if (mode > 3 && mode != 7) {
-        StartRegisters(0x0003);
+    const bool graphics = mode > 3 && mode != 7;
+    if (graphics || setAgain) {
+        StartRegisters(graphics ? 3 : mode);
         Interrupt<0x10>(r);
         StartRegisters(0x0F00);
         Interrupt<0x10>(r);
@@ -121,6 +123,20 @@ void WriteBreakMark() {
 }  // namespace dos
 
 namespace platform {
+
+void VideoGetCursor(uint8_t* startLine, uint8_t* endLine, uint8_t* row, uint8_t* column) {
+    dos::Registers& r = dos::StartRegisters(0x0300);
+    r.bx = static_cast<uint16_t>(activePage << 8);
+    dos::Interrupt<0x10>(r);
+    *startLine = static_cast<uint8_t>(r.cx >> 8);
+    *endLine = static_cast<uint8_t>(r.cx & 0xFF);
+    *row = static_cast<uint8_t>(r.dx >> 8);
+    *column = static_cast<uint8_t>(r.dx & 0xFF);
+}
+
+void VideoSetModeAgain() {
+    dos::ConsoleStartup(true);
+}
 
 void ConsoleSetAttribute(uint8_t value) {
     attribute = value;

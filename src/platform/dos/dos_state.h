@@ -21,7 +21,7 @@ void CriticalErrorHandler();
 
 namespace dos {
 
-void ConsoleStartup();
+void ConsoleStartup(bool setAgain);
 // Ends the program on a pending Ctrl+Break, as the console does at a read or write. Inside a
 // child's request the break waits: ending there would end the child, not the installer.
 void CheckBreak();

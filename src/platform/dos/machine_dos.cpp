@@ -12,7 +12,7 @@ void (*BreakAction)() = nullptr;
 
 namespace {
 
-constexpr int MaxExitHandlers = 4;
+constexpr int MaxExitHandlers = 5;
 void (*exitHandlers[MaxExitHandlers])();
 int exitHandlerCount = 0;
 uint32_t previousBreakVector = 0;
@@ -112,7 +112,7 @@ extern "C" [[noreturn]] void DosProgramStart() {
     dos::SetVector(0x1B, dos::CodeAddress(BreakHandler));
     dos::SetVector(0x23, dos::CodeAddress(ControlCHandler));
     dos::SetVector(0x24, dos::CodeAddress(CriticalErrorHandler));
-    dos::ConsoleStartup();
+    dos::ConsoleStartup(false);
     ProgramMain();
 }
 

@@ -85,7 +85,6 @@ class SimPc {
     std::vector<void (*)()> exitHandlers;
     bool breakPending = false;
     void (*breakAction)() = nullptr;
-    uint8_t videoPage = 0;
 
     // One line per event: tones, the restart, the exit code, and what later parts add.
     std::vector<std::string> log;

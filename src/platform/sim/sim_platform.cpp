@@ -51,19 +51,24 @@ void ConsoleClearToEndOfLine() {
 }
 
 // BIOS video.
-uint8_t VideoGetActivePage() {
-    return Pc().videoPage;
-}
 void VideoSetCursorShape(uint8_t startLine, uint8_t endLine) {
     Pc().screen.cursorStart = startLine;
     Pc().screen.cursorEnd = endLine;
 }
-void VideoGetCursor(uint8_t /*page*/, uint8_t* startLine, uint8_t* endLine, uint8_t* row,
-                    uint8_t* column) {
+void VideoGetCursor(uint8_t* startLine, uint8_t* endLine, uint8_t* row, uint8_t* column) {
     *startLine = Pc().screen.cursorStart;
     *endLine = Pc().screen.cursorEnd;
     *row = static_cast<uint8_t>(ConsoleWhereY() - 1);
     *column = static_cast<uint8_t>(Pc().screen.column - 1);
+}
+VideoRows VideoGetRows() {
+    return {static_cast<uint8_t>(Pc().screen.rows - 1), Pc().screen.fontHeight};
+}
+void VideoSetModeAgain() {
+    Pc().screen.SetMode();
+}
+void VideoLoadRomFont(uint8_t height) {
+    Pc().screen.LoadRomFont(height == 8 ? 8 : 14);
 }
 
 // BIOS keyboard. A plain BIOS gives the cursor block's keys without their 0xE0.

@@ -40,14 +40,38 @@ void Screen::Put(uint8_t ch) {
     row = cursor.row;
 }
 
+// The console's 25 rows, as DOS's console clears them whatever the mode's rows.
 void Screen::Clear() {
-    for (auto& line : cells) {
-        for (auto& cell : line) {
+    for (int r = 0; r < 25; ++r) {
+        for (auto& cell : cells[r]) {
             cell = Cell{' ', attribute};
         }
     }
     column = 1;
     row = 1;
+}
+
+void Screen::SetMode() {
+    for (auto& line : cells) {
+        for (auto& cell : line) {
+            cell = Cell{};
+        }
+    }
+    fontHeight = scanLines == 350 ? 14 : 16;
+    rows = 25;
+    attribute = 0x07;
+    cursorStart = 6;
+    cursorEnd = 7;
+    column = 1;
+    row = 1;
+}
+
+void Screen::LoadRomFont(uint8_t height) {
+    fontHeight = height;
+    rows = static_cast<uint8_t>(scanLines / height > MaxRows ? MaxRows : scanLines / height);
+    const uint8_t bottom = height >= 14 ? height - 2 : height - 1;
+    cursorStart = static_cast<uint8_t>(bottom - 1);
+    cursorEnd = bottom;
 }
 
 void Screen::ClearToEndOfLine() {
@@ -79,7 +103,7 @@ std::string Screen::RowAttributes(int row1) const {
 
 std::vector<std::string> Screen::Lines() const {
     std::vector<std::string> lines;
-    for (int r = 1; r <= 25; ++r) {
+    for (int r = 1; r <= rows; ++r) {
         lines.push_back(RowText(r));
     }
     return lines;
@@ -87,7 +111,7 @@ std::vector<std::string> Screen::Lines() const {
 
 std::vector<std::string> Screen::AttributeLines() const {
     std::vector<std::string> lines;
-    for (int r = 1; r <= 25; ++r) {
+    for (int r = 1; r <= rows; ++r) {
         lines.push_back(RowAttributes(r));
     }
     return lines;

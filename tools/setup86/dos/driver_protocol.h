@@ -24,14 +24,19 @@ constexpr int MoveBias = 128;
 // The drive setup86 mounts for the exchange; the driver and the exchange files live on it.
 constexpr char ExchangeDrive = 'Y';
 constexpr char DriverProgram[] = "S86DRV.EXE";
-// The driver's command line: NoMouseOption (no mouse driver) and FreeDosOption (the version
-// call answers as FreeDOS does, with OEM number FDh) if wanted, then the installer.
+// The driver's command line: NoMouseOption (no mouse driver), FreeDosOption (the version call
+// answers as FreeDOS does, with OEM number FDh) and RowsOption with two digits (the screen set
+// to 28, 43 or 50 rows) if wanted, then the installer.
 constexpr char NoMouseOption[] = "/N";
 constexpr char FreeDosOption[] = "/F";
+constexpr char RowsOption[] = "/R";
+// Each row of a screen set taller holds this and its number, as earlier work on the user's
+// screen; the simulated run's taller screen starts the same.
+constexpr char EarlierRowText[] = "earlier text on row ";
 
 constexpr char KeysFile[] = "KEYS.BIN";
-// Screen dumps (80 by 25 cells of character and attribute): NNN.SCR at each key read or
-// diskette change, FinalScreenFile at the end.
+// Screen dumps (80 cells of character and attribute for each row of the screen, 25 or more):
+// NNN.SCR at each key read or diskette change, FinalScreenFile at the end.
 constexpr char ScreenSuffix[] = ".SCR";
 constexpr char FinalScreenFile[] = "FINAL.SCR";
 // "DISK SERIAL": written as SwapWritingFile and renamed into place when whole. setup86 answers

@@ -87,13 +87,51 @@ void Unhook(uint8_t number, const uint32_t* previous) {
     dos::SetVector(number, dos::ReadCodeLong(previous));
 }
 
+// Every row the BIOS counts, 25 rows of it at a time.
 void DumpScreen(const char* name) {
-    for (uint16_t i = 0; i < 2000; ++i) {
-        const uint16_t cell = dos::PeekWord(0xB800, static_cast<uint16_t>(i * 2));
-        screen[i * 2] = static_cast<uint8_t>(cell & 0xFF);
-        screen[i * 2 + 1] = static_cast<uint8_t>(cell >> 8);
+    const uint16_t handle = dosprog::Create(name);
+    if (handle == 0) {
+        return;
     }
-    WriteFile(name, screen, sizeof screen);
+    const uint8_t lastRow = dos::PeekByte(0x40, 0x84);
+    const uint16_t cells = static_cast<uint16_t>((lastRow < 24 ? 25 : lastRow + 1) * 80);
+    for (uint16_t from = 0; from < cells; from = static_cast<uint16_t>(from + 2000)) {
+        const uint16_t count = cells - from < 2000 ? static_cast<uint16_t>(cells - from) : 2000;
+        for (uint16_t i = 0; i < count; ++i) {
+            const uint16_t cell = dos::PeekWord(0xB800, static_cast<uint16_t>((from + i) * 2));
+            screen[i * 2] = static_cast<uint8_t>(cell & 0xFF);
+            screen[i * 2 + 1] = static_cast<uint8_t>(cell >> 8);
+        }
+        dosprog::Write(handle, screen, static_cast<uint16_t>(count * 2));
+    }
+    Close(handle);
+}
+
+// The screen as a user leaves it with more rows: 28 in the 14-line font, 43 at 350 scan lines
+// in the 8-line font, 50 in the 8-line font; every row holds earlier text.
+void SetRows(uint8_t rows) {
+    if (rows == 43) {
+        Registers lines(0x1201);
+        lines.bx = 0x30;
+        Interrupt<0x10>(lines);
+        Registers mode(0x0003);
+        Interrupt<0x10>(mode);
+    }
+    Registers font(rows == 28 ? 0x1111 : 0x1112);
+    Interrupt<0x10>(font);
+    for (uint8_t row = 0; row < rows; ++row) {
+        char text[80];
+        int length = 0;
+        for (const char* part = EarlierRowText; *part != 0; ++part) {
+            text[length++] = *part;
+        }
+        length += dosprog::DecimalText(text + length, row + 1u);
+        for (int column = 0; column < 80; ++column) {
+            const uint8_t ch = column < length ? static_cast<uint8_t>(text[column]) : ' ';
+            dos::PokeWord(0xB800, static_cast<uint16_t>((row * 80 + column) * 2),
+                          static_cast<uint16_t>(0x0700 | ch));
+        }
+    }
 }
 
 void DumpNumberedScreen() {
@@ -408,7 +446,7 @@ void ProgramMain() {
     ReadKeys();
     progressTicks = Ticks();
     // The tail: NoMouseOption for no mouse driver, FreeDosOption for FreeDOS's version answer,
-    // then the program to run.
+    // RowsOption and two digits for a taller screen, then the program to run.
     char program[80];
     char own[128];
     const uint8_t length = dos::CommandTail(own);
@@ -420,6 +458,10 @@ void ProgramMain() {
             mouse = mouse && own[i + 1] != NoMouseOption[1];
             if (own[i + 1] == FreeDosOption[1]) {
                 dos::WriteCodeWord(&FreeDosVersion, 1);
+            }
+            if (own[i + 1] == RowsOption[1] && i + 3 < length) {
+                SetRows(static_cast<uint8_t>((own[i + 2] - '0') * 10 + (own[i + 3] - '0')));
+                i = static_cast<uint8_t>(i + 2);
             }
             ++i;
         } else if (ch != ' ') {

@@ -92,7 +92,7 @@ std::string ExitMeaning(int code) {
 
 int DifferingCells(const ReportScreen& one, const ReportScreen& other) {
     int count = 0;
-    for (int row = 0; row < 25; ++row) {
+    for (int row = 0; row < std::max(one.screen.rows, other.screen.rows); ++row) {
         for (int column = 0; column < 80; ++column) {
             const sim::Cell& a = one.screen.cells[row][column];
             const sim::Cell& b = other.screen.cells[row][column];
@@ -108,7 +108,7 @@ std::string ScreenHtml(const ReportScreen& shown, const ReportScreen* other) {
     const bool cursorShown = shown.cursorKnown && (screen.cursorStart & 0x20) == 0;
     const int cursorRow = std::min<int>(screen.row, 25);
     std::string out = "<pre class=\"screen\">";
-    for (int row = 0; row < 25; ++row) {
+    for (int row = 0; row < screen.rows; ++row) {
         std::string open;
         for (int column = 0; column < 80; ++column) {
             const sim::Cell& cell = screen.cells[row][column];

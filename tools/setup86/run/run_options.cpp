@@ -334,6 +334,14 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             "writes the run as one HTML page: each screen, what the user did at it, the log "
             "between screens and the exit code (setup86 dosbox: beside the simulated PC's)")
         ->type_name("FILE.html");
+    command
+        .add_option("--rows", options.rows,
+                    "the rows of the text screen at the start, as the user may have set them: 28 "
+                    "(the 14-line font), 43 (350 scan lines and the 8-line font) or 50 (the "
+                    "8-line font), each row holding earlier text; 25 (default) as it starts")
+        ->type_name("N")
+        ->check(CLI::IsMember({25, 28, 43, 50}))
+        ->capture_default_str();
     command.add_flag_callback(
         "--no-mouse", [&options] { options.mouse = false; }, "runs without a mouse driver");
     command

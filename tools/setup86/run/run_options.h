@@ -28,6 +28,7 @@ struct RunOptions {
     std::optional<std::string> screens;
     std::optional<std::string> log;
     std::optional<std::string> report;
+    int rows = 25;  // the screen's rows at the start: 25, 28, 43 or 50
     bool mouse = true;
     bool freeDos = false;  // the version call answers as FreeDOS does
 };

@@ -1,5 +1,6 @@
 #include "run/screen_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -45,7 +46,11 @@ void ClearScreenFiles(const fs::path& dir) {
 sim::Screen ReadScreenDump(const fs::path& dump) {
     const std::string bytes = ReadFileBytes(dump).value_or("");
     sim::Screen screen;
-    for (size_t cell = 0; cell < 80 * 25 && cell * 2 + 1 < bytes.size(); ++cell) {
+    const size_t rows = bytes.size() / 160;
+    if (rows > 25) {
+        screen.rows = static_cast<uint8_t>(std::min<size_t>(rows, sim::Screen::MaxRows));
+    }
+    for (size_t cell = 0; cell < 80u * screen.rows && cell * 2 + 1 < bytes.size(); ++cell) {
         screen.cells[cell / 80][cell % 80] = {static_cast<uint8_t>(bytes[cell * 2]),
                                               static_cast<uint8_t>(bytes[cell * 2 + 1])};
     }

@@ -12,6 +12,7 @@
 #include "common/command_errors.h"
 #include "common/exit_codes.h"
 #include "core/install_definition.h"
+#include "dos/driver_protocol.h"
 #include "hosttext/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/program_entry.h"
@@ -27,6 +28,25 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The screen as a user leaves it with more rows, as the DOS driver sets it in DOSBox: 28 in the
+// 14-line font, 43 at 350 scan lines in the 8-line font, 50 in the 8-line font; every row holds
+// earlier text.
+void SetRows(sim::Screen& screen, int rows) {
+    if (rows == 43) {
+        screen.scanLines = 350;
+        screen.SetMode();
+    }
+    screen.LoadRomFont(rows == 28 ? 14 : 8);
+    for (int row = 0; row < rows; ++row) {
+        const std::string text = driver::EarlierRowText + std::to_string(row + 1);
+        for (int column = 0; column < 80; ++column) {
+            screen.cells[row][column] = {
+                static_cast<uint8_t>(column < static_cast<int>(text.size()) ? text[column] : ' '),
+                0x07};
+        }
+    }
+}
 
 void Prepare(sim::SimPc& pc, const RunOptions& options) {
     pc.programKinds.push_back(ArchiveProgramKind());
@@ -96,6 +116,9 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
         pc.disks.Find(static_cast<uint8_t>(std::toupper(directory[0]) - 'A' + 1)) == nullptr ||
         pc.disks.HostPath(directory).has_value();
     pc.mouse.driverInstalled = options.mouse;
+    if (options.rows != 25) {
+        SetRows(pc.screen, options.rows);
+    }
     if (options.freeDos) {
         pc.version.oem = 0xFD;
     }
