@@ -13,6 +13,7 @@
 #include "common/command_values.h"
 #include "common/host_paths.h"
 #include "hosttext/dos_name_rules.h"
+#include "layout/media_images.h"
 #include "run/screen_files.h"
 
 namespace fs = std::filesystem;
@@ -242,7 +243,12 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
         "a CD-ROM drive holding an ISO 9660 image, as D=PRODUCT.ISO (repeatable): read-only, and "
         "no diskette is asked for on it",
         [](const std::string& image) {
-            return fs::is_regular_file(image) ? std::string() : image + ": no such image";
+            if (!fs::is_regular_file(image)) {
+                return image + ": no such image";
+            }
+            return IsIsoImage(image) ? std::string()
+                                     : image + ": not an ISO 9660 image (no volume descriptor at "
+                                               "32 KB); give one that setup86 build made";
         },
         [&options](char drive, const std::string& image) { options.cdroms[drive] = image; });
     AddDriveOption(
