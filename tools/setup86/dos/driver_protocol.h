@@ -31,8 +31,9 @@ constexpr char FreeDosOption[] = "/F";
 
 constexpr char KeysFile[] = "KEYS.BIN";
 // Screen dumps (80 by 25 cells of character and attribute): NNN.SCR at each key read or
-// diskette change, FinalScreenFile at the end.
+// diskette change, up to MaxScreenDumps of them, and FinalScreenFile at the end.
 constexpr char ScreenSuffix[] = ".SCR";
+constexpr int MaxScreenDumps = 999;
 constexpr char FinalScreenFile[] = "FINAL.SCR";
 // "DISK SERIAL": written as SwapWritingFile and renamed into place when whole. setup86 answers
 // with SwapAnswerPrefix + SERIAL in the root of the diskette drive once the diskette is in.

@@ -97,6 +97,9 @@ void DumpScreen(const char* name) {
 }
 
 void DumpNumberedScreen() {
+    if (screens == MaxScreenDumps) {
+        return;  // the names have three digits; setup86 keeps no more screens
+    }
     char name[16] = {ExchangeDrive, ':', '\\'};
     ++screens;
     name[3] = static_cast<char>('0' + screens / 100 % 10);

@@ -11,6 +11,16 @@ void RunRecord::Action(const std::string& action) {
 }
 
 void RunRecord::AddScreen(const sim::Screen& screen, bool cursorKnown) {
+    if (screens.size() < MaxScreens) {
+        Keep(screen, cursorKnown);
+        return;
+    }
+    ++screensLeftOut;
+    log_.clear();
+    actions_.clear();
+}
+
+void RunRecord::Keep(const sim::Screen& screen, bool cursorKnown) {
     ReportScreen shown;
     shown.screen = screen;
     shown.cursorKnown = cursorKnown;
@@ -21,10 +31,15 @@ void RunRecord::AddScreen(const sim::Screen& screen, bool cursorKnown) {
 
 void RunRecord::Finish(const sim::Screen* finalScreen, bool cursorKnown, int code) {
     if (finalScreen != nullptr) {
-        AddScreen(*finalScreen, cursorKnown);
+        Keep(*finalScreen, cursorKnown);
         endScreen = true;
     }
     logAtEnd.swap(log_);
     actionsAtEnd.swap(actions_);
     exitCode = code;
+}
+
+std::string ScreensLeftOut(const std::string& output, size_t count) {
+    return output + ": " + std::to_string(count) + " screens are left out: a run keeps the first " +
+           std::to_string(MaxScreens) + " and the one at the end";
 }
