@@ -39,8 +39,7 @@ std::string ReadBack(int file) {
 
 }  // namespace
 
-std::string RunHostProgram(const std::vector<std::string>& arguments,
-                           const std::string& package) {
+std::string RunHostProgram(const std::vector<std::string>& arguments, const std::string& package) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));

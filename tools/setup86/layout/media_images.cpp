@@ -80,10 +80,10 @@ bool IsIsoImage(const fs::path& file) {
 void ReadIso(const fs::path& iso, const fs::path& folder) {
     // Rock Ridge can carry links (to anywhere on the host), devices, pipes and sockets; the copy
     // holds only files and folders, so nothing of a run reaches beyond it.
-    std::string others =
-        RunHostProgram({"xorriso", "-indev", iso.string(), "-find", "/", "-type", "l", "-or",
-                        "-type", "b", "-or", "-type", "c", "-or", "-type", "p", "-or", "-type", "s"},
-                       "xorriso");
+    std::string others = RunHostProgram(
+        {"xorriso", "-indev", iso.string(), "-find", "/", "-type", "l", "-or", "-type", "b", "-or",
+         "-type", "c", "-or", "-type", "p", "-or", "-type", "s"},
+        "xorriso");
     if (!others.empty()) {
         while (others.back() == '\n') {
             others.pop_back();

@@ -245,8 +245,7 @@ void AppendSideBySide(std::string& page, const RunRecord& simulated, const RunRe
     const bool sameEnd = simulated.exitCode == dosbox.exitCode;
     page += "<p class=\"summary\">The simulated PC showed " +
             std::to_string(simulated.screens.size() + simulated.screensLeftOut) +
-            " screens, DOSBox " +
-            std::to_string(dosbox.screens.size()) + "; <span class=\"" +
+            " screens, DOSBox " + std::to_string(dosbox.screens.size()) + "; <span class=\"" +
             (differing == 0 ? "good" : "bad") + "\">" + std::to_string(differing) +
             " differ</span>. Exit codes: <span class=\"" + (sameEnd ? "good" : "bad") + "\">" +
             std::to_string(simulated.exitCode) + " and " + std::to_string(dosbox.exitCode) +

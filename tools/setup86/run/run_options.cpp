@@ -246,9 +246,12 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             if (!fs::is_regular_file(image)) {
                 return image + ": no such image";
             }
-            return IsIsoImage(image) ? std::string()
-                                     : image + ": not an ISO 9660 image (no volume descriptor at "
-                                               "32 KB); give one that setup86 build made";
+            if (!IsIsoImage(image)) {
+                return image +
+                       ": not an ISO 9660 image (no volume descriptor at 32 KB); give "
+                       "one that setup86 build made";
+            }
+            return std::string();
         },
         [&options](char drive, const std::string& image) { options.cdroms[drive] = image; });
     AddDriveOption(
@@ -306,8 +309,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
     command
         .add_option_function<std::string>(
             "--screens", [&options](const std::string& dir) { options.screens = dir; },
-            "writes each screen the installer shows as DIR/NNN.txt and DIR/NNN.attr, the last "
-            "as final.txt and final.attr")
+            "writes each screen the installer shows as DIR/NNN.txt and DIR/NNN.attr (the first "
+            "999), the last as final.txt and final.attr")
         ->type_name("DIR");
     command
         .add_option_function<std::string>(
@@ -317,8 +320,9 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
     command
         .add_option_function<std::string>(
             "--report", [&options](const std::string& path) { options.report = path; },
-            "writes the run as one HTML page: each screen, what the user did at it, the log "
-            "between screens and the exit code (setup86 dosbox: beside the simulated PC's)")
+            "writes the run as one HTML page: each screen (the first 999 and the last), what the "
+            "user did at it, the log between screens and the exit code (setup86 dosbox: beside "
+            "the simulated PC's)")
         ->type_name("FILE.html");
     command.add_flag_callback(
         "--no-mouse", [&options] { options.mouse = false; }, "runs without a mouse driver");
