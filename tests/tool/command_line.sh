@@ -17,6 +17,16 @@ echo Esc > "$work/s/001.txt"
 ln -s "$work/c/LOG.TXT" "$work/dangling"
 mkfifo "$work/fifo"
 mkdir -p "$work/scenario"
+# CD-ROM images with Rock Ridge links: one to a read-only file outside every folder of the run,
+# one to a file beside it; and a pipe.
+mkdir -p "$work/iso/one" "$work/iso/two" "$work/iso/three"
+echo outside > "$work/outside"; chmod 444 "$work/outside"
+ln -s "$work/outside" "$work/iso/one/README.TXT"
+echo inside > "$work/iso/two/A.TXT"; mkdir "$work/iso/two/SUB"; ln -s ../A.TXT "$work/iso/two/SUB/B.TXT"
+mkfifo "$work/iso/three/PIPE"
+for image in one two three; do
+  xorriso -as mkisofs -quiet -R -o "$work/$image.iso" "$work/iso/$image" 2> /dev/null || exit 1
+done
 failed=0; passed=0
 # expected exit | text that must be in the output | arguments
 cases=(
@@ -80,6 +90,10 @@ cases=(
   "202|--cdrom: $work/none.iso: no such image|run --cdrom D=$work/none.iso"
   "202|the key script's disk=3: --disks A holds 2 diskettes, disk=1 to disk=2 (disk=0 takes it out)|run --disks A=$work/a,$work/c3 --keys disk=3"
   "202|the key script's disk=2 changes the diskette of --disks, and there is none|dosbox --drive C=$work/c --keys disk=2"
+  "202|--cdrom: $0: not an ISO 9660 image (no volume descriptor at 32 KB); give one that setup86 build made|run --cdrom D=$0 --keys Esc"
+  "202|--cdrom: $work/one.iso holds links or special files ('/README.TXT'): a run's CD-ROM holds files and folders only|run --cdrom D=$work/one.iso --keys Esc"
+  "202|--cdrom: $work/two.iso holds links or special files ('/SUB/B.TXT')|dosbox --cdrom D=$work/two.iso --keys Esc"
+  "202|--cdrom: $work/three.iso holds links or special files ('/PIPE')|run --cdrom D=$work/three.iso --keys Esc"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r code text arguments <<< "$case"
@@ -98,7 +112,7 @@ done
 if ! cmp -s "$(dirname "$setup86")/INSTALL.EXE" "$work/a/INSTALL.EXE" ||
    ! cmp -s "$(dirname "$setup86")/INSTALL.EXE" "$work/def.exe" ||
    [ "$(ls "$work/a" "$work/c")" != "$(printf '%s\n' "$work/a:" INSTALL.EXE "" "$work/c:")" ] ||
-   [ -e "$work/scenario/reports" ] ||
+   [ -e "$work/scenario/reports" ] || [ "$(stat -c %a "$work/outside")" != 444 ] ||
    [ "$(cat "$work/keys" "$work/s/001.txt")" != "$(printf 'Esc\nEsc')" ]; then
   echo "FAIL: a refused output changed an input"; ls -R "$work"; failed=$((failed+1))
 fi

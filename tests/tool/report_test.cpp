@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "report/report.h"
 
@@ -120,6 +121,44 @@ TEST(Report, SideBySideTakesNoScreenAtTheEndAfterTheRestartAsNoDifference) {
     const std::string page = ReportPage("setup86 dosbox", simulated, &dosbox);
     EXPECT_NE(page.find("DOSBox has no screen at the end"), std::string::npos);
     EXPECT_NE(page.find("0 differ"), std::string::npos) << page;
+}
+
+TEST(Report, KeepsTheFirstScreensAndTheOneAtTheEndAndCountsTheRest) {
+    // A long key script: every screen logs a line and takes a key, and only those kept stay.
+    RunRecord run;
+    const size_t shown = MaxScreens + 5;
+    for (size_t i = 0; i < shown; ++i) {
+        run.Log("run C:\\STEP" + std::to_string(i) + ".EXE");
+        run.Action("'x'");
+        run.AddScreen(BlueScreen(), true);
+    }
+    run.Log("exit 0");
+    const sim::Screen last = BlueScreen();
+    run.Finish(&last, true, 0);
+    ASSERT_EQ(run.screens.size(), MaxScreens + 1);
+    EXPECT_EQ(run.screensLeftOut, 5u);
+    EXPECT_EQ(run.screens.back().logBefore, std::vector<std::string>{"exit 0"})
+        << "what came at the screens left out is dropped with them";
+
+    const std::string page = ReportPage("setup86 run", run);
+    EXPECT_EQ(Count(page, "<section>"), static_cast<int>(MaxScreens + 1));
+    EXPECT_NE(page.find(std::to_string(shown + 1) + " screens; exit code 0"), std::string::npos);
+    EXPECT_NE(page.find("5 screens more, with what was done and logged at them, are not shown"
+                        ": a report shows the first 999 and the one at the end.</p>\n<section>"
+                        "<div class=\"log\">exit 0</div><h2 id=\"s1000\">At the end"),
+              std::string::npos);
+    EXPECT_EQ(page.find("STEP999.EXE"), std::string::npos);
+
+    RunRecord dosbox;
+    for (size_t i = 0; i < MaxScreens; ++i) {
+        dosbox.AddScreen(BlueScreen(), false);
+    }
+    dosbox.Finish(&last, false, 0);
+    const std::string pair = ReportPage("setup86 dosbox", run, &dosbox);
+    EXPECT_EQ(Count(pair, "<section>"), static_cast<int>(MaxScreens + 1));
+    EXPECT_NE(pair.find("showed " + std::to_string(shown + 1) + " screens, DOSBox 1000; "),
+              std::string::npos);
+    EXPECT_EQ(Count(pair, "5 screens more"), 1);
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ constexpr char EarlierRowText[] = "earlier text on row ";
 
 constexpr char KeysFile[] = "KEYS.BIN";
 // Screen dumps (80 cells of character and attribute for each row of the screen, 25 or more):
-// NNN.SCR at each key read or diskette change, FinalScreenFile at the end.
+// NNN.SCR at each key read or diskette change, up to MaxScreenDumps of them, and
+// FinalScreenFile at the end.
 constexpr char ScreenSuffix[] = ".SCR";
+constexpr int MaxScreenDumps = 999;
 constexpr char FinalScreenFile[] = "FINAL.SCR";
 // "DISK SERIAL": written as SwapWritingFile and renamed into place when whole. setup86 answers
 // with SwapAnswerPrefix + SERIAL in the root of the diskette drive once the diskette is in.

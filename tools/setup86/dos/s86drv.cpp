@@ -135,6 +135,9 @@ void SetRows(uint8_t rows) {
 }
 
 void DumpNumberedScreen() {
+    if (screens == MaxScreenDumps) {
+        return;  // the names have three digits; setup86 keeps no more screens
+    }
     char name[16] = {ExchangeDrive, ':', '\\'};
     ++screens;
     name[3] = static_cast<char>('0' + screens / 100 % 10);

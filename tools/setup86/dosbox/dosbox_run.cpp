@@ -497,6 +497,12 @@ int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
         }
     }
     const DosboxScreens screens = ReadScreens(work);
+    static_assert(driver::MaxScreenDumps == MaxScreens);
+    if (screens.shown.size() == MaxScreens && (options.screens || options.report)) {
+        Notice("the run reached " + std::to_string(MaxScreens) +
+               " screens: DOSBox's driver keeps the first " + std::to_string(MaxScreens) +
+               " and the one at the end, and leaves out any after");
+    }
     if (options.screens) {
         WriteScreens(*options.screens, screens);
     }
@@ -504,6 +510,9 @@ int RunInDosbox(const RunOptions& options, const DosboxSettings& settings) {
         WriteLog(*options.log, end);
     }
     if (options.report) {
+        if (simulated.screensLeftOut > 0) {
+            Notice(ScreensLeftOut("--report: the simulated PC's run", simulated.screensLeftOut));
+        }
         try {
             const RunRecord dosbox = DosboxRun(screens.shown, screens.final, Events(end), end.code);
             WriteReportFile(*options.report, ReportPage("setup86 dosbox", simulated, &dosbox));

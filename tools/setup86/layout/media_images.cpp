@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -74,11 +75,39 @@ void WriteIso(const fs::path& folder, const fs::path& iso, const std::string& vo
     RunHostProgram(command, "xorriso");
 }
 
+bool IsIsoImage(const fs::path& file) {
+    // Every ISO 9660 image opens its volume descriptors at sector 16 with "CD001".
+    std::ifstream image(file, std::ios::binary);
+    char identifier[5] = {};
+    image.seekg(16 * 2048 + 1);
+    image.read(identifier, sizeof identifier);
+    return image && std::string(identifier, sizeof identifier) == "CD001";
+}
+
 void ReadIso(const fs::path& iso, const fs::path& folder) {
+    // Rock Ridge can carry links (to anywhere on the host), devices, pipes and sockets; the copy
+    // holds only files and folders, so nothing of a run reaches beyond it.
+    std::string others = RunHostProgram(
+        {"xorriso", "-indev", iso.string(), "-find", "/", "-type", "l", "-or", "-type", "b", "-or",
+         "-type", "c", "-or", "-type", "p", "-or", "-type", "s"},
+        "xorriso");
+    if (!others.empty()) {
+        while (others.back() == '\n') {
+            others.pop_back();
+        }
+        for (size_t at; (at = others.find('\n')) != std::string::npos;) {
+            others.replace(at, 1, ", ");
+        }
+        throw std::runtime_error(iso.string() + " holds links or special files (" + others +
+                                 "): a run's CD-ROM holds files and folders only; make the image "
+                                 "with setup86 build, or with xorriso -as mkisofs -follow-links");
+    }
     RunHostProgram({"osirrox", "-indev", iso.string(), "-extract", "/", folder.string()},
                    "xorriso");
-    // osirrox gives the files the image's read-only modes; the copy is the run's to use.
+    // osirrox gives the files the image's read-only modes; the copy is the run's to use. A link
+    // is never followed, should one be there after all.
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+        fs::permissions(entry.path(), fs::perms::owner_write,
+                        fs::perm_options::add | fs::perm_options::nofollow);
     }
 }

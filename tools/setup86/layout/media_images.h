@@ -13,5 +13,8 @@ void WriteZip(const std::filesystem::path& folder, const std::filesystem::path& 
 // (the product's label) names it when not empty.
 void WriteIso(const std::filesystem::path& folder, const std::filesystem::path& iso,
               const std::string& volume);
-// The files of an ISO 9660 image, copied into folder by xorriso's osirrox.
+// Whether the file opens as an ISO 9660 image does (its first volume descriptor).
+bool IsIsoImage(const std::filesystem::path& file);
+// The files and folders of an ISO 9660 image, copied into folder by xorriso's osirrox; an image
+// that holds links or special files is refused.
 void ReadIso(const std::filesystem::path& iso, const std::filesystem::path& folder);

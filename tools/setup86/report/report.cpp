@@ -184,7 +184,15 @@ std::string EndHtml(const RunRecord& run, const std::string& who) {
            ExitMeaning(run.exitCode) + "</div>";
 }
 
-std::string Storyboard(const RunRecord& run) {
+// Where the screens left out would have come: before the screen at the end.
+std::string LeftOutHtml(const RunRecord& run) {
+    return "<p class=\"summary\">" + std::to_string(run.screensLeftOut) +
+           " screens more, with what was done and logged at them, are not shown: a report shows "
+           "the first " +
+           std::to_string(MaxScreens) + " and the one at the end.</p>\n";
+}
+
+void AppendStoryboard(std::string& page, const RunRecord& run) {
     std::string marked;  // links to the screens with failures before them
     for (size_t i = 0; i < run.screens.size(); ++i) {
         if (!run.screens[i].notes.empty()) {
@@ -192,26 +200,29 @@ std::string Storyboard(const RunRecord& run) {
                       std::to_string(i + 1) + "</a>";
         }
     }
-    std::string out = "<p class=\"summary\">" + std::to_string(run.screens.size()) +
-                      " screens; exit code " + std::to_string(run.exitCode) + " (" +
-                      ExitMeaning(run.exitCode) + ")" +
-                      (marked.empty() ? ""
-                                      : "; <span class=\"bad\">failures that the screens do not "
-                                        "show, before screen</span>" +
-                                            marked) +
-                      "</p>";
+    page += "<p class=\"summary\">" + std::to_string(run.screens.size() + run.screensLeftOut) +
+            " screens; exit code " + std::to_string(run.exitCode) + " (" +
+            ExitMeaning(run.exitCode) + ")" +
+            (marked.empty() ? ""
+                            : "; <span class=\"bad\">failures that the screens do not show, "
+                              "before screen</span>" +
+                                  marked) +
+            "</p>";
     for (size_t i = 0; i < run.screens.size(); ++i) {
+        if (i == MaxScreens && run.screensLeftOut > 0) {
+            page += LeftOutHtml(run);
+        }
         const ReportScreen& shown = run.screens[i];
-        out += "<section>" + LogHtml(shown.logBefore) + NotesHtml(shown.notes) +
-               Heading(run, i, NotesMark(shown)) + ScreenHtml(shown, nullptr) +
-               ActionHtml(shown.actions) + "</section>\n";
+        page += "<section>" + LogHtml(shown.logBefore) + NotesHtml(shown.notes) +
+                Heading(run, i, NotesMark(shown)) + ScreenHtml(shown, nullptr) +
+                ActionHtml(shown.actions) + "</section>\n";
     }
-    return out + EndHtml(run, "");
+    page += EndHtml(run, "");
 }
 
 // The screens in pairs by their order; what the user did and the log are the simulated PC's,
 // whose run shows every event.
-std::string SideBySide(const RunRecord& simulated, const RunRecord& dosbox) {
+void AppendSideBySide(std::string& page, const RunRecord& simulated, const RunRecord& dosbox) {
     const size_t count = std::max(simulated.screens.size(), dosbox.screens.size());
     std::string nav = "<nav>";
     std::string body;
@@ -225,6 +236,9 @@ std::string SideBySide(const RunRecord& simulated, const RunRecord& dosbox) {
                            i + 1 == simulated.screens.size();
         const bool same = cells == 0;
         differing += !same && !noEnd;
+        if (i == MaxScreens && simulated.screensLeftOut > 0) {
+            body += LeftOutHtml(simulated);
+        }
         const std::string id = std::to_string(i + 1);
         nav += "<a href=\"#s" + id + "\"" + (same || noEnd ? "" : " class=\"bad\"") + ">" + id +
                "</a>";
@@ -261,18 +275,22 @@ std::string SideBySide(const RunRecord& simulated, const RunRecord& dosbox) {
         body += "</section>\n";
     }
     const bool sameEnd = simulated.exitCode == dosbox.exitCode;
-    std::string summary = "<p class=\"summary\">The simulated PC showed " +
-                          std::to_string(simulated.screens.size()) + " screens, DOSBox " +
-                          std::to_string(dosbox.screens.size()) + "; <span class=\"" +
-                          (differing == 0 ? "good" : "bad") + "\">" + std::to_string(differing) +
-                          " differ</span>. Exit codes: <span class=\"" +
-                          (sameEnd ? "good" : "bad") + "\">" + std::to_string(simulated.exitCode) +
-                          " and " + std::to_string(dosbox.exitCode) + "</span>.</p>";
+    page += "<p class=\"summary\">The simulated PC showed " +
+            std::to_string(simulated.screens.size() + simulated.screensLeftOut) +
+            " screens, DOSBox " + std::to_string(dosbox.screens.size()) + "; <span class=\"" +
+            (differing == 0 ? "good" : "bad") + "\">" + std::to_string(differing) +
+            " differ</span>. Exit codes: <span class=\"" + (sameEnd ? "good" : "bad") + "\">" +
+            std::to_string(simulated.exitCode) + " and " + std::to_string(dosbox.exitCode) +
+            "</span>.</p>";
+    page += nav;
+    page += "</nav>\n";
+    page += body;
+    page += EndHtml(simulated, "Simulated PC: ");
     // DOSBox's events are known only as a list, not by the screen they came at.
-    const std::string dosboxLog =
-        dosbox.logAtEnd.empty() ? "" : "<p class=\"side\">DOSBox's log, apart from its screens</p>";
-    return summary + nav + "</nav>\n" + body + EndHtml(simulated, "Simulated PC: ") + dosboxLog +
-           EndHtml(dosbox, "DOSBox: ");
+    if (!dosbox.logAtEnd.empty()) {
+        page += "<p class=\"side\">DOSBox's log, apart from its screens</p>";
+    }
+    page += EndHtml(dosbox, "DOSBox: ");
 }
 
 }  // namespace
@@ -285,10 +303,17 @@ std::string ReportPage(const std::string& title, const RunRecord& run, const Run
     for (int i = 0; i < 8; ++i) {
         style += ".b" + std::to_string(i) + "{background:" + Palette[i] + "}";
     }
-    return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
-           Escape(title) + "</title><style>" + style + "</style></head><body><h1>" + Escape(title) +
-           "</h1>\n" + (dosbox != nullptr ? SideBySide(run, *dosbox) : Storyboard(run)) +
-           "</body></html>\n";
+    // The page grows by appending: no part of it is copied more than once.
+    std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
+                       Escape(title) + "</title><style>" + style + "</style></head><body><h1>" +
+                       Escape(title) + "</h1>\n";
+    if (dosbox != nullptr) {
+        AppendSideBySide(page, run, *dosbox);
+    } else {
+        AppendStoryboard(page, run);
+    }
+    page += "</body></html>\n";
+    return page;
 }
 
 void WriteReportFile(const std::string& path, const std::string& page) {

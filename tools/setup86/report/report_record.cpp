@@ -15,6 +15,16 @@ void RunRecord::Note(const std::string& note) {
 }
 
 void RunRecord::AddScreen(const sim::Screen& screen, bool cursorKnown) {
+    if (screens.size() < MaxScreens) {
+        Keep(screen, cursorKnown);
+        return;
+    }
+    ++screensLeftOut;
+    log_.clear();
+    actions_.clear();
+}
+
+void RunRecord::Keep(const sim::Screen& screen, bool cursorKnown) {
     ReportScreen shown;
     shown.screen = screen;
     shown.cursorKnown = cursorKnown;
@@ -26,11 +36,16 @@ void RunRecord::AddScreen(const sim::Screen& screen, bool cursorKnown) {
 
 void RunRecord::Finish(const sim::Screen* finalScreen, bool cursorKnown, int code) {
     if (finalScreen != nullptr) {
-        AddScreen(*finalScreen, cursorKnown);
+        Keep(*finalScreen, cursorKnown);
         endScreen = true;
     }
     logAtEnd.swap(log_);
     actionsAtEnd.swap(actions_);
     notesAtEnd.swap(notes_);
     exitCode = code;
+}
+
+std::string ScreensLeftOut(const std::string& output, size_t count) {
+    return output + ": " + std::to_string(count) + " screens are left out: a run keeps the first " +
+           std::to_string(MaxScreens) + " and the one at the end";
 }

@@ -13,6 +13,7 @@
 #include "common/command_values.h"
 #include "common/host_paths.h"
 #include "hosttext/dos_name_rules.h"
+#include "layout/media_images.h"
 #include "platform/sim/sim_script.h"
 #include "run/screen_files.h"
 
@@ -262,7 +263,15 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
         "a CD-ROM drive holding an ISO 9660 image, as D=PRODUCT.ISO (repeatable): read-only, and "
         "no diskette is asked for on it",
         [](const std::string& image) {
-            return fs::is_regular_file(image) ? std::string() : image + ": no such image";
+            if (!fs::is_regular_file(image)) {
+                return image + ": no such image";
+            }
+            if (!IsIsoImage(image)) {
+                return image +
+                       ": not an ISO 9660 image (no volume descriptor at 32 KB); give "
+                       "one that setup86 build made";
+            }
+            return std::string();
         },
         [&options](char drive, const std::string& image) { options.cdroms[drive] = image; });
     AddDriveOption(
@@ -320,8 +329,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
     command
         .add_option_function<std::string>(
             "--screens", [&options](const std::string& dir) { options.screens = dir; },
-            "writes each screen the installer shows as DIR/NNN.txt and DIR/NNN.attr, the last "
-            "as final.txt and final.attr")
+            "writes each screen the installer shows as DIR/NNN.txt and DIR/NNN.attr (the first "
+            "999), the last as final.txt and final.attr")
         ->type_name("DIR");
     command
         .add_option_function<std::string>(
@@ -331,8 +340,9 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
     command
         .add_option_function<std::string>(
             "--report", [&options](const std::string& path) { options.report = path; },
-            "writes the run as one HTML page: each screen, what the user did at it, the log "
-            "between screens and the exit code (setup86 dosbox: beside the simulated PC's)")
+            "writes the run as one HTML page: each screen (the first 999 and the last), what the "
+            "user did at it, the log between screens and the exit code (setup86 dosbox: beside "
+            "the simulated PC's)")
         ->type_name("FILE.html");
     command
         .add_option("--rows", options.rows,

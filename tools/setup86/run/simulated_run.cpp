@@ -219,11 +219,12 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
             }
         };
     }
+    size_t screensShown = 0;
     if (options.screens || record != nullptr) {
-        pc.onInputRead = [&pc, &options, record, count = 0]() mutable {
-            if (options.screens) {
-                char name[16];
-                std::snprintf(name, sizeof name, "%03d", ++count);
+        pc.onInputRead = [&pc, &options, record, &screensShown]() {
+            if (options.screens && ++screensShown <= MaxScreens) {
+                char name[24];
+                std::snprintf(name, sizeof name, "%03zu", screensShown);
                 WriteScreenFiles(*options.screens, name, pc.screen);
             }
             if (record != nullptr) {
@@ -296,11 +297,17 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     }
     if (options.screens) {
         WriteScreenFiles(*options.screens, "final", pc.screen);
+        if (screensShown > MaxScreens) {
+            Notice(ScreensLeftOut("--screens " + *options.screens, screensShown - MaxScreens));
+        }
     }
     if (record != nullptr) {
         record->Finish(&pc.screen, true, code);
     }
     if (options.report) {
+        if (record->screensLeftOut > 0) {
+            Notice(ScreensLeftOut("--report", record->screensLeftOut));
+        }
         try {
             WriteReportFile(*options.report, ReportPage("setup86 run", *record));
         } catch (const std::exception& error) {
