@@ -9,6 +9,8 @@
 #   gzip -9 of all in one tar (targets: the bench corpus at most 0.80 of gzip -9 of each file,
 #   the small files at most 0.90); for the bench corpus also LZMA with the larger dictionaries a
 #   far-memory window would allow and deflate by libdeflate at level 12, each file alone;
+#   and against LZMA in a 7z archive with the same 32 KB window (7z a -mx=9 -m0=lzma:d=32k, solid,
+#   its filters on), the best packer given the decoder's memory;
 # - the size of SFX.EXE;
 # - the unpacking rate of the real SFX.EXE in DOSBox at cycles=fixed 8000 (a slow 386) in the
 #   emulated machine's own time (TIMERUN.EXE reads the timer chip), against 45 KB/s, the read
@@ -16,7 +18,10 @@
 #   the bench corpus's ratio): the whole bench corpus, then its text, its x86 programs and its
 #   data apart, and the small files; the unpacked files are checked against the corpus;
 # - the memory SFX.EXE needs against what a child gets while the installer runs.
-# Needs the Debian packages dosbox, gzip and xz-utils; runs headless.
+# - the same sizes on a game-like corpus (bench/game_corpus.py: uncompressed bitmaps made from
+#   the icon theme's images, 16-bit and 8-bit PCM sound, with our DOS programs and two texts);
+# Needs the Debian packages dosbox, gzip, xz-utils, 7zip (or p7zip-full), python3 and
+# adwaita-icon-theme; runs headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -25,6 +30,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 Cycles=8000
+sevenzip=$(command -v 7zz || command -v 7z) || { echo "archive.sh: needs 7z (Debian's 7zip)" >&2; exit 1; }
 
 n=0
 text=(); code=(); data=(); small=()
@@ -118,8 +124,15 @@ Sizes() {
   local gzip_tar
   gzip_tar=$(tar -C "$work/in" -cf - . | gzip -9 -c | wc -c)
   total=$(cat "$@" | wc -c)
+  "$sevenzip" a -mx=9 -m0=lzma:d=32k -ms=on "$work/P.7z" "$work/in/" >/dev/null
+  local sevenzip_size
+  sevenzip_size=$(stat -c %s "$work/P.7z")
+  rm -f "$work/P.7z"
+  local goal=""
+  [ "$target" = - ] || goal=" (target: at most $target)"
   echo "$what: $# files, $total bytes"
-  echo "  setup86 pack ($layout, headers included): $packed bytes, $(ratio "$packed" "$gzip_each") x gzip -9 of each file (target: at most $target), $(ratio "$packed" "$xz_each") x xz -9e of each file, $(ratio "$packed" "$gzip_tar") x gzip -9 of the tar"
+  echo "  7z a -mx=9 -m0=lzma:d=32k (solid, filters on): $sevenzip_size bytes; setup86 pack $(ratio "$packed" "$sevenzip_size") x that (bound: at most 1)"
+  echo "  setup86 pack ($layout, headers included): $packed bytes, $(ratio "$packed" "$gzip_each") x gzip -9 of each file$goal, $(ratio "$packed" "$xz_each") x xz -9e of each file, $(ratio "$packed" "$gzip_tar") x gzip -9 of the tar"
   echo "  gzip -9 of each file $gzip_each bytes, xz -9e of each file $xz_each, gzip -9 of the tar $gzip_tar"
   if [ "$what" = "bench corpus" ]; then
     build/bench/archive_ratio "$@" | while read -r method bytes; do
@@ -129,6 +142,17 @@ Sizes() {
 }
 Sizes "bench corpus" 0.80 "${text[@]}" "${code[@]}" "${data[@]}"
 Sizes "many small files" 0.90 "${small[@]}"
+# The game-like corpus: bitmaps and PCM sound made by bench/game_corpus.py, our DOS programs, a
+# host program and two texts.
+mkdir -p "$work/game"
+python3 bench/game_corpus.py "$work/game" | sed 's/^/  /'
+game=("$work"/game/*)
+for file in build/INSTALL.EXE build/SFX.EXE build/S86DRV.EXE build/SIMCHILD.EXE build/MEMPROBE.EXE \
+            build/TIMERUN.EXE /usr/bin/make /usr/share/common-licenses/GPL-3 \
+            /usr/share/common-licenses/Apache-2.0; do
+  n=$((n + 1)); cp -L "$file" "$work/corpus/$(printf 'FILE%03d.DAT' $n)"; game+=("$work/corpus/$(printf 'FILE%03d.DAT' $n)")
+done
+Sizes "game-like corpus" - "${game[@]}"
 
 # Runs DOSBox on the autoexec lines until the file $1 appears or five minutes have passed.
 RunDosbox() {

@@ -3,7 +3,8 @@
 # folders: packed on one core with no cache (each file after the other, and build packing
 # again what check packed), and on every core with the cache (check packs, build takes the
 # archives from the cache). The corpus is the host's own files, text and programs, 20 MB in
-# four archive folders.
+# four archive folders. Beside them, 7z a -mx=9 -mmt=on of the same files (Debian's 7zip or
+# p7zip-full), the bound of a cold build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --build build --target setup86 dos_programs -j 2 >/dev/null
@@ -33,6 +34,10 @@ export XDG_CACHE_HOME="$work/cache"
 all_check=$(seconds "$setup86" check "$work/product/product.toml")
 all_build=$(seconds "$setup86" build "$work/product/product.toml" --out "$work/all")
 echo "every core, cache:   check ${all_check} s, then build ${all_build} s"
+cold_build=$(HOME= XDG_CACHE_HOME= seconds "$setup86" build "$work/product/product.toml" --out "$work/cold")
+sevenzip=$(command -v 7zz || command -v 7z) || { echo "pack_times.sh: needs 7z (Debian's 7zip)" >&2; exit 1; }
+sevenzip_time=$(seconds "$sevenzip" a -mx=9 -mmt=on "$work/product.7z" "$work/product/")
+echo "every core, no cache: build ${cold_build} s; 7z a -mx=9 -mmt=on ${sevenzip_time} s (bound)"
 for k in 0 1 2 3; do
   taskset -c 0 "$setup86" pack "$work/product/PART$k" "$work/one-$k.EXE" > /dev/null
   "$setup86" pack "$work/product/PART$k" "$work/all-$k.EXE" > /dev/null

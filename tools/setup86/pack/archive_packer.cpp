@@ -3,22 +3,20 @@
 #include <lzma.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <exception>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "archive/archive_format.h"
 #include "archive/archive_program.h"
 #include "archive/crc32.h"
 #include "archive/lzma_decoder.h"
+#include "common/concurrent_work.h"
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
 #include "common/file_bytes.h"
@@ -243,11 +241,11 @@ uint32_t Crc32(const unsigned char* bytes, size_t size) {
 
 namespace {
 
-// liblzma's preset 9e with the archive's dictionary and model properties.
-lzma_options_lzma PresetOptions(const archive::LzmaProperties& properties) {
+// liblzma's preset (level and flags) with the archive's dictionary and model properties.
+lzma_options_lzma PresetOptions(const archive::LzmaProperties& properties, uint32_t preset) {
     lzma_options_lzma options;
-    if (lzma_lzma_preset(&options, 9 | LZMA_PRESET_EXTREME)) {
-        throw std::runtime_error("liblzma has no preset 9e");
+    if (lzma_lzma_preset(&options, preset)) {
+        throw std::runtime_error("liblzma has no preset " + std::to_string(preset));
     }
     options.dict_size = properties.dictionarySize;
     options.lc = properties.literalContextBits;
@@ -256,11 +254,12 @@ lzma_options_lzma PresetOptions(const archive::LzmaProperties& properties) {
     return options;
 }
 
-}  // namespace
+constexpr uint32_t BestPreset = 9 | LZMA_PRESET_EXTREME;
+// Enough to tell which files pack at all: the rest are stored.
+constexpr uint32_t QuickPreset = 0;
 
-std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
-                                        const archive::LzmaProperties& properties) {
-    lzma_options_lzma options = PresetOptions(properties);
+std::vector<unsigned char> RawLzma(const std::vector<unsigned char>& bytes,
+                                   lzma_options_lzma options) {
     // The size is in the file header, so the stream needs no end mark.
     options.ext_flags = 0;
     options.ext_size_low = static_cast<uint32_t>(bytes.size());
@@ -278,16 +277,29 @@ std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
     return out;
 }
 
+}  // namespace
+
+std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
+                                        const archive::LzmaProperties& properties) {
+    return RawLzma(bytes, PresetOptions(properties, BestPreset));
+}
+
 std::vector<std::vector<unsigned char>> CompressSolid(
     const std::vector<const std::vector<unsigned char>*>& files,
-    const archive::LzmaProperties& properties) {
-    lzma_options_lzma options = PresetOptions(properties);
-    // The binary-tree match finders find no match in the last nice_len bytes before a flush,
-    // which cost about a hundred bytes a file; hash chains searched deep pack as well here
-    // (bench/archive.sh).
-    options.mf = LZMA_MF_HC4;
+    const archive::LzmaProperties& properties, SolidFinder finder) {
+    lzma_options_lzma options = PresetOptions(properties, BestPreset);
+    // Measured on the bench corpora: the binary tree packs as small as hash chains searched 2000
+    // deep and is about three times as fast, but finds no match in the last nice_len bytes
+    // before a flush, which costs a folder of small files about 1 %; there hash chains 500 deep
+    // pack as small as 2000 deep, 1.4 times as fast.
     options.nice_len = 128;
-    options.depth = 2000;
+    if (finder == SolidFinder::HashChains) {
+        options.mf = LZMA_MF_HC4;
+        options.depth = 500;
+    } else {
+        options.mf = LZMA_MF_BT4;
+        options.depth = 0;
+    }
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
     lzma_stream stream = LZMA_STREAM_INIT;
     if (lzma_raw_encoder(&stream, filters) != LZMA_OK) {
@@ -325,9 +337,40 @@ std::vector<std::vector<unsigned char>> CompressSolid(
     return pieces;
 }
 
+namespace {
+
+// The ways a folder is packed: each file alone, one solid stream, or both to keep the smaller.
+struct PackingWays {
+    bool separate;
+    bool solid;
+    SolidFinder finder;
+};
+
+// Where one way clearly wins the other is not tried (measured on the bench corpora and the
+// host's files), as seen from the files that pack: a single file packs smaller alone, as raw LZMA has no chunks; when most files
+// are smaller than the window, each gains from the ones before it and solid wins by 3 to 20 %,
+// with a flush at every file's end, which hash chains take best. Larger files are packed both
+// ways, the stream by the binary tree, for which their few flushes cost nothing.
+PackingWays WaysToPack(const std::vector<const std::vector<unsigned char>*>& members) {
+    const size_t files = members.size();
+    size_t small = 0;
+    for (const std::vector<unsigned char>* bytes : members) {
+        small += bytes->size() < archive::MaxDictionarySize ? 1 : 0;
+    }
+    if (files <= 1) {
+        return {true, false, SolidFinder::BinaryTree};
+    }
+    if (small * 2 > files) {
+        return {false, true, SolidFinder::HashChains};
+    }
+    return {true, true, SolidFinder::BinaryTree};
+}
+
+}  // namespace
+
 std::vector<unsigned char> PackFolder(const fs::path& folder,
                                       const std::vector<unsigned char>& stub,
-                                      uint64_t* unpackedSize, ArchiveLayout layout) {
+                                      uint64_t* unpackedSize, unsigned threads) {
     if (!fs::is_directory(folder)) {
         throw std::runtime_error(folder.string() + " is not a folder");
     }
@@ -363,34 +406,7 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
     }
     const archive::LzmaProperties properties{LiteralContextBits, LiteralPositionBits, PositionBits,
                                              archive::MaxDictionarySize};
-    // Each file is read and packed by itself on every core at once; the archive takes them in
-    // their order, the same bytes as one core makes.
-    std::vector<std::vector<unsigned char>> contents(files.size());
-    std::vector<std::vector<unsigned char>> alone(files.size());  // each file packed by itself
-    std::vector<std::exception_ptr> failures(files.size());
-    std::atomic<size_t> next{0};
-    const auto packer = [&]() {
-        for (size_t i = next++; i < files.size(); i = next++) {
-            try {
-                const std::vector<unsigned char>& bytes = contents[i] =
-                    ReadBinaryFile(files[i].string());
-                alone[i] = bytes.empty() ? bytes : CompressLzma(bytes, properties);
-            } catch (...) {
-                failures[i] = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    for (size_t t = 1; t < std::min(cores, files.size()); ++t) {
-        threads.emplace_back(packer);
-    }
-    packer();
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    std::vector<archive::FileHeader> headers;
-    *unpackedSize = 0;
+    std::vector<archive::FileHeader> headers(files.size());
     // DOS knows a name in capitals only: two host names that differ in case are one file there,
     // and so are a file and a folder of one name.
     std::map<std::string, fs::path> dosPaths;  // each file's and folder's DOS path -> host path
@@ -403,9 +419,8 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
         }
     };
     for (size_t i = 0; i < files.size(); ++i) {
-        const fs::path& path = files[i];
-        const fs::path relative = path.lexically_relative(folder);
-        archive::FileHeader file{};
+        const fs::path relative = files[i].lexically_relative(folder);
+        archive::FileHeader& file = headers[i];
         std::string directory;
         fs::path host;
         for (auto part = relative.begin(); part != relative.end(); ++part) {
@@ -423,9 +438,29 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             throw std::runtime_error(relative.string() + ": the folder path is longer than 63");
         }
         std::memcpy(file.directory, directory.c_str(), directory.size() + 1);
-        if (failures[i]) {
-            std::rethrow_exception(failures[i]);
+    }
+    std::vector<std::vector<unsigned char>> contents(files.size());
+    RunConcurrently(files.size(), threads, [&](size_t i) {
+        contents[i] = ReadBinaryFile(files[i].string());
+        if (contents[i].size() > 0x7FFFFFFF) {
+            throw std::runtime_error(files[i].string() + " is too large for an archive");
         }
+    });
+    // Each file is packed by itself on every core at once; the archive takes them in their
+    // order, the same bytes as one core makes. A first quick pass tells which files pack.
+    std::vector<std::vector<unsigned char>> alone(files.size());
+    RunConcurrently(files.size(), threads, [&](size_t i) {
+        if (!contents[i].empty()) {
+            alone[i] = RawLzma(contents[i], PresetOptions(properties, QuickPreset));
+        }
+    });
+    *unpackedSize = 0;
+    // The files that pack, which go through the solid stream in the archive's order.
+    std::vector<size_t> packing;
+    std::vector<const std::vector<unsigned char>*> members;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const fs::path& path = files[i];
+        archive::FileHeader& file = headers[i];
         const std::vector<unsigned char>& bytes = contents[i];
         const auto [time, date] = DosTimeOf(path);
         file.time = time;
@@ -437,23 +472,27 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
         file.size = static_cast<uint32_t>(bytes.size());
         file.crc = Crc32(bytes.data(), bytes.size());
         // A file that does not get smaller alone is stored, in either layout.
-        file.method = alone[i].size() < bytes.size() ? archive::MethodLzma : archive::MethodStored;
+        file.method = !bytes.empty() && alone[i].size() < bytes.size() ? archive::MethodLzma
+                                                                       : archive::MethodStored;
         if (file.method == archive::MethodStored) {
             alone[i] = bytes;
+        } else {
+            packing.push_back(i);
+            members.push_back(&bytes);
         }
         *unpackedSize += bytes.size();
-        headers.push_back(file);
     }
-    // The solid layout: the files that pack go through one stream, in the archive's order.
-    std::vector<const std::vector<unsigned char>*> members;
-    for (size_t i = 0; i < headers.size(); ++i) {
-        if (headers[i].method == archive::MethodLzma) {
-            members.push_back(&contents[i]);
-        }
+    const PackingWays ways = WaysToPack(members);
+    if (ways.separate) {
+        RunConcurrently(packing.size(), threads, [&](size_t k) {
+            alone[packing[k]] = CompressLzma(contents[packing[k]], properties);
+        });
     }
     std::vector<std::vector<unsigned char>> solid;
-    if (layout != ArchiveLayout::Separate && !members.empty()) {
-        solid = CompressSolid(members, properties);
+    if (ways.solid) {
+        solid = CompressSolid(members, properties, ways.finder);
+    }
+    if (ways.solid && ways.separate) {
         size_t separateSize = 0;
         size_t solidSize = 0;
         for (size_t i = 0, member = 0; i < headers.size(); ++i) {
@@ -461,7 +500,7 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             solidSize +=
                 headers[i].method == archive::MethodLzma ? solid[member++].size() : alone[i].size();
         }
-        if (layout == ArchiveLayout::Smaller && solidSize >= separateSize) {
+        if (solidSize >= separateSize) {
             solid.clear();
         }
     }

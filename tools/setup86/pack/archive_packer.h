@@ -34,23 +34,24 @@ DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaPro
                                uint8_t method, const std::vector<unsigned char>& packed,
                                uint32_t size);
 
+// How the solid stream finds its matches: hash chains, which find them up to a file's end, or
+// the binary tree, about three times as fast, which finds none in the last bytes before it.
+enum class SolidFinder { HashChains, BinaryTree };
+
 // The files' bytes as pieces of one solid stream (LZMA2 chunks), a piece per file: the window
 // and the model carry from one file to the next.
 std::vector<std::vector<unsigned char>> CompressSolid(
     const std::vector<const std::vector<unsigned char>*>& files,
-    const archive::LzmaProperties& properties);
-
-// How an archive's files are packed: each alone, all that pack in one solid stream, or
-// whichever of the two is smaller.
-enum class ArchiveLayout { Smaller, Solid, Separate };
+    const archive::LzmaProperties& properties, SolidFinder finder = SolidFinder::HashChains);
 
 // The archive of every file below folder (names must be DOS 8.3 names): the DOS program stub,
-// then the payload. unpackedSize receives the sum of the files' sizes. Throws
+// then the payload, its files each alone or in one solid stream, whichever is smaller (one way
+// is not tried where it clearly loses). Packs on up to threads threads (0: every core), the
+// same bytes on any number. unpackedSize receives the sum of the files' sizes. Throws
 // std::runtime_error naming what cannot be packed.
 std::vector<unsigned char> PackFolder(const std::filesystem::path& folder,
                                       const std::vector<unsigned char>& stub,
-                                      uint64_t* unpackedSize,
-                                      ArchiveLayout layout = ArchiveLayout::Smaller);
+                                      uint64_t* unpackedSize, unsigned threads = 0);
 
 // What is no archive of ours, or one whose headers or sizes are damaged: the command ends with
 // 1, as for an archive with a damaged file.

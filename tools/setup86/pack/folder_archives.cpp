@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "common/concurrent_work.h"
 #include "common/dos_programs.h"
 #include "common/file_bytes.h"
 #include "hosttext/cp437.h"
@@ -76,7 +78,7 @@ std::string FolderKey(const fs::path& folder, const std::vector<unsigned char>& 
 // The folder packed, from the cache when it holds it; a cache that cannot be written only
 // costs the next command the packing.
 std::vector<unsigned char> PackedFolder(const fs::path& folder,
-                                        const std::vector<unsigned char>& stub) {
+                                        const std::vector<unsigned char>& stub, unsigned threads) {
     const fs::path cache = CacheFolder();
     const fs::path cached = cache.empty() ? fs::path() : cache / (FolderKey(folder, stub) + ".EXE");
     std::error_code error;
@@ -84,12 +86,15 @@ std::vector<unsigned char> PackedFolder(const fs::path& folder,
         return ReadBinaryFile(cached.string());
     }
     uint64_t unpacked = 0;
-    const std::vector<unsigned char> packed = PackFolder(folder, stub, &unpacked);
+    const std::vector<unsigned char> packed = PackFolder(folder, stub, &unpacked, threads);
     if (!cached.empty()) {
         fs::create_directories(cache, error);  // a cache folder that cannot be made is no cache
     }
     if (!cached.empty() && fs::is_directory(cache, error)) {
-        const fs::path part = cached.string() + "." + std::to_string(getpid());
+        // Its own name for each writer, as two entries of one folder are packed at once.
+        static std::atomic<unsigned> writers{0};
+        const fs::path part =
+            cached.string() + "." + std::to_string(getpid()) + "." + std::to_string(writers++);
         if (WriteFileBytes(part, packed.data(), packed.size())) {
             fs::rename(part, cached, error);
         }
@@ -112,25 +117,41 @@ std::vector<unsigned char> ArchiveStub(const archive::ArchiveTexts& texts) {
 
 PackedArchives::PackedArchives() : folder_("archives") {}
 
-void PackFolderSources(Product& product, const PackedArchives& archives) {
-    std::vector<unsigned char> stub;
+void PackFolderSources(Product& product, const PackedArchives& archives, unsigned threads) {
+    std::vector<ProductEntry*> entries;
     for (ProductEntry& entry : product.files) {
-        if (entry.kind != KindArchive || !fs::is_directory(entry.source)) {
-            continue;
+        if (entry.kind == KindArchive && fs::is_directory(entry.source)) {
+            entries.push_back(&entry);
         }
-        try {
-            if (stub.empty()) {
-                stub = ArchiveStub(product.texts.archive);
+    }
+    if (entries.empty()) {
+        return;
+    }
+    // The archives are packed at once, each into its own place; what fails is reported in the
+    // entries' order.
+    std::vector<std::string> failures(entries.size());
+    try {
+        const std::vector<unsigned char> stub = ArchiveStub(product.texts.archive);
+        RunConcurrently(entries.size(), threads, [&](size_t i) {
+            try {
+                ProductEntry& entry = *entries[i];
+                const std::vector<unsigned char> packed = PackedFolder(entry.source, stub, threads);
+                const fs::path archive =
+                    archives.Folder() / (std::to_string(&entry - product.files.data()) + "-" +
+                                         hosttext::Cp437ToUtf8(entry.name));
+                WriteBinaryFile(archive.string(), packed.data(), packed.size());
+                entry.packedFrom = entry.source;
+                entry.source = archive;
+            } catch (const std::exception& error) {
+                failures[i] = error.what();
             }
-            const std::vector<unsigned char> packed = PackedFolder(entry.source, stub);
-            const fs::path archive =
-                archives.Folder() / (std::to_string(&entry - product.files.data()) + "-" +
-                                     hosttext::Cp437ToUtf8(entry.name));
-            WriteBinaryFile(archive.string(), packed.data(), packed.size());
-            entry.packedFrom = entry.source;
-            entry.source = archive;
-        } catch (const std::exception& error) {
-            product.diagnostics.push_back({entry.sourcePlace, true, error.what()});
+        });
+    } catch (const std::exception& error) {
+        std::fill(failures.begin(), failures.end(), error.what());
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!failures[i].empty()) {
+            product.diagnostics.push_back({entries[i]->sourcePlace, true, failures[i]});
         }
     }
 }

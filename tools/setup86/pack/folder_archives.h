@@ -23,8 +23,10 @@ class PackedArchives {
 
 // Packs the folder of each archive entry whose source is one into archives' folder: the entry's
 // source becomes the archive and its packedFrom the folder. What cannot be packed is added to
-// the product's diagnostics (a folder as another entry's source is the check's to report).
-void PackFolderSources(Product& product, const PackedArchives& archives);
+// the product's diagnostics (a folder as another entry's source is the check's to report). The
+// archives are packed at once on up to threads threads (0: every core), the same bytes on any
+// number.
+void PackFolderSources(Product& product, const PackedArchives& archives, unsigned threads = 0);
 
 // Tests the archive of each archive entry whose source is one of ours made before (not packed
 // from a folder by this command) with the archive program's own rules and decoder: one that is
