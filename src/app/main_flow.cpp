@@ -43,14 +43,11 @@ bool AsksForAutoexec() {
 // The run ends here when the target's drive has less room than the installation needs: for
 // its clusters as the layout block gives it, else as the definition says.
 void CheckFreeSpace() {
+    // The target is complete by now: it starts with its drive.
     uint32_t clusterBytes = 0;
-    {
-        Text full = CoreState.TargetDirectory;
-        MakeFullPath(full);
-        KeyState.ExtendedKey = false;
-        CoreState.FreeBytes =
-            FreeSpaceOf(static_cast<uint8_t>(UpperKey(full.At(0)) - 64), clusterBytes);
-    }
+    KeyState.ExtendedKey = false;
+    CoreState.FreeBytes = FreeSpaceOf(
+        static_cast<uint8_t>(UpperKey(CoreState.TargetDirectory.At(0)) - 64), clusterBytes);
     const int32_t laid = static_cast<int32_t>(LayoutNeed(clusterBytes));
     if ((laid != 0 ? laid : TextToInt(Definition.SpaceNeeded)) <= CoreState.FreeBytes) {
         return;

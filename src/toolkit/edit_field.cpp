@@ -16,6 +16,10 @@ namespace {
 
 constexpr int TabStep = 6;
 constexpr uint8_t Hidden = 'B';
+// The keys' handlers take the field's type as a template argument, chosen once by EditField:
+// a program that edits no number then links none of the numeric half. A type that is neither
+// C nor N has a handling of its own.
+constexpr uint8_t OtherFieldType = 0;
 
 // Text from a position on, with the characters of hidden positions shown as blanks.
 Text Masked(const Field& f, const Text& text, int firstPosition) {
@@ -147,12 +151,12 @@ void EndOfText(Field& f) {
     }
 }
 
+template <uint8_t Type>
 void ControlKey(Field& f) {
-    const bool numeric = f.type == FieldNumeric;
     switch (f.key) {
         case Key::Backspace:
             MoveFieldCursor(f, Back);
-            if (f.type == FieldCharacter) {
+            if (Type == FieldCharacter) {
                 f.redraw = true;
                 if (CursorState.InsertMode) {
                     RemoveAtCursor(f);
@@ -183,7 +187,7 @@ void ControlKey(Field& f) {
             break;
         case Key::Del:
             f.redraw = true;
-            if (numeric) {
+            if (Type == FieldNumeric) {
                 DeleteNumeric(f);
             } else {
                 RemoveAtCursor(f);
@@ -219,8 +223,9 @@ void ControlKey(Field& f) {
     }
 }
 
+template <uint8_t Type>
 void PutFieldChar(Field& f) {
-    if (CursorState.InsertMode && f.type != FieldNumeric) {
+    if (CursorState.InsertMode && Type != FieldNumeric) {
         for (int p = f.buffer.Length(); p > f.position; --p) {
             SetChar(f, p, CharAt(f, p - 1));
         }
@@ -234,7 +239,7 @@ void PutFieldChar(Field& f) {
         if (!f.hasHidden) {
             RewriteVisible(f);
         }
-    } else if (f.type == FieldNumeric) {
+    } else if (Type == FieldNumeric) {
         PutNumericChar(f);
     } else {
         SetChar(f, f.position, f.key);
@@ -246,47 +251,49 @@ void PutFieldChar(Field& f) {
     PlaceCursor(f);
 }
 
+template <uint8_t Type>
 void CharacterKey(Field& f) {
-    if (f.type == FieldNumeric) {
+    if (Type == FieldNumeric) {
         FreshEntryRule(f);
     }
     const uint8_t placeholder = f.picture.At(f.position - 1);
     switch (placeholder) {
         case 'X':
         case 'B':
-            PutFieldChar(f);
+            PutFieldChar<Type>(f);
             break;
         case 'A':
-            IsLetterChar(f.key) ? PutFieldChar(f) : RefusedTone();
+            IsLetterChar(f.key) ? PutFieldChar<Type>(f) : RefusedTone();
             break;
         case '#':
         case 'Z':
-            if (IsNumericChar(f.key) && (f.type == FieldCharacter || f.key != Blank)) {
-                PutFieldChar(f);
+            if (IsNumericChar(f.key) && (Type == FieldCharacter || f.key != Blank)) {
+                PutFieldChar<Type>(f);
             } else {
                 RefusedTone();
             }
             break;
         case 'U':
             f.key = UpperKey(f.key);
-            PutFieldChar(f);
+            PutFieldChar<Type>(f);
             break;
         case 'L':
             f.key = LowerKey(f.key);
-            PutFieldChar(f);
+            PutFieldChar<Type>(f);
             break;
         case 'S':
             if (f.position == 1 || IsWordSeparator(CharAt(f, f.position - 1))) {
                 const uint8_t lower = LowerKey(f.key);
                 f.key = lower != f.key ? lower : UpperKey(f.key);
             }
-            PutFieldChar(f);
+            PutFieldChar<Type>(f);
             break;
         default:
             break;
     }
 }
 
+template <uint8_t Type>
 void EditLoop(Field& f) {
     f.redraw = false;
     f.done = false;
@@ -305,7 +312,7 @@ void EditLoop(Field& f) {
         } else if (KeyState.ExtendedKey || f.key < Blank) {
             f.atEdge = false;
             f.freshEntry = false;
-            ControlKey(f);
+            ControlKey<Type>(f);
             if (f.redraw) {
                 f.redraw = false;
                 if (!f.hasHidden) {
@@ -314,7 +321,7 @@ void EditLoop(Field& f) {
             }
             PlaceCursor(f);
         } else {
-            CharacterKey(f);
+            CharacterKey<Type>(f);
         }
         // A one-character field ends after any key but Ins.
         if (f.done || (f.buffer.Length() == 1 && f.key != Key::Ins)) {
@@ -409,14 +416,18 @@ void EditField(uint8_t x, uint8_t y, Text& text, uint8_t type, const Text& pictu
     if (type == FieldNumeric) {
         StartNumeric(f);
         for (;;) {
-            EditLoop(f);
+            EditLoop<FieldNumeric>(f);
             if (CheckNumber(f, text)) {
                 break;
             }
             RefusedTone();
         }
     } else {
-        EditLoop(f);
+        if (type == FieldCharacter) {
+            EditLoop<FieldCharacter>(f);
+        } else {
+            EditLoop<OtherFieldType>(f);
+        }
         Text result;
         for (int p = 1; p <= f.n; ++p) {
             if (!IsLiteral(f, p)) {
