@@ -243,6 +243,9 @@ uint8_t DosReadKeyWithoutEcho() {
 DosVersion DosGetVersion() {
     return Pc().version;
 }
+uint8_t DosBootDrive() {
+    return Pc().version.major >= 4 ? Pc().bootDrive : 0;
+}
 bool DosGetEnvironment(const char* name, char* value, uint16_t size) {
     auto found = Pc().environment.find(name);
     if (found == Pc().environment.end() || size == 0) {
