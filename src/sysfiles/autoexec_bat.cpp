@@ -25,7 +25,8 @@ struct AutoexecUpdate {
     bool inserted;
     bool changed;
     bool tooLong;
-    Text dir;  // in capitals, as the entry field gives it
+    Text dir;   // in capitals, as the entry field gives it
+    Text path;  // of the file in force
 };
 
 // The command of a line as COMMAND.COM reads it: in capitals, after leading blanks and the @
@@ -220,11 +221,15 @@ void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
 }  // namespace
 
 void OfferAutoexecUpdate() {
-    OfferWithNote(Definition.AutoexecNote, ListAutoexecNote, UpdateQuestion(AutoexecBatPath()),
-                  UpdateAutoexecBat);
+    if (UpdateAutoexecBat(true)) {
+        Text path;
+        static_cast<void>(AutoexecBatPath(path));
+        OfferWithNote(Definition.AutoexecNote, ListAutoexecNote, UpdateQuestion(path),
+                      [] { UpdateAutoexecBat(); });
+    }
 }
 
-void UpdateAutoexecBat() {
+bool UpdateAutoexecBat(bool trial) {
     // At the end of the console hook's stack, behind the files of the update (and the file that
     // AutoexecBatPath reads), at a fixed place that the update's functions address directly.
     constexpr unsigned Place = (platform::HookStackSize - sizeof(AutoexecUpdate)) / 4 * 4;
@@ -234,11 +239,19 @@ void UpdateAutoexecBat() {
     work = {};
     work.dir = CoreState.TargetDirectory;
     StripBlanks(work.dir);
-    const Text path = AutoexecBatPath();
-    SystemFileUpdate& update = StartSystemFile(path);
+    const Text& path = work.path;
+    const TextId refused = AutoexecBatPath(work.path);
+    if (refused != TextId::None) {
+        ErrorBox(Filled(refused, path), "TARGET");
+        return false;
+    }
+    SystemFileUpdate& update = StartSystemFile(path, trial);
     if (update.start == SystemFileStart::Failed) {
-        ErrorBox(CannotCreate(path), "TARGET");
-        return;
+        // A trial offers the update, which then says what fails.
+        if (!trial) {
+            ErrorBox(CannotCreate(path), "TARGET");
+        }
+        return trial;
     }
     while (update.start == SystemFileStart::Existing && !AtEndOfText(update.previous)) {
         CopyLine(update.previous, update.writer, work);
@@ -247,8 +260,12 @@ void UpdateAutoexecBat() {
         WriteAdditions(update.writer, work);
     }
     FinishSystemFile(path, update, work.changed);
-    Beep(BeepAttention);
-    if (work.tooLong) {
-        ReportPathFull(work.dir);
+    if (!trial) {
+        Beep(BeepAttention);
+        if (work.tooLong) {
+            ReportPathFull(work.dir);
+        }
     }
+    // A PATH line without room counts: the user is told on every installation.
+    return work.changed || work.tooLong;
 }

@@ -1,6 +1,10 @@
-// C:\AUTOEXEC.BAT: the target directory put on the PATH, or every old line made a remark, the
-// definition's lines appended, the previous file kept as C:\AUTOEXEC.OLD.
+// The start-up batch file in force (C:\AUTOEXEC.BAT, or what the SHELL line names): the target
+// directory put on the PATH, or every old line made a remark, the definition's lines appended,
+// the previous file kept beside it with the extension OLD.
 #pragma once
 
+// Offers the update when it would change the file; says why when the file is not one to update.
 void OfferAutoexecUpdate();
-void UpdateAutoexecBat();
+// A trial writes nothing. True when the update changes the file (or would), and in a trial
+// when the file cannot be read, so that the update says so.
+bool UpdateAutoexecBat(bool trial = false);

@@ -29,8 +29,9 @@ bool Missing(const Minimum& minimum) {
     return minimum.inForce && !minimum.seen;
 }
 
-// The setting as a line: the key and the value as stored, blanks removed.
-void WriteSetting(TextWriter& writer, const Minimum& minimum) {
+// The setting as a line: the key, the value as stored (blanks removed) and what followed the
+// old value.
+void WriteSetting(TextWriter& writer, const Minimum& minimum, const Text& rest) {
     WriteText(writer, minimum.key);
     const CountedString<5>& stored = *minimum.stored;
     for (int i = 0; i < stored.Length(); ++i) {
@@ -38,39 +39,49 @@ void WriteSetting(TextWriter& writer, const Minimum& minimum) {
             WriteBytes(writer, &stored.chars[i], 1);
         }
     }
+    WriteText(writer, rest);
     EndLine(writer);
 }
 
-// True when the line is a setting of this kind whose value is below the minimum.
-bool Raises(Minimum& minimum, const Text& key, bool common) {
+// Where what follows the old value starts in the key (BUFFERS=10,8 keeps its ",8") when the
+// line is a setting of this kind whose value is below the minimum; 0 otherwise.
+int Raises(Minimum& minimum, const Text& key, bool common) {
     if (!minimum.inForce || !StartsWith(key, 0, minimum.key)) {
-        return false;
+        return 0;
     }
     minimum.seen = minimum.seen || common;
     const int start = minimum.key[0] == 'F' ? 6 : 8;
-    return TextToInt(key.chars + start, key.Length() - start < 3 ? key.Length() - start : 3) <
-           minimum.value;
+    int end = key.Find(',', start);
+    if (end < 0) {
+        end = key.Length();
+    }
+    return TextToInt(key.chars + start, end - start) < minimum.value ? end : 0;
 }
 
 }  // namespace
 
 void OfferConfigUpdate() {
-    OfferWithNote(Definition.ConfigNote, ListConfigNote, UpdateQuestion(ConfigSysPath()),
-                  UpdateConfigSys);
+    if (UpdateConfigSys(true)) {
+        OfferWithNote(Definition.ConfigNote, ListConfigNote, UpdateQuestion(ConfigSysPath()),
+                      [] { UpdateConfigSys(); });
+    }
 }
 
 // A file of DOS 6 configuration blocks ([MENU], [COMMON], one block per choice) applies the lines
 // before its first block and those of [COMMON] blocks to every choice, so the additions go into
 // a [COMMON] block at its end. FreeDOS marks a line of some choices only with a "12?" in front:
 // its lines count as different from the definition's, and the end of the file applies to all.
-void UpdateConfigSys() {
+bool UpdateConfigSys(bool trial) {
     const Text path = ConfigSysPath();
     Minimum files = MakeMinimum("FILES=", Definition.FilesMinimum);
     Minimum buffers = MakeMinimum("BUFFERS=", Definition.BuffersMinimum);
-    SystemFileUpdate& update = StartSystemFile(path);
+    SystemFileUpdate& update = StartSystemFile(path, trial);
     if (update.start == SystemFileStart::Failed) {
-        ErrorBox(CannotCreate(path), "TARGET");
-        return;
+        // A trial offers the update, which then says what fails.
+        if (!trial) {
+            ErrorBox(CannotCreate(path), "TARGET");
+        }
+        return trial;
     }
     bool common = true;
     bool changed = false;
@@ -89,10 +100,11 @@ void UpdateConfigSys() {
         if (key.At(0) == '!') {
             key.DeleteAt(0);
         }
-        const bool raisedFiles = Raises(files, key, common);
-        const bool raisedBuffers = Raises(buffers, key, common);
-        if (raisedFiles || raisedBuffers) {
-            WriteSetting(update.writer, raisedFiles ? files : buffers);
+        const int raisedFiles = Raises(files, key, common);
+        const int raisedBuffers = Raises(buffers, key, common);
+        if (raisedFiles != 0 || raisedBuffers != 0) {
+            WriteSetting(update.writer, raisedFiles != 0 ? files : buffers,
+                         SubText(key, raisedFiles + raisedBuffers, 255));
             if (continues) {
                 SkipLineRest(update.previous);
             }
@@ -113,10 +125,13 @@ void UpdateConfigSys() {
     Minimum* const minimums[] = {&files, &buffers};
     for (Minimum* minimum : minimums) {
         if (Missing(*minimum)) {
-            WriteSetting(update.writer, *minimum);
+            WriteSetting(update.writer, *minimum, Text());
         }
     }
     WriteLines(update.writer, Definition.ConfigLines, added, false);
     FinishSystemFile(path, update, changed);
-    Beep(BeepAttention);
+    if (!trial) {
+        Beep(BeepAttention);
+    }
+    return changed;
 }

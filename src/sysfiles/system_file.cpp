@@ -29,18 +29,16 @@ void DeleteTemporaryFile() {
     state = {};
 }
 
-// The path with its extension (from the last point on) replaced, as DOS takes it.
+// The path with the extension of its last component (from its point on) replaced, as DOS takes
+// it.
 DosPath WithExtension(const Text& path, const char* extension) {
-    DosPath name(path);
-    int end = path.FindLast('.');
-    if (end < 0) {
-        end = 0;
+    Text name = path;
+    const int point = path.Find('.', path.FindLast('\\') + 1);
+    if (point >= 0) {
+        name.Truncate(point);
     }
-    for (int i = 0; extension[i] != 0 && end < static_cast<int>(sizeof name.text) - 1; ++i) {
-        name.text[end++] = extension[i];
-    }
-    name.text[end] = 0;
-    return name;
+    name.Append(extension);
+    return DosPath(name);
 }
 
 platform::DosError CreateTemporaryFile(const Text& path, TextWriter& writer) {
@@ -60,24 +58,28 @@ platform::DosError CreateTemporaryFile(const Text& path, TextWriter& writer) {
 
 }  // namespace
 
-SystemFileUpdate& StartSystemFile(const Text& path) {
+SystemFileUpdate& StartSystemFile(const Text& path, bool trial) {
     static_assert(sizeof(SystemFileUpdate) <= platform::HookStackSize);
     SystemFileUpdate& update =
         *reinterpret_cast<SystemFileUpdate*>(platform::HookStackWhileUnhooked());
+    update.trial = trial;
+    update.start = SystemFileStart::Existing;
     if (!TryOpenTextFile(update.previous, path)) {
+        update.start = SystemFileStart::Failed;
         // A file that is there but cannot be read is never replaced by a new one: that would
         // lose the user's lines.
         if (FileExists(path)) {
-            update.start = SystemFileStart::Failed;
-        } else {
-            update.start = CreateTemporaryFile(path, update.writer) == platform::DosOk
-                               ? SystemFileStart::New
-                               : SystemFileStart::Failed;
+            return update;
         }
-        return update;
+        update.start = SystemFileStart::New;
     }
-    CheckDos(CreateTemporaryFile(path, update.writer));
-    update.start = SystemFileStart::Existing;
+    const platform::DosError error =
+        trial ? CreateTextWriter(update.writer, "NUL") : CreateTemporaryFile(path, update.writer);
+    if (update.start == SystemFileStart::Existing) {
+        CheckDos(error);
+    } else if (error != platform::DosOk) {
+        update.start = SystemFileStart::Failed;
+    }
     return update;
 }
 
@@ -85,10 +87,16 @@ void FinishSystemFile(const Text& path, SystemFileUpdate& update, bool changed) 
     // Should the close fail, the exit handler's second close of the handle finds it gone.
     CloseTextWriter(update.writer);
     state.open = false;
+    const bool existing = update.start == SystemFileStart::Existing;
+    if (existing) {
+        CloseTextFile(update.previous);
+    }
+    if (update.trial) {
+        return;
+    }
     const DosPath target(path);
     const DosPath old = WithExtension(path, ".OLD");
-    if (update.start == SystemFileStart::Existing) {
-        CloseTextFile(update.previous);
+    if (existing) {
         if (!changed) {
             // Should the delete fail, the exit handler tries it once more.
             CheckDos(platform::DosDelete(state.temporary.text));
@@ -101,7 +109,7 @@ void FinishSystemFile(const Text& path, SystemFileUpdate& update, bool changed) 
     }
     const platform::DosError error = platform::DosRename(state.temporary.text, target.text);
     if (error != platform::DosOk) {
-        if (update.start == SystemFileStart::Existing) {
+        if (existing) {
             // The previous file goes back to its name.
             static_cast<void>(platform::DosRename(old.text, target.text));
         }
