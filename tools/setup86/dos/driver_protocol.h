@@ -24,10 +24,12 @@ constexpr int MoveBias = 128;
 // The drive setup86 mounts for the exchange; the driver and the exchange files live on it.
 constexpr char ExchangeDrive = 'Y';
 constexpr char DriverProgram[] = "S86DRV.EXE";
-// The driver's command line: NoMouseOption (no mouse driver) and FreeDosOption (the version
-// call answers as FreeDOS does, with OEM number FDh) if wanted, then the installer.
+// The driver's command line: NoMouseOption (no mouse driver), FreeDosOption (the version
+// call answers as FreeDOS does, with OEM number FDh) and BootDriveOption followed by a drive
+// letter (the boot drive call, 3305h, answers with that drive) if wanted, then the installer.
 constexpr char NoMouseOption[] = "/N";
 constexpr char FreeDosOption[] = "/F";
+constexpr char BootDriveOption[] = "/B";
 
 constexpr char KeysFile[] = "KEYS.BIN";
 // Screen dumps (80 by 25 cells of character and attribute): NNN.SCR at each key read or

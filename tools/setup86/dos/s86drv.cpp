@@ -15,7 +15,7 @@
 #include "tools/setup86/dos/driver_protocol.h"
 
 extern "C" {
-extern uint16_t DriverDataSegment, FreeDosVersion;
+extern uint16_t DriverDataSegment, FreeDosVersion, BootDrive;
 extern uint32_t PreviousInt10, PreviousInt16, PreviousInt2F, PreviousInt15, PreviousInt21;
 extern uint32_t PauseTable;
 void Int10Hook();
@@ -402,7 +402,7 @@ void ProgramMain() {
     ReadKeys();
     progressTicks = Ticks();
     // The tail: NoMouseOption for no mouse driver, FreeDosOption for FreeDOS's version answer,
-    // then the program to run.
+    // BootDriveOption and a letter for the boot drive's, then the program to run.
     char program[80];
     char own[128];
     const uint8_t length = dos::CommandTail(own);
@@ -414,6 +414,10 @@ void ProgramMain() {
             mouse = mouse && own[i + 1] != NoMouseOption[1];
             if (own[i + 1] == FreeDosOption[1]) {
                 dos::WriteCodeWord(&FreeDosVersion, 1);
+            }
+            if (own[i + 1] == BootDriveOption[1] && i + 2 < length) {
+                dos::WriteCodeWord(&BootDrive, static_cast<uint16_t>((own[i + 2] & 0x1F)));
+                ++i;
             }
             ++i;
         } else if (ch != ' ') {

@@ -290,6 +290,7 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
     conf << driver::ExchangeDrive << ":\\" << driver::DriverProgram << " "
          << (options.mouse ? "" : std::string(driver::NoMouseOption) + " ")
          << (options.freeDos ? std::string(driver::FreeDosOption) + " " : "")
+         << driver::BootDriveOption << options.bootDrive << " "
          << DosPathOf(options.program) << "\nexit\n";
 }
 

@@ -31,7 +31,7 @@ const std::vector<ReadySet>& ReadySets() {
              {"cannot_create", "Fehler - {file} kann nicht erstellt werden"},
              {"path_full", "PATH-Zeile voll, nicht eingetragen: {directory}"},
              {"no_batch_file", "Fehler - {file} ist keine Stapeldatei"},
-             {"in_source", "Fehler - {file} liegt auf dem Quelldatenträger"},
+             {"in_source", "Fehler - {file} ist auf dem Quelldatenträger"},
              {"shared_backup", "Fehler - {file}: Sicherungsname ist vergeben"},
              {"cannot_copy", "Fehler - {file} kann nicht kopiert werden"},
              {"not_found", "Fehler - {file} nicht in {folder} gefunden"},

@@ -30,6 +30,7 @@ struct RunOptions {
     std::optional<std::string> report;
     bool mouse = true;
     bool freeDos = false;  // the version call answers as FreeDOS does
+    char bootDrive = 'C';  // what the boot drive call answers
 };
 
 // Adds the options to a command; their values are checked while the command line is parsed
