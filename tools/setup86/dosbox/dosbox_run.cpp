@@ -290,8 +290,8 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
     conf << driver::ExchangeDrive << ":\\" << driver::DriverProgram << " "
          << (options.mouse ? "" : std::string(driver::NoMouseOption) + " ")
          << (options.freeDos ? std::string(driver::FreeDosOption) + " " : "")
-         << driver::BootDriveOption << options.bootDrive << " "
-         << DosPathOf(options.program) << "\nexit\n";
+         << driver::BootDriveOption << options.bootDrive << " " << DosPathOf(options.program)
+         << "\nexit\n";
 }
 
 pid_t StartDosbox(const std::string& dosbox, const DosboxWork& work, bool window,
