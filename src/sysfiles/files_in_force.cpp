@@ -17,7 +17,12 @@ constexpr uint8_t FreeDosOem = 0xFD;
 
 // True when text begins with the first length characters of start.
 bool Begins(const Text& text, const Text& start, int length) {
-    return text.Length() >= length && __builtin_memcmp(text.chars, start.chars, length) == 0;
+    for (int i = 0; i < length; ++i) {
+        if (text.At(i) != start.chars[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // What the last SHELL= or SHELLHIGH= line of the CONFIG.SYS in force names with /P=, in name
