@@ -1,7 +1,6 @@
 #include "sysfiles/files_in_force.h"
 
 #include "core/installer_state.h"
-#include "platform/dos_files.h"
 #include "platform/dos_process.h"
 #include "sysfiles/system_lines.h"
 #include "toolkit/key_folding.h"
@@ -88,28 +87,21 @@ TextId AutoexecBatPath(Text& path) {
     const Text config = ConfigSysPath();
     ShellBatchName(config, path);
     if (path.IsEmpty()) {
-        path = "AUTOEXEC.BAT";
+        path.Append("AUTOEXEC.BAT");
     }
     // At the start every drive's current directory is its root, and the boot drive is current.
     if (path.At(1) != ':') {
-        for (int i = path.At(0) == '\\' ? 2 : 3; i-- > 0;) {
-            path.InsertAt(0, config.At(i));
-        }
-    } else if (path.At(2) != '\\') {
+        path.InsertAt(0, ':');
+        path.InsertAt(0, config.At(0));
+    }
+    if (path.At(2) != '\\') {
         path.InsertAt(2, '\\');
     }
     // The name is the part of the last component before its point, as DOS takes it.
-    const int component = path.FindLast('\\') + 1;
-    int point = path.Find('.', component);
-    if (point < 0) {
-        point = path.Length();
-    }
+    const int point = ExtensionStart(path);
     const DosPath name(path);
-    uint16_t attributes = 0;
     if (path.Length() >= static_cast<int>(sizeof name.text) ||
-        dos_devices::IsDeviceName(name.text + component) ||
-        (platform::DosGetFileAttributes(name.text, &attributes) == platform::DosOk &&
-         (attributes & platform::AttrDirectory) != 0) ||
+        dos_devices::IsDeviceName(name.text + path.FindLast('\\') + 1) || DirectoryExists(path) ||
         (point != path.Length() &&
          !(path.Length() == point + 4 && StartsWith(path, point, ".BAT")))) {
         return TextId::NoBatchFile;

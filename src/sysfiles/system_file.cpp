@@ -33,10 +33,7 @@ void DeleteTemporaryFile() {
 // it.
 DosPath WithExtension(const Text& path, const char* extension) {
     Text name = path;
-    const int point = path.Find('.', path.FindLast('\\') + 1);
-    if (point >= 0) {
-        name.Truncate(point);
-    }
+    name.Truncate(ExtensionStart(path));
     name.Append(extension);
     return DosPath(name);
 }
