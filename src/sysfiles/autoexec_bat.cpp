@@ -10,7 +10,6 @@
 #include "sysfiles/system_lines.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/key_folding.h"
-#include "toolkit/tones.h"
 #include "util/text.h"
 
 namespace {
@@ -218,54 +217,50 @@ void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
     ErrorBox(Filled(TextId::PathFull, dir), "TARGET");
 }
 
-}  // namespace
+// At the end of the console hook's stack, behind the files of the update (and the file that
+// AutoexecBatPath reads), at a fixed place that the update's functions address directly.
+constexpr unsigned WorkPlace = (platform::HookStackSize - sizeof(AutoexecUpdate)) / 4 * 4;
+static_assert(sizeof(SystemFileUpdate) <= WorkPlace && sizeof(TextFile) <= WorkPlace);
 
-void OfferAutoexecUpdate() {
-    if (UpdateAutoexecBat(true)) {
-        Text path;
-        static_cast<void>(AutoexecBatPath(path));
-        OfferWithNote(Definition.AutoexecNote, ListAutoexecNote, UpdateQuestion(path),
-                      [] { UpdateAutoexecBat(); });
-    }
+AutoexecUpdate& Work() {
+    return *reinterpret_cast<AutoexecUpdate*>(platform::HookStackWhileUnhooked() + WorkPlace);
 }
 
-bool UpdateAutoexecBat(bool trial) {
-    // At the end of the console hook's stack, behind the files of the update (and the file that
-    // AutoexecBatPath reads), at a fixed place that the update's functions address directly.
-    constexpr unsigned Place = (platform::HookStackSize - sizeof(AutoexecUpdate)) / 4 * 4;
-    static_assert(sizeof(SystemFileUpdate) <= Place && sizeof(TextFile) <= Place);
-    AutoexecUpdate& work =
-        *reinterpret_cast<AutoexecUpdate*>(platform::HookStackWhileUnhooked() + Place);
-    work = {};
-    work.dir = CoreState.TargetDirectory;
-    StripBlanks(work.dir);
-    const Text& path = work.path;
-    const TextId refused = AutoexecBatPath(work.path);
-    if (refused != TextId::None) {
-        ErrorBox(Filled(refused, path), "TARGET");
-        return false;
-    }
-    SystemFileUpdate& update = StartSystemFile(path, trial);
-    if (update.start == SystemFileStart::Failed) {
-        // A trial offers the update, which then says what fails.
-        if (!trial) {
-            ErrorBox(CannotCreate(path), "TARGET");
-        }
-        return trial;
-    }
-    while (update.start == SystemFileStart::Existing && !AtEndOfText(update.previous)) {
+bool RewriteAutoexecBat(SystemFileUpdate& update) {
+    AutoexecUpdate& work = Work();
+    while (update.existing && !AtEndOfText(update.previous)) {
         CopyLine(update.previous, update.writer, work);
     }
     if (!work.inserted) {
         WriteAdditions(update.writer, work);
     }
-    FinishSystemFile(path, update, work.changed);
-    if (!trial) {
-        Beep(BeepAttention);
-        if (work.tooLong) {
-            ReportPathFull(work.dir);
-        }
+    return work.changed;
+}
+
+}  // namespace
+
+void OfferAutoexecUpdate() {
+    // The trial leaves the file's path in the notes, which the question reads before they go.
+    if (UpdateAutoexecBat(true)) {
+        OfferWithNote(Definition.AutoexecNote, ListAutoexecNote, UpdateQuestion(Work().path),
+                      [] { UpdateAutoexecBat(); });
+    }
+}
+
+bool UpdateAutoexecBat(bool trial) {
+    AutoexecUpdate& work = Work();
+    work = {};
+    work.dir = CoreState.TargetDirectory;
+    StripBlanks(work.dir);
+    const TextId refused = AutoexecBatPath(work.path);
+    if (refused != TextId::None) {
+        ErrorBox(Filled(refused, work.path), "TARGET");
+        return false;
+    }
+    const bool changed = RewriteSystemFile(work.path, trial, RewriteAutoexecBat);
+    if (!trial && work.tooLong) {
+        ReportPathFull(work.dir);
     }
     // A PATH line without room counts: the user is told on every installation.
-    return work.changed || work.tooLong;
+    return changed || work.tooLong;
 }

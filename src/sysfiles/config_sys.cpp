@@ -5,8 +5,6 @@
 #include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/tones.h"
 #include "util/number_text.h"
 #include "util/text.h"
 
@@ -58,35 +56,17 @@ int Raises(Minimum& minimum, const Text& key, bool common) {
     return TextToInt(key.chars + start, end - start) < minimum.value ? end : 0;
 }
 
-}  // namespace
-
-void OfferConfigUpdate() {
-    if (UpdateConfigSys(true)) {
-        OfferWithNote(Definition.ConfigNote, ListConfigNote, UpdateQuestion(ConfigSysPath()),
-                      [] { UpdateConfigSys(); });
-    }
-}
-
 // A file of DOS 6 configuration blocks ([MENU], [COMMON], one block per choice) applies the lines
 // before its first block and those of [COMMON] blocks to every choice, so the additions go into
 // a [COMMON] block at its end. FreeDOS marks a line of some choices only with a "12?" in front:
 // its lines count as different from the definition's, and the end of the file applies to all.
-bool UpdateConfigSys(bool trial) {
-    const Text path = ConfigSysPath();
+bool RewriteConfigSys(SystemFileUpdate& update) {
     Minimum files = MakeMinimum("FILES=", Definition.FilesMinimum);
     Minimum buffers = MakeMinimum("BUFFERS=", Definition.BuffersMinimum);
-    SystemFileUpdate& update = StartSystemFile(path, trial);
-    if (update.start == SystemFileStart::Failed) {
-        // A trial offers the update, which then says what fails.
-        if (!trial) {
-            ErrorBox(CannotCreate(path), "TARGET");
-        }
-        return trial;
-    }
     bool common = true;
     bool changed = false;
     uint8_t held = 0;
-    while (update.start == SystemFileStart::Existing && !AtEndOfText(update.previous)) {
+    while (update.existing && !AtEndOfText(update.previous)) {
         bool continues = false;
         const Text line = ReadLineHead(update.previous, &continues);
         // Only the first 255 characters take part; a longer line is written back whole.
@@ -129,9 +109,18 @@ bool UpdateConfigSys(bool trial) {
         }
     }
     WriteLines(update.writer, Definition.ConfigLines, added, false);
-    FinishSystemFile(path, update, changed);
-    if (!trial) {
-        Beep(BeepAttention);
-    }
     return changed;
+}
+
+}  // namespace
+
+void OfferConfigUpdate() {
+    if (UpdateConfigSys(true)) {
+        OfferWithNote(Definition.ConfigNote, ListConfigNote, UpdateQuestion(ConfigSysPath()),
+                      [] { UpdateConfigSys(); });
+    }
+}
+
+bool UpdateConfigSys(bool trial) {
+    return RewriteSystemFile(ConfigSysPath(), trial, RewriteConfigSys);
 }

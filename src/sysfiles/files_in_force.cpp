@@ -120,7 +120,3 @@ TextId AutoexecBatPath(Text& path) {
 Text UpdateQuestion(const Text& path) {
     return Filled(TextId::UpdateQuestion, SubText(path, path.FindLast('\\') + 1, 255));
 }
-
-Text CannotCreate(const Text& path) {
-    return Filled(TextId::CannotCreate, path);
-}

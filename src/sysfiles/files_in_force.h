@@ -15,6 +15,5 @@ Text ConfigSysPath();
 // kind of file), it is in the installation's source, or its backup or temporary file would be
 // CONFIG.SYS's.
 TextId AutoexecBatPath(Text& path);
-// "Update your NAME?" for the file of path, and "Error - Cannot create PATH".
+// "Update your NAME?" for the file of path.
 Text UpdateQuestion(const Text& path);
-Text CannotCreate(const Text& path);

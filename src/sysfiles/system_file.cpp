@@ -3,6 +3,9 @@
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
 #include "platform/machine.h"
+#include "sysfiles/files_in_force.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/tones.h"
 #include "util/dos_call.h"
 #include "util/path.h"
 
@@ -53,44 +56,11 @@ platform::DosError CreateTemporaryFile(const Text& path, TextWriter& writer) {
     return platform::DosOk;
 }
 
-}  // namespace
-
-SystemFileUpdate& StartSystemFile(const Text& path, bool trial) {
-    static_assert(sizeof(SystemFileUpdate) <= platform::HookStackSize);
-    SystemFileUpdate& update =
-        *reinterpret_cast<SystemFileUpdate*>(platform::HookStackWhileUnhooked());
-    update.trial = trial;
-    update.start = SystemFileStart::Existing;
-    if (!TryOpenTextFile(update.previous, path)) {
-        update.start = SystemFileStart::Failed;
-        // A file that is there but cannot be read is never replaced by a new one: that would
-        // lose the user's lines.
-        if (FileExists(path)) {
-            return update;
-        }
-        update.start = SystemFileStart::New;
-    }
-    const platform::DosError error =
-        trial ? CreateTextWriter(update.writer, "NUL") : CreateTemporaryFile(path, update.writer);
-    if (update.start == SystemFileStart::Existing) {
-        CheckDos(error);
-    } else if (error != platform::DosOk) {
-        update.start = SystemFileStart::Failed;
-    }
-    return update;
-}
-
-void FinishSystemFile(const Text& path, SystemFileUpdate& update, bool changed) {
-    // Should the close fail, the exit handler's second close of the handle finds it gone.
-    CloseTextWriter(update.writer);
-    state.open = false;
-    const bool existing = update.start == SystemFileStart::Existing;
-    if (existing) {
-        CloseTextFile(update.previous);
-    }
-    if (update.trial) {
-        return;
-    }
+// The previous file kept beside path with the extension OLD and the new text in its place. Any
+// failure is fatal and leaves the previous file as path. When the new text says nothing that
+// the previous file does not (changed is false), the previous file and its .OLD stay as they
+// are and the new text is dropped.
+void PutInPlace(const Text& path, bool existing, bool changed) {
     const DosPath target(path);
     const DosPath old = WithExtension(path, ".OLD");
     if (existing) {
@@ -113,4 +83,44 @@ void FinishSystemFile(const Text& path, SystemFileUpdate& update, bool changed) 
         platform::FatalIoError(error);
     }
     state = {};
+}
+
+}  // namespace
+
+bool RewriteSystemFile(const Text& path, bool trial, bool (*rewrite)(SystemFileUpdate& update)) {
+    static_assert(sizeof(SystemFileUpdate) <= platform::HookStackSize);
+    SystemFileUpdate& update =
+        *reinterpret_cast<SystemFileUpdate*>(platform::HookStackWhileUnhooked());
+    const bool existing = TryOpenTextFile(update.previous, path);
+    update.existing = existing;
+    // A file that is there but cannot be read is never replaced by a new one: that would lose
+    // the user's lines.
+    platform::DosError error = platform::DosAccessDenied;
+    if (existing || !FileExists(path)) {
+        error = trial ? CreateTextWriter(update.writer, "NUL")
+                      : CreateTemporaryFile(path, update.writer);
+        // Beside a file that is there, a temporary file that cannot be created is fatal.
+        if (existing) {
+            CheckDos(error);
+        }
+    }
+    if (error != platform::DosOk) {
+        // A trial offers the update, which then says what fails.
+        if (!trial) {
+            ErrorBox(Filled(TextId::CannotCreate, path), "TARGET");
+        }
+        return trial;
+    }
+    const bool changed = rewrite(update);
+    // Should the close fail, the exit handler's second close of the handle finds it gone.
+    CloseTextWriter(update.writer);
+    state.open = false;
+    if (existing) {
+        CloseTextFile(update.previous);
+    }
+    if (!trial) {
+        PutInPlace(path, existing, changed);
+        Beep(BeepAttention);
+    }
+    return changed;
 }
