@@ -4,7 +4,6 @@
 #include "platform/dos_process.h"
 #include "sysfiles/system_lines.h"
 #include "toolkit/key_folding.h"
-#include "util/dos_device_names.h"
 #include "util/path.h"
 #include "util/text.h"
 #include "util/text_file.h"
@@ -99,9 +98,7 @@ TextId AutoexecBatPath(Text& path) {
     }
     // The name is the part of the last component before its point, as DOS takes it.
     const int point = ExtensionStart(path);
-    const DosPath name(path);
-    if (path.Length() >= static_cast<int>(sizeof name.text) ||
-        dos_devices::IsDeviceName(name.text + path.FindLast('\\') + 1) || DirectoryExists(path) ||
+    if (path.Length() >= static_cast<int>(sizeof(DosPath::text)) || DirectoryExists(path) ||
         (point != path.Length() &&
          !(path.Length() == point + 4 && StartsWith(path, point, ".BAT")))) {
         return TextId::NoBatchFile;

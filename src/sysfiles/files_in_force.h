@@ -10,10 +10,10 @@
 // started from, before them the command interpreter's.
 Text ConfigSysPath();
 // The start-up batch file in force, in path: the one the last SHELL line names with /P=, else
-// AUTOEXEC.BAT in the boot drive's root. The text that says why it
-// is not to be updated, or TextId::None: it is no batch file (a device, a directory, another
-// kind of file), it is in the installation's source, or its backup or temporary file would be
-// CONFIG.SYS's.
+// AUTOEXEC.BAT in the boot drive's root. The text that says why it is not to be updated, or
+// TextId::None: it is no batch file (a directory, a file of another extension; a device is
+// found when the update opens it), it is in the installation's source, or its backup or
+// temporary file would be CONFIG.SYS's.
 TextId AutoexecBatPath(Text& path);
 // "Update your NAME?" for the file of path.
 Text UpdateQuestion(const Text& path);

@@ -93,6 +93,12 @@ bool RewriteSystemFile(const Text& path, bool trial, bool (*rewrite)(SystemFileU
         *reinterpret_cast<SystemFileUpdate*>(platform::HookStackWhileUnhooked());
     const bool existing = TryOpenTextFile(update.previous, path);
     update.existing = existing;
+    if (existing && platform::DosIsDevice(update.previous.handle)) {
+        // Whatever it would read or be given, a device is no file to update.
+        CloseTextFile(update.previous);
+        ErrorBox(Filled(TextId::NoBatchFile, path), "TARGET");
+        return false;
+    }
     // A file that is there but cannot be read is never replaced by a new one: that would lose
     // the user's lines.
     platform::DosError error = platform::DosAccessDenied;

@@ -213,6 +213,9 @@ DosError DosOpen(const char* path, uint8_t mode, uint16_t* handle) {
 DosError DosClose(uint16_t handle) {
     return Pc().disks.Close(handle);
 }
+bool DosIsDevice(uint16_t handle) {
+    return Pc().disks.IsDevice(handle);
+}
 DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* done) {
     return Pc().disks.Read(handle, buffer, count, done);
 }
