@@ -10,26 +10,26 @@
 
 namespace {
 
+// A minimum of the definition: FILES= or BUFFERS= is raised to it where the file sets less, and
+// added where no part of the file that every configuration runs sets it.
 struct Minimum {
-    const char* key;  // FILES= or BUFFERS=
+    const char* key;
     const CountedString<5>* stored;
-    int32_t value;
-    bool inForce;
-    bool seen;  // in a part of the file that every configuration runs
+    int32_t value;  // 0 or 1 asks for nothing
+    bool seen;      // in a part of the file that every configuration runs
 };
 
 Minimum MakeMinimum(const char* key, const CountedString<5>& stored) {
-    const int32_t value = TextToInt(stored);
-    return {key, &stored, value, value > 1, false};
+    return {key, &stored, TextToInt(stored), false};
 }
 
 bool Missing(const Minimum& minimum) {
-    return minimum.inForce && !minimum.seen;
+    return minimum.value > 1 && !minimum.seen;
 }
 
 // The setting as a line: the key, the value as stored (blanks removed) and what followed the
-// old value.
-void WriteSetting(TextWriter& writer, const Minimum& minimum, const Text& rest) {
+// old value in the line's key, from rest on.
+void WriteSetting(TextWriter& writer, const Minimum& minimum, const Text& key, int rest) {
     WriteText(writer, minimum.key);
     const CountedString<5>& stored = *minimum.stored;
     for (int i = 0; i < stored.Length(); ++i) {
@@ -37,14 +37,14 @@ void WriteSetting(TextWriter& writer, const Minimum& minimum, const Text& rest) 
             WriteBytes(writer, &stored.chars[i], 1);
         }
     }
-    WriteText(writer, rest);
+    WriteBytes(writer, key.chars + rest, static_cast<uint16_t>(key.Length() - rest));
     EndLine(writer);
 }
 
 // Where what follows the old value starts in the key (BUFFERS=10,8 keeps its ",8") when the
 // line is a setting of this kind whose value is below the minimum; 0 otherwise.
 int Raises(Minimum& minimum, const Text& key, bool common) {
-    if (!minimum.inForce || !StartsWith(key, 0, minimum.key)) {
+    if (minimum.value <= 1 || !StartsWith(key, 0, minimum.key)) {
         return 0;
     }
     minimum.seen = minimum.seen || common;
@@ -61,8 +61,8 @@ int Raises(Minimum& minimum, const Text& key, bool common) {
 // a [COMMON] block at its end. FreeDOS marks a line of some choices only with a "12?" in front:
 // its lines count as different from the definition's, and the end of the file applies to all.
 bool RewriteConfigSys(SystemFileUpdate& update) {
-    Minimum files = MakeMinimum("FILES=", Definition.FilesMinimum);
-    Minimum buffers = MakeMinimum("BUFFERS=", Definition.BuffersMinimum);
+    Minimum minimums[] = {MakeMinimum("FILES=", Definition.FilesMinimum),
+                          MakeMinimum("BUFFERS=", Definition.BuffersMinimum)};
     bool common = true;
     bool changed = false;
     uint8_t held = 0;
@@ -80,11 +80,14 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         if (key.At(0) == '!') {
             key.DeleteAt(0);
         }
-        const int raisedFiles = Raises(files, key, common);
-        const int raisedBuffers = Raises(buffers, key, common);
-        if (raisedFiles != 0 || raisedBuffers != 0) {
-            WriteSetting(update.writer, raisedFiles != 0 ? files : buffers,
-                         SubText(key, raisedFiles + raisedBuffers, 255));
+        bool raised = false;
+        for (Minimum& minimum : minimums) {
+            if (const int rest = Raises(minimum, key, common)) {
+                WriteSetting(update.writer, minimum, key, rest);
+                raised = true;
+            }
+        }
+        if (raised) {
             if (continues) {
                 SkipLineRest(update.previous);
             }
@@ -95,17 +98,20 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         EndCopiedLine(update.previous, update.writer, continues);
     }
     const uint8_t added = UsedLines(ListConfigLines) & ~held;
-    if (added != 0 || Missing(files) || Missing(buffers)) {
+    bool missing = false;
+    for (const Minimum& minimum : minimums) {
+        missing = missing || Missing(minimum);
+    }
+    if (added != 0 || missing) {
         if (!common) {
             WriteText(update.writer, "[COMMON]");
             EndLine(update.writer);
         }
         changed = true;
     }
-    Minimum* const minimums[] = {&files, &buffers};
-    for (Minimum* minimum : minimums) {
-        if (Missing(*minimum)) {
-            WriteSetting(update.writer, *minimum, Text());
+    for (const Minimum& minimum : minimums) {
+        if (Missing(minimum)) {
+            WriteSetting(update.writer, minimum, Text(), 0);
         }
     }
     WriteLines(update.writer, Definition.ConfigLines, added, false);
