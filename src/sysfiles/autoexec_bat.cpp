@@ -87,15 +87,7 @@ int PathValueStart(const Text& command) {
 
 // True when the characters of text from start to end are dir.
 bool IsDir(const Text& text, int start, int end, const Text& dir) {
-    if (end - start != dir.Length()) {
-        return false;
-    }
-    for (int i = 0; i < dir.Length(); ++i) {
-        if (text.At(start + i) != dir.chars[i]) {
-            return false;
-        }
-    }
-    return true;
+    return end - start == dir.Length() && StandsAt(text, start, dir, dir.Length());
 }
 
 // True when an entry of the PATH value from start on is dir.

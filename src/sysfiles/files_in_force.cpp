@@ -13,16 +13,6 @@ namespace {
 // The OEM number of FreeDOS's answer to the version call.
 constexpr uint8_t FreeDosOem = 0xFD;
 
-// True when text begins with the first length characters of start.
-bool Begins(const Text& text, const Text& start, int length) {
-    for (int i = 0; i < length; ++i) {
-        if (text.At(i) != start.chars[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // What the last SHELL= or SHELLHIGH= line of the CONFIG.SYS in force names with /P=, in name
 // (empty for none: the usual AUTOEXEC.BAT). The key may stand behind FreeDOS's "12?" (these
 // choices only) and "!", and blanks around the = do not count; a remark is no SHELL line.
@@ -104,11 +94,11 @@ TextId AutoexecBatPath(Text& path) {
         return TextId::NoBatchFile;
     }
     const Text& source = CoreState.SourceRoot;
-    if (!source.IsEmpty() && Begins(path, source, source.Length())) {
+    if (!source.IsEmpty() && StandsAt(path, 0, source, source.Length())) {
         return TextId::InSource;
     }
     // The .OLD and .$$$ files of the two updates are the same when the names are.
-    if (point == config.Length() - 4 && Begins(path, config, point)) {
+    if (point == config.Length() - 4 && StandsAt(path, 0, config, point)) {
         return TextId::SharedBackup;
     }
     return TextId::None;
