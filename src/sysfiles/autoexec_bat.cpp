@@ -8,7 +8,6 @@
 #include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/key_folding.h"
 #include "util/text.h"
 
@@ -204,11 +203,6 @@ void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
     EndCopiedLine(previous, writer, continues);
 }
 
-// Apart, so that its message is not on the stack while the lines are copied.
-[[gnu::noinline]] void ReportPathFull(const Text& dir) {
-    ErrorBox(Filled(TextId::PathFull, dir), "TARGET");
-}
-
 // At the end of the console hook's stack, behind the files of the update (and the file that
 // AutoexecBatPath reads), at a fixed place that the update's functions address directly.
 constexpr unsigned WorkPlace = (platform::HookStackSize - sizeof(AutoexecUpdate)) / 4 * 4;
@@ -246,12 +240,12 @@ bool UpdateAutoexecBat(bool trial) {
     StripBlanks(work.dir);
     const TextId refused = AutoexecBatPath(work.path);
     if (refused != TextId::None) {
-        ErrorBox(Filled(refused, work.path), "TARGET");
+        ReportSystemFile(refused, work.path);
         return false;
     }
     const bool changed = RewriteSystemFile(work.path, trial, RewriteAutoexecBat);
     if (!trial && work.tooLong) {
-        ReportPathFull(work.dir);
+        ReportSystemFile(TextId::PathFull, work.dir);
     }
     // A PATH line without room counts: the user is told on every installation.
     return changed || work.tooLong;

@@ -87,6 +87,11 @@ void PutInPlace(const Text& path, bool existing, bool changed) {
 
 }  // namespace
 
+// Apart, so that its message is not on the stack while the lines are copied.
+[[gnu::noinline]] void ReportSystemFile(TextId id, const Text& value) {
+    ErrorBox(Filled(id, value), "TARGET");
+}
+
 bool RewriteSystemFile(const Text& path, bool trial, bool (*rewrite)(SystemFileUpdate& update)) {
     static_assert(sizeof(SystemFileUpdate) <= platform::HookStackSize);
     SystemFileUpdate& update =
@@ -96,7 +101,7 @@ bool RewriteSystemFile(const Text& path, bool trial, bool (*rewrite)(SystemFileU
     if (existing && platform::DosIsDevice(update.previous.handle)) {
         // Whatever it would read or be given, a device is no file to update.
         CloseTextFile(update.previous);
-        ErrorBox(Filled(TextId::NoBatchFile, path), "TARGET");
+        ReportSystemFile(TextId::NoBatchFile, path);
         return false;
     }
     // A file that is there but cannot be read is never replaced by a new one: that would lose
@@ -113,7 +118,7 @@ bool RewriteSystemFile(const Text& path, bool trial, bool (*rewrite)(SystemFileU
     if (error != platform::DosOk) {
         // A trial offers the update, which then says what fails.
         if (!trial) {
-            ErrorBox(Filled(TextId::CannotCreate, path), "TARGET");
+            ReportSystemFile(TextId::CannotCreate, path);
         }
         return trial;
     }

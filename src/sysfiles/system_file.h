@@ -5,6 +5,7 @@
 // is always either the previous one or the whole new one.
 #pragma once
 
+#include "core/installer_texts.h"
 #include "util/counted_string.h"
 #include "util/text_file.h"
 
@@ -25,3 +26,6 @@ struct SystemFileUpdate {
 // the update changes the file (or would), and in a trial when the file cannot be read or
 // created, so that the update says so.
 bool RewriteSystemFile(const Text& path, bool trial, bool (*rewrite)(SystemFileUpdate& update));
+// An error box of the text that takes value (a file's or directory's name) over the target's
+// area, such as "Error - Cannot create C:\CONFIG.SYS".
+void ReportSystemFile(TextId id, const Text& value);
