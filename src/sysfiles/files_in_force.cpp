@@ -33,16 +33,14 @@ void ShellBatchName(const Text& config, Text& name) {
                (line.At(at) >= '0' && line.At(at) <= '9')) {
             ++at;
         }
-        if (!StartsWith(line, at, "SHELL")) {
-            continue;
-        }
-        at += StartsWith(line, at + 5, "HIGH") ? 9 : 5;
-        if (line.At(at) != '=') {
+        if (StartsWith(line, at, "SHELLHIGH=")) {
+            at += 4;
+        } else if (!StartsWith(line, at, "SHELL=")) {
             continue;
         }
         // DOS takes the last SHELL line; the name ends at the next switch.
         name.Clear();
-        for (; at < line.Length(); ++at) {
+        for (at += 6; at < line.Length(); ++at) {
             if (StartsWith(line, at, "/P=")) {
                 name.Clear();
                 for (at += 3; line.At(at) != 0 && line.At(at) != '/'; ++at) {
