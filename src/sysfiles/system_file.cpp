@@ -34,20 +34,19 @@ void DeleteTemporaryFile() {
 
 // The path with the extension of its last component (from its point on) replaced, as DOS takes
 // it.
-DosPath WithExtension(const Text& path, const char* extension) {
-    Text name = path;
-    name.Truncate(ExtensionStart(path));
-    name.Append(extension);
-    return DosPath(name);
+void WithExtension(const Text& path, const char* extension, DosPath& name) {
+    Text named = path;
+    named.Truncate(ExtensionStart(path));
+    named.Append(extension);
+    name = named;
 }
 
 platform::DosError CreateTemporaryFile(const Text& path, TextWriter& writer) {
-    const DosPath temporary = WithExtension(path, ".$$$");
-    const platform::DosError error = CreateTextWriter(writer, temporary.text);
+    WithExtension(path, ".$$$", state.temporary);
+    const platform::DosError error = CreateTextWriter(writer, state.temporary.text);
     if (error != platform::DosOk) {
         return error;
     }
-    state.temporary = temporary;
     state.handle = writer.handle;
     state.open = true;
     state.present = true;
@@ -62,7 +61,8 @@ platform::DosError CreateTemporaryFile(const Text& path, TextWriter& writer) {
 // are and the new text is dropped.
 void PutInPlace(const Text& path, bool existing, bool changed) {
     const DosPath target(path);
-    const DosPath old = WithExtension(path, ".OLD");
+    DosPath old;
+    WithExtension(path, ".OLD", old);
     if (existing) {
         if (!changed) {
             // Should the delete fail, the exit handler tries it once more.
