@@ -27,9 +27,8 @@ bool Missing(const Minimum& minimum) {
     return minimum.value > 1 && !minimum.seen;
 }
 
-// The setting as a line: the key, the value as stored (blanks removed) and what followed the
-// old value in the line's key, from rest on.
-void WriteSetting(TextWriter& writer, const Minimum& minimum, const Text& key, int rest) {
+// The setting's key and the value as stored, blanks removed.
+void WriteSetting(TextWriter& writer, const Minimum& minimum) {
     WriteText(writer, minimum.key);
     const CountedString<5>& stored = *minimum.stored;
     for (int i = 0; i < stored.Length(); ++i) {
@@ -37,8 +36,6 @@ void WriteSetting(TextWriter& writer, const Minimum& minimum, const Text& key, i
             WriteBytes(writer, &stored.chars[i], 1);
         }
     }
-    WriteBytes(writer, key.chars + rest, static_cast<uint16_t>(key.Length() - rest));
-    EndLine(writer);
 }
 
 // Where what follows the old value starts in the key (BUFFERS=10,8 keeps its ",8") when the
@@ -71,19 +68,24 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         const Text line = ReadLineHead(update.previous, &continues);
         // Only the first 255 characters take part; a longer line is written back whole.
         Text key = LineKey(line);
-        if (key.At(0) == '[') {
+        const uint8_t first = key.At(0);
+        if (first == '[') {
             common = key.Equals("[COMMON]");
         }
         if (common && !continues) {
             held |= MatchingLines(Definition.ConfigLines, ListConfigLines, line);
         }
-        if (key.At(0) == '!') {
+        if (first == '!') {
             key.DeleteAt(0);
         }
         bool raised = false;
         for (Minimum& minimum : minimums) {
             if (const int rest = Raises(minimum, key, common)) {
-                WriteSetting(update.writer, minimum, key, rest);
+                // What followed the old value stays.
+                WriteSetting(update.writer, minimum);
+                WriteBytes(update.writer, key.chars + rest,
+                           static_cast<uint16_t>(key.Length() - rest));
+                EndLine(update.writer);
                 raised = true;
             }
         }
@@ -111,7 +113,8 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
     }
     for (const Minimum& minimum : minimums) {
         if (Missing(minimum)) {
-            WriteSetting(update.writer, minimum, Text(), 0);
+            WriteSetting(update.writer, minimum);
+            EndLine(update.writer);
         }
     }
     WriteLines(update.writer, Definition.ConfigLines, added, false);
