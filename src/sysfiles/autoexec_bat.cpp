@@ -5,7 +5,6 @@
 #include "core/installer_texts.h"
 #include "platform/dos_process.h"
 #include "sysfiles/files_in_force.h"
-#include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
 #include "toolkit/key_folding.h"
@@ -16,7 +15,9 @@ namespace {
 // COMMAND.COM reads no more of a batch line.
 constexpr int BatchLineLength = 127;
 
-// The flags come first, within a byte's displacement of the record's address.
+// The flags come first, within a byte's displacement of the record's address; they are what
+// one writing of the new text finds. The record stays until the update is made, the question
+// answered.
 struct AutoexecUpdate {
     uint8_t held;  // the definition's lines that the file runs already
     bool pathSeen;
@@ -214,39 +215,40 @@ AutoexecUpdate& Work() {
 
 bool RewriteAutoexecBat(SystemFileUpdate& update) {
     AutoexecUpdate& work = Work();
+    work.held = 0;
+    work.pathSeen = work.inserted = work.changed = work.tooLong = false;
     while (update.existing && !AtEndOfText(update.previous)) {
         CopyLine(update.previous, update.writer, work);
     }
     if (!work.inserted) {
         WriteAdditions(update.writer, work);
     }
-    return work.changed;
+    update.changed = work.changed;
+    // A PATH line without room counts: the user is told on every installation.
+    return work.changed || work.tooLong;
+}
+
+void ReportPathFull() {
+    if (Work().tooLong) {
+        ReportSystemFile(TextId::PathFull, Work().dir);
+    }
 }
 
 }  // namespace
 
 void OfferAutoexecUpdate() {
-    // The trial leaves the file's path in the notes, which the question reads before they go.
-    if (UpdateAutoexecBat(true)) {
-        OfferWithNote(Definition.AutoexecNote, ListAutoexecNote, UpdateQuestion(Work().path),
-                      [] { UpdateAutoexecBat(); });
-    }
+    UpdateAutoexecBat(true);
 }
 
-bool UpdateAutoexecBat(bool trial) {
+void UpdateAutoexecBat(bool ask) {
     AutoexecUpdate& work = Work();
-    work = {};
     work.dir = CoreState.TargetDirectory;
     StripBlanks(work.dir);
     const TextId refused = AutoexecBatPath(work.path);
     if (refused != TextId::None) {
         ReportSystemFile(refused, work.path);
-        return false;
+        return;
     }
-    const bool changed = RewriteSystemFile(work.path, trial, RewriteAutoexecBat);
-    if (!trial && work.tooLong) {
-        ReportSystemFile(TextId::PathFull, work.dir);
-    }
-    // A PATH line without room counts: the user is told on every installation.
-    return changed || work.tooLong;
+    UpdateSystemFile(work.path, RewriteAutoexecBat, ask ? &Definition.AutoexecNote : nullptr,
+                     ListAutoexecNote, ReportPathFull);
 }

@@ -5,6 +5,5 @@
 
 // Offers the update when it would change the file; says why when the file is not one to update.
 void OfferAutoexecUpdate();
-// A trial writes nothing. True when the update changes the file (or would), and in a trial
-// when the file cannot be read, so that the update says so.
-bool UpdateAutoexecBat(bool trial = false);
+// The update; with ask, offered as OfferAutoexecUpdate does, else made at once.
+void UpdateAutoexecBat(bool ask = false);

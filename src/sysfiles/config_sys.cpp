@@ -2,7 +2,6 @@
 
 #include "core/install_definition.h"
 #include "sysfiles/files_in_force.h"
-#include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
 #include "util/number_text.h"
@@ -118,18 +117,18 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         }
     }
     WriteLines(update.writer, Definition.ConfigLines, added, false);
+    update.changed = changed;
     return changed;
 }
 
 }  // namespace
 
 void OfferConfigUpdate() {
-    if (UpdateConfigSys(true)) {
-        OfferWithNote(Definition.ConfigNote, ListConfigNote, UpdateQuestion(ConfigSysPath()),
-                      [] { UpdateConfigSys(); });
-    }
+    UpdateConfigSys(true);
 }
 
-bool UpdateConfigSys(bool trial) {
-    return RewriteSystemFile(ConfigSysPath(), trial, RewriteConfigSys);
+void UpdateConfigSys(bool ask) {
+    const Text path = ConfigSysPath();
+    UpdateSystemFile(path, RewriteConfigSys, ask ? &Definition.ConfigNote : nullptr, ListConfigNote,
+                     nullptr);
 }

@@ -4,6 +4,5 @@
 
 // Offers the update when it would change the file.
 void OfferConfigUpdate();
-// A trial writes nothing. True when the update changes the file (or would), and in a trial
-// when the file cannot be read, so that the update says so.
-bool UpdateConfigSys(bool trial = false);
+// The update; with ask, offered as OfferConfigUpdate does, else made at once.
+void UpdateConfigSys(bool ask = false);

@@ -4,6 +4,7 @@
 #include "platform/dos_process.h"
 #include "platform/machine.h"
 #include "sysfiles/files_in_force.h"
+#include "sysfiles/offer_with_note.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/tones.h"
 #include "util/dos_call.h"
@@ -11,9 +12,13 @@
 
 namespace {
 
-// The temporary file of the update under way, for the exit handler.
+// The update under way: what makes it once the question is answered, and for the exit handler
+// its temporary file.
 struct SystemFileState {
     DosPath temporary;
+    const Text* target;  // the file's path
+    bool (*rewrite)(SystemFileUpdate& update);
+    void (*done)();
     uint16_t handle;
     bool open;     // the handle is still the writer's
     bool present;  // the file has not taken the system file's place yet
@@ -29,7 +34,8 @@ void DeleteTemporaryFile() {
     if (state.present) {
         static_cast<void>(platform::DosDelete(state.temporary.text));
     }
-    state = {};
+    state.open = false;
+    state.present = false;
 }
 
 // The path with the extension of its last component (from its point on) replaced, as DOS takes
@@ -67,7 +73,7 @@ void PutInPlace(const Text& path, bool existing, bool changed) {
         if (!changed) {
             // Should the delete fail, the exit handler tries it once more.
             CheckDos(platform::DosDelete(state.temporary.text));
-            state = {};
+            state.present = false;
             return;
         }
         // An earlier old file gives way; there may be none.
@@ -82,17 +88,14 @@ void PutInPlace(const Text& path, bool existing, bool changed) {
         }
         platform::FatalIoError(error);
     }
-    state = {};
+    state.present = false;
 }
 
-}  // namespace
-
-// Apart, so that its message is not on the stack while the lines are copied.
-[[gnu::noinline]] void ReportSystemFile(TextId id, const Text& value) {
-    ErrorBox(Filled(id, value), "TARGET");
-}
-
-bool RewriteSystemFile(const Text& path, bool trial, bool (*rewrite)(SystemFileUpdate& update)) {
+// The new text of the update under way: in a trial to the NUL device, else to the temporary
+// file, which then takes the file's place. True when the update is to be made, and in a trial also
+// when the file cannot be read or created, so that the update says so.
+bool Rewrite(bool trial) {
+    const Text& path = *state.target;
     static_assert(sizeof(SystemFileUpdate) <= platform::HookStackSize);
     SystemFileUpdate& update =
         *reinterpret_cast<SystemFileUpdate*>(platform::HookStackWhileUnhooked());
@@ -122,7 +125,8 @@ bool RewriteSystemFile(const Text& path, bool trial, bool (*rewrite)(SystemFileU
         }
         return trial;
     }
-    const bool changed = rewrite(update);
+    update.changed = false;
+    const bool made = state.rewrite(update);
     // Should the close fail, the exit handler's second close of the handle finds it gone.
     CloseTextWriter(update.writer);
     state.open = false;
@@ -130,8 +134,34 @@ bool RewriteSystemFile(const Text& path, bool trial, bool (*rewrite)(SystemFileU
         CloseTextFile(update.previous);
     }
     if (!trial) {
-        PutInPlace(path, existing, changed);
+        PutInPlace(path, existing, update.changed);
         Beep(BeepAttention);
     }
-    return changed;
+    return made;
+}
+
+// The answer Yes, or an update made without a question.
+void MakeUpdate() {
+    if (Rewrite(false) && state.done != nullptr) {
+        state.done();
+    }
+}
+
+}  // namespace
+
+// Apart, so that its message is not on the stack while the lines are copied.
+[[gnu::noinline]] void ReportSystemFile(TextId id, const Text& value) {
+    ErrorBox(Filled(id, value), "TARGET");
+}
+
+void UpdateSystemFile(const Text& path, bool (*rewrite)(SystemFileUpdate& update),
+                      const MessageLines* note, uint8_t list, void (*done)()) {
+    state.target = &path;
+    state.rewrite = rewrite;
+    state.done = done;
+    if (note == nullptr) {
+        MakeUpdate();
+    } else if (Rewrite(true)) {
+        OfferWithNote(*note, list, UpdateQuestion(path), MakeUpdate);
+    }
 }

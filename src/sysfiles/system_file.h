@@ -5,6 +5,7 @@
 // is always either the previous one or the whole new one.
 #pragma once
 
+#include "core/install_definition.h"
 #include "core/installer_texts.h"
 #include "util/counted_string.h"
 #include "util/text_file.h"
@@ -14,18 +15,23 @@
 // previous file, when there is one (existing), is open in previous.
 struct SystemFileUpdate {
     bool existing;
+    bool changed;  // the new text says something that the previous file does not
     TextWriter writer;
     TextFile previous;
 };
 
-// One update of the file of path, which ends with the attention tone: rewrite copies the
-// previous lines into the new text and tells whether it differs. When there is no file and
-// none can be created, or the file cannot be read although it is there, nothing is changed and
-// an error box names the file; beside a file that is there, a temporary file that cannot be
-// created is fatal. A trial writes the new text to the NUL device and shows nothing. True when
-// the update changes the file (or would), and in a trial when the file cannot be read or
-// created, so that the update says so.
-bool RewriteSystemFile(const Text& path, bool trial, bool (*rewrite)(SystemFileUpdate& update));
+// One update of the file of path (which stays until the update is made). rewrite copies the
+// previous lines into the new text, sets changed when it differs and tells whether the update
+// is to be made (it changes the file, or there is something to tell once it is made). With a
+// note, a trial writes the new text to the NUL device first, and only an update to be made is
+// offered below the note and made on Yes; without one it is made at once. Made, the new text
+// takes the file's place when it changed it, the previous file kept beside it with the
+// extension OLD, the attention tone sounds, and done (when given) runs. When there is no file
+// and none can be created, or the file cannot be read although it is there, nothing changes
+// and an error box names the file (after the question), as for a device (at once); beside a
+// file that is there, a temporary file that cannot be created is fatal.
+void UpdateSystemFile(const Text& path, bool (*rewrite)(SystemFileUpdate& update),
+                      const MessageLines* note, uint8_t list, void (*done)());
 // An error box of the text that takes value (a file's or directory's name) over the target's
 // area, such as "Error - Cannot create C:\CONFIG.SYS".
 void ReportSystemFile(TextId id, const Text& value);
