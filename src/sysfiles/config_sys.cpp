@@ -60,7 +60,6 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
     Minimum minimums[] = {MakeMinimum("FILES=", Definition.FilesMinimum),
                           MakeMinimum("BUFFERS=", Definition.BuffersMinimum)};
     bool common = true;
-    bool changed = false;
     uint8_t held = 0;
     while (update.existing && !AtEndOfText(update.previous)) {
         bool continues = false;
@@ -92,7 +91,7 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
             if (continues) {
                 SkipLineRest(update.previous);
             }
-            changed = true;
+            update.changed = true;
             continue;
         }
         WriteText(update.writer, line);
@@ -108,7 +107,7 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
             WriteText(update.writer, "[COMMON]");
             EndLine(update.writer);
         }
-        changed = true;
+        update.changed = true;
     }
     for (const Minimum& minimum : minimums) {
         if (Missing(minimum)) {
@@ -117,8 +116,7 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         }
     }
     WriteLines(update.writer, Definition.ConfigLines, added, false);
-    update.changed = changed;
-    return changed;
+    return update.changed;
 }
 
 }  // namespace
