@@ -41,8 +41,7 @@ void DeleteTemporaryFile() {
 // The path with the extension of its last component (from its point on) replaced, as DOS takes
 // it.
 void WithExtension(const Text& path, const char* extension, DosPath& name) {
-    Text named = path;
-    named.Truncate(ExtensionStart(path));
+    Text named = SubText(path, 0, ExtensionStart(path));
     named.Append(extension);
     name = named;
 }
