@@ -91,8 +91,8 @@ void PutInPlace(const Text& path, bool existing, bool changed) {
 }
 
 // The new text of the update under way: in a trial to the NUL device, else to the temporary
-// file, which then takes the file's place. True when the update is to be made, and in a trial also
-// when the file cannot be read or created, so that the update says so.
+// file, which then takes the file's place. True when the update is to be made, and in a trial
+// also when the file cannot be read or created, so that the update says so.
 bool Rewrite(bool trial) {
     const Text& path = *state.target;
     static_assert(sizeof(SystemFileUpdate) <= platform::HookStackSize);
