@@ -91,13 +91,17 @@ TextId AutoexecBatPath(Text& path) {
          !(path.Length() == point + 4 && StartsWith(path, point, ".BAT")))) {
         return TextId::NoBatchFile;
     }
+    // The installation writes nothing of its source, as it could not a write-protected diskette.
     const Text& source = CoreState.SourceRoot;
     if (!source.IsEmpty() && StandsAt(path, 0, source, source.Length())) {
-        return TextId::InSource;
+        return TextId::CannotCreate;
     }
-    // The .OLD and .$$$ files of the two updates are the same when the names are.
+    // The .OLD and .$$$ files of the two updates are the same when the names are: the backup
+    // would be CONFIG.SYS's, and it is the backup that is named.
     if (point == config.Length() - 4 && StandsAt(path, 0, config, point)) {
-        return TextId::SharedBackup;
+        path.Truncate(point);
+        path.Append(".OLD");
+        return TextId::CannotCreate;
     }
     return TextId::None;
 }
