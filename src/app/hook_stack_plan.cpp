@@ -43,7 +43,8 @@ constexpr Tenant Tenants[] = {
     {JoinWorkPlace, JoiningSplitFile},
     {ShellLineSearchPlace, FindingAutoexecBat},
     {SystemFileUpdatePlace, RewritingConfigSys | RewritingAutoexecBat},
-    // The AUTOEXEC.BAT update keeps its notes while it finds the file and then rewrites it.
+    // The AUTOEXEC.BAT update keeps its notes while it finds the file, asks (no tenant lives
+    // while a question waits) and rewrites it.
     {AutoexecUpdatePlace, FindingAutoexecBat | RewritingAutoexecBat},
 };
 

@@ -76,6 +76,9 @@ void DosGetDiskSpace(uint8_t drive, DosDiskSpace* space);  // 36h, 0 = the curre
 [[nodiscard]] DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle);  // 3Ch
 [[nodiscard]] DosError DosOpen(const char* path, uint8_t mode, uint16_t* handle);           // 3Dh
 [[nodiscard]] DosError DosClose(uint16_t handle);                                           // 3Eh
+// Function 4400h: the handle is a character device (bit 7 of its information), which DOS opens
+// by a device's name (CON, NUL, a driver's own) in any directory and with any extension.
+[[nodiscard]] bool DosIsDevice(uint16_t handle);
 [[nodiscard]] DosError DosRead(uint16_t handle, void* buffer, uint16_t count,
                                uint16_t* done);  // 3Fh
 [[nodiscard]] DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count,

@@ -14,6 +14,9 @@ struct DosVersion {
 };
 
 [[nodiscard]] DosVersion DosGetVersion();  // 30h
+// Function 3305h: the drive DOS was started from (A = 1), which DOS 4.0 and later tell; 0 when
+// DOS does not say.
+[[nodiscard]] uint8_t DosBootDrive();
 
 // The value of an environment variable as a zero-terminated string of at most size - 1
 // characters; false when the variable is not set.

@@ -5,18 +5,16 @@
 #include "core/installer_texts.h"
 #include "sysfiles/autoexec_update.h"
 #include "sysfiles/files_in_force.h"
-#include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/key_folding.h"
-#include "toolkit/tones.h"
 #include "util/text.h"
 
 namespace {
 
 // COMMAND.COM reads no more of a batch line.
 constexpr int BatchLineLength = 127;
+
 
 // The command of a line as COMMAND.COM reads it: in capitals, after leading blanks and the @
 // that hides its echo.
@@ -77,15 +75,7 @@ int PathValueStart(const Text& command) {
 
 // True when the characters of text from start to end are dir.
 bool IsDir(const Text& text, int start, int end, const Text& dir) {
-    if (end - start != dir.Length()) {
-        return false;
-    }
-    for (int i = 0; i < dir.Length(); ++i) {
-        if (text.At(start + i) != dir.chars[i]) {
-            return false;
-        }
-    }
-    return true;
+    return end - start == dir.Length() && StandsAt(text, start, dir, dir.Length());
 }
 
 // True when an entry of the PATH value from start on is dir.
@@ -202,38 +192,46 @@ void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
     EndCopiedLine(previous, writer, continues);
 }
 
-// Apart, so that its message is not on the stack while the lines are copied.
-[[gnu::noinline]] void ReportPathFull(const Text& dir) {
-    ErrorBox(Filled(TextId::PathFull, dir), "TARGET");
+AutoexecUpdate& Work() {
+    return platform::HookStackTenant(AutoexecUpdatePlace);
 }
 
-}  // namespace
-
-void OfferAutoexecUpdate() {
-    OfferWithNote(Definition.AutoexecNote, ListAutoexecNote, UpdateQuestion(AutoexecBatPath()),
-                  UpdateAutoexecBat);
-}
-
-void UpdateAutoexecBat() {
-    AutoexecUpdate& work = platform::HookStackTenant(AutoexecUpdatePlace);
-    work = {};
-    work.dir = CoreState.TargetDirectory;
-    StripBlanks(work.dir);
-    const Text path = AutoexecBatPath();
-    SystemFileUpdate& update = StartSystemFile(path);
-    if (update.start == SystemFileStart::Failed) {
-        ErrorBox(CannotCreate(path), "TARGET");
-        return;
-    }
-    while (update.start == SystemFileStart::Existing && !AtEndOfText(update.previous)) {
+bool RewriteAutoexecBat(SystemFileUpdate& update) {
+    AutoexecUpdate& work = Work();
+    work.held = 0;
+    work.pathSeen = work.inserted = work.changed = work.tooLong = false;
+    while (update.existing && !AtEndOfText(update.previous)) {
         CopyLine(update.previous, update.writer, work);
     }
     if (!work.inserted) {
         WriteAdditions(update.writer, work);
     }
-    FinishSystemFile(path, update, work.changed);
-    Beep(BeepAttention);
-    if (work.tooLong) {
-        ReportPathFull(work.dir);
+    update.changed = work.changed;
+    // A PATH line without room counts: the user is told on every installation.
+    return work.changed || work.tooLong;
+}
+
+void ReportPathFull() {
+    if (Work().tooLong) {
+        ReportSystemFile(TextId::PathFull, Work().dir);
     }
+}
+
+}  // namespace
+
+void OfferAutoexecUpdate() {
+    UpdateAutoexecBat(true);
+}
+
+void UpdateAutoexecBat(bool ask) {
+    AutoexecUpdate& work = Work();
+    work.dir = CoreState.TargetDirectory;
+    StripBlanks(work.dir);
+    const TextId refused = AutoexecBatPath(work.path);
+    if (refused != TextId::None) {
+        ReportSystemFile(refused, work.path);
+        return;
+    }
+    UpdateSystemFile(work.path, RewriteAutoexecBat, ask ? &Definition.AutoexecNote : nullptr,
+                     ListAutoexecNote, ReportPathFull);
 }

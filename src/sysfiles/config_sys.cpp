@@ -2,34 +2,31 @@
 
 #include "core/install_definition.h"
 #include "sysfiles/files_in_force.h"
-#include "sysfiles/offer_with_note.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/tones.h"
 #include "util/number_text.h"
 #include "util/text.h"
 
 namespace {
 
+// A minimum of the definition: FILES= or BUFFERS= is raised to it where the file sets less, and
+// added where no part of the file that every configuration runs sets it.
 struct Minimum {
-    const char* key;  // FILES= or BUFFERS=
+    const char* key;
     const CountedString<5>* stored;
-    int32_t value;
-    bool inForce;
-    bool seen;  // in a part of the file that every configuration runs
+    int32_t value;  // 0 or 1 asks for nothing
+    bool seen;      // in a part of the file that every configuration runs
 };
 
 Minimum MakeMinimum(const char* key, const CountedString<5>& stored) {
-    const int32_t value = TextToInt(stored);
-    return {key, &stored, value, value > 1, false};
+    return {key, &stored, TextToInt(stored), false};
 }
 
 bool Missing(const Minimum& minimum) {
-    return minimum.inForce && !minimum.seen;
+    return minimum.value > 1 && !minimum.seen;
 }
 
-// The setting as a line: the key and the value as stored, blanks removed.
+// The setting's key and the value as stored, blanks removed.
 void WriteSetting(TextWriter& writer, const Minimum& minimum) {
     WriteText(writer, minimum.key);
     const CountedString<5>& stored = *minimum.stored;
@@ -38,85 +35,98 @@ void WriteSetting(TextWriter& writer, const Minimum& minimum) {
             WriteBytes(writer, &stored.chars[i], 1);
         }
     }
-    EndLine(writer);
 }
 
-// True when the line is a setting of this kind whose value is below the minimum.
-bool Raises(Minimum& minimum, const Text& key, bool common) {
-    if (!minimum.inForce || !StartsWith(key, 0, minimum.key)) {
-        return false;
+// Where what follows the old value starts in the key (BUFFERS=10,8 keeps its ",8") when the
+// line is a setting of this kind whose value is below the minimum; 0 otherwise.
+int Raises(Minimum& minimum, const Text& key, bool common) {
+    if (minimum.value <= 1 || !StartsWith(key, 0, minimum.key)) {
+        return 0;
     }
     minimum.seen = minimum.seen || common;
     const int start = minimum.key[0] == 'F' ? 6 : 8;
-    return TextToInt(key.chars + start, key.Length() - start < 3 ? key.Length() - start : 3) <
-           minimum.value;
-}
-
-}  // namespace
-
-void OfferConfigUpdate() {
-    OfferWithNote(Definition.ConfigNote, ListConfigNote, UpdateQuestion(ConfigSysPath()),
-                  UpdateConfigSys);
+    int end = key.Find(',', start);
+    if (end < 0) {
+        end = key.Length();
+    }
+    return TextToInt(key.chars + start, end - start) < minimum.value ? end : 0;
 }
 
 // A file of DOS 6 configuration blocks ([MENU], [COMMON], one block per choice) applies the lines
 // before its first block and those of [COMMON] blocks to every choice, so the additions go into
 // a [COMMON] block at its end. FreeDOS marks a line of some choices only with a "12?" in front:
 // its lines count as different from the definition's, and the end of the file applies to all.
-void UpdateConfigSys() {
-    const Text path = ConfigSysPath();
-    Minimum files = MakeMinimum("FILES=", Definition.FilesMinimum);
-    Minimum buffers = MakeMinimum("BUFFERS=", Definition.BuffersMinimum);
-    SystemFileUpdate& update = StartSystemFile(path);
-    if (update.start == SystemFileStart::Failed) {
-        ErrorBox(CannotCreate(path), "TARGET");
-        return;
-    }
+bool RewriteConfigSys(SystemFileUpdate& update) {
+    Minimum minimums[] = {MakeMinimum("FILES=", Definition.FilesMinimum),
+                          MakeMinimum("BUFFERS=", Definition.BuffersMinimum)};
     bool common = true;
-    bool changed = false;
     uint8_t held = 0;
-    while (update.start == SystemFileStart::Existing && !AtEndOfText(update.previous)) {
+    while (update.existing && !AtEndOfText(update.previous)) {
         bool continues = false;
         const Text line = ReadLineHead(update.previous, &continues);
         // Only the first 255 characters take part; a longer line is written back whole.
         Text key = LineKey(line);
-        if (key.At(0) == '[') {
+        const uint8_t first = key.At(0);
+        if (first == '[') {
             common = key.Equals("[COMMON]");
         }
         if (common && !continues) {
             held |= MatchingLines(Definition.ConfigLines, ListConfigLines, line);
         }
-        if (key.At(0) == '!') {
+        if (first == '!') {
             key.DeleteAt(0);
         }
-        const bool raisedFiles = Raises(files, key, common);
-        const bool raisedBuffers = Raises(buffers, key, common);
-        if (raisedFiles || raisedBuffers) {
-            WriteSetting(update.writer, raisedFiles ? files : buffers);
+        bool raised = false;
+        for (Minimum& minimum : minimums) {
+            if (const int rest = Raises(minimum, key, common)) {
+                // What followed the old value stays.
+                WriteSetting(update.writer, minimum);
+                WriteBytes(update.writer, key.chars + rest,
+                           static_cast<uint16_t>(key.Length() - rest));
+                EndLine(update.writer);
+                raised = true;
+            }
+        }
+        if (raised) {
             if (continues) {
                 SkipLineRest(update.previous);
             }
-            changed = true;
+            update.changed = true;
             continue;
         }
         WriteText(update.writer, line);
         EndCopiedLine(update.previous, update.writer, continues);
     }
     const uint8_t added = UsedLines(ListConfigLines) & ~held;
-    if (added != 0 || Missing(files) || Missing(buffers)) {
+    bool missing = false;
+    for (const Minimum& minimum : minimums) {
+        missing = missing || Missing(minimum);
+    }
+    if (added != 0 || missing) {
         if (!common) {
             WriteText(update.writer, "[COMMON]");
             EndLine(update.writer);
         }
-        changed = true;
+        update.changed = true;
     }
-    Minimum* const minimums[] = {&files, &buffers};
-    for (Minimum* minimum : minimums) {
-        if (Missing(*minimum)) {
-            WriteSetting(update.writer, *minimum);
+    for (const Minimum& minimum : minimums) {
+        if (Missing(minimum)) {
+            WriteSetting(update.writer, minimum);
+            EndLine(update.writer);
         }
     }
     WriteLines(update.writer, Definition.ConfigLines, added, false);
-    FinishSystemFile(path, update, changed);
-    Beep(BeepAttention);
+    return update.changed;
+}
+
+}  // namespace
+
+void OfferConfigUpdate() {
+    UpdateConfigSys(true);
+}
+
+void UpdateConfigSys(bool ask) {
+    const Text path = ConfigSysPath();
+    UpdateSystemFile(path, RewriteConfigSys, ask ? &Definition.ConfigNote : nullptr, ListConfigNote,
+                     nullptr);
 }

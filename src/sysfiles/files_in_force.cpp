@@ -1,7 +1,6 @@
 #include "sysfiles/files_in_force.h"
 
 #include "core/installer_state.h"
-#include "core/installer_texts.h"
 #include "platform/dos_process.h"
 #include "sysfiles/system_lines.h"
 #include "toolkit/key_folding.h"
@@ -14,62 +13,98 @@ namespace {
 // The OEM number of FreeDOS's answer to the version call.
 constexpr uint8_t FreeDosOem = 0xFD;
 
-// The root of the command interpreter's drive: "X:\".
-Text BootRoot() {
-    Text root = SubText(CoreState.ComSpecPath, 0, 1);
-    root.Append(":\\");
-    return root;
-}
-
-// What the questions and messages name a system file by.
-Text FileNameOf(const Text& path) {
-    return SubText(path, path.FindLast('\\') + 1, 255);
+// What the last SHELL= or SHELLHIGH= line of the CONFIG.SYS in force names with /P=, in name
+// (empty for none: the usual AUTOEXEC.BAT). The key may stand behind FreeDOS's "12?" (these
+// choices only) and "!", and blanks around the = do not count; a remark is no SHELL line.
+void ShellBatchName(const Text& config, Text& name) {
+    name.Clear();
+    TextFile& file = platform::HookStackTenant(ShellLineSearchPlace);
+    if (!TryOpenTextFile(file, config)) {
+        return;
+    }
+    while (!AtEndOfText(file)) {
+        Text line;
+        ReadTextLine(file, line);
+        UpperText(line);
+        StripBlanks(line);
+        int at = 0;
+        while (line.At(at) == '?' || line.At(at) == '!' ||
+               (line.At(at) >= '0' && line.At(at) <= '9')) {
+            ++at;
+        }
+        if (StartsWith(line, at, "SHELLHIGH=")) {
+            at += 4;
+        } else if (!StartsWith(line, at, "SHELL=")) {
+            continue;
+        }
+        // DOS takes the last SHELL line; the name ends at the next switch.
+        name.Clear();
+        for (at += 6; at < line.Length(); ++at) {
+            if (StartsWith(line, at, "/P=")) {
+                name.Clear();
+                for (at += 3; line.At(at) != 0 && line.At(at) != '/'; ++at) {
+                    name.Append(line.At(at));
+                }
+            }
+        }
+    }
+    CloseTextFile(file);
 }
 
 }  // namespace
 
 Text ConfigSysPath() {
-    Text path = BootRoot();
-    path.Append("FDCONFIG.SYS");
+    Text path;
+    uint8_t letter = CoreState.ComSpecPath.At(0);
+    if (const uint8_t drive = platform::DosBootDrive()) {
+        letter = static_cast<uint8_t>('@' + drive);
+    }
+    if (letter != 0) {
+        path.Append(letter);
+    }
+    path.Append(":\\FDCONFIG.SYS");
     if (platform::DosGetVersion().oem != FreeDosOem || !FileExists(path)) {
         path.DeleteAt(path.Length() - 12, 2);  // CONFIG.SYS
     }
     return path;
 }
 
-Text AutoexecBatPath() {
-    Text path = "C:\\AUTOEXEC.BAT";
-    TextFile& file = platform::HookStackTenant(ShellLineSearchPlace);
-    if (!TryOpenTextFile(file, ConfigSysPath())) {
-        return path;
+TextId AutoexecBatPath(Text& path) {
+    const Text config = ConfigSysPath();
+    ShellBatchName(config, path);
+    if (path.IsEmpty()) {
+        path.Append("AUTOEXEC.BAT");
     }
-    while (!AtEndOfText(file)) {
-        Text line;
-        ReadTextLine(file, line);
-        UpperText(line);
-        // A line of SHELL= or SHELLHIGH=, also behind FreeDOS's "12?" (these choices only) or
-        // "!", that names the batch file with /P=.
-        for (int i = 0; Contains(line, "SHELL") && i < line.Length(); ++i) {
-            if (StartsWith(line, i, "/P=")) {
-                int end = i + 3;
-                while (line.At(end) > Blank && line.At(end) != '/') {
-                    ++end;
-                }
-                path = line.At(i + 4) == ':' ? Text() : BootRoot();
-                path.AppendBytes(line.chars + i + 3, end - i - 3);
-                CloseTextFile(file);
-                return path;
-            }
-        }
+    // At the start every drive's current directory is its root, and the boot drive is current.
+    if (path.At(1) != ':') {
+        path.InsertAt(0, ':');
+        path.InsertAt(0, config.At(0));
     }
-    CloseTextFile(file);
-    return path;
+    if (path.At(2) != '\\') {
+        path.InsertAt(2, '\\');
+    }
+    // The name is the part of the last component before its point, as DOS takes it.
+    const int point = ExtensionStart(path);
+    if (path.Length() >= static_cast<int>(sizeof(DosPath::text)) || DirectoryExists(path) ||
+        (point != path.Length() &&
+         !(path.Length() == point + 4 && StartsWith(path, point, ".BAT")))) {
+        return TextId::NoBatchFile;
+    }
+    // The installation writes nothing of its source, as it could not a write-protected diskette.
+    const Text& source = CoreState.SourceRoot;
+    if (!source.IsEmpty() && StandsAt(path, 0, source, source.Length())) {
+        return TextId::CannotCreate;
+    }
+    // The .OLD and .$$$ files of the two updates are the same when the names are: the backup
+    // would be CONFIG.SYS's, and it is the backup that is named.
+    if (point == config.Length() - 4 && StandsAt(path, 0, config, point)) {
+        path.Truncate(point);
+        path.Append(".OLD");
+        return TextId::CannotCreate;
+    }
+    return TextId::None;
 }
 
 Text UpdateQuestion(const Text& path) {
-    return Filled(TextId::UpdateQuestion, FileNameOf(path));
-}
-
-Text CannotCreate(const Text& path) {
-    return Filled(TextId::CannotCreate, FileNameOf(path));
+    return Filled(TextId::UpdateQuestion, SubText(path, path.FindLast('\\') + 1, 255));
 }

@@ -1,35 +1,39 @@
 // What the CONFIG.SYS and AUTOEXEC.BAT updates share. The new text is written to a temporary
-// file beside the system file (its name with the extension $$$); only when that is complete and
-// closed does the previous file become the .OLD one and the temporary file take its place. A
-// fatal error before then deletes the temporary file, so the system file is always either the
-// previous one or the whole new one.
+// file beside the system file (its name with the extension $$$, the .OLD file's likewise); only
+// when that is complete and closed does the previous file become the .OLD one and the temporary
+// file take its place. A fatal error before then deletes the temporary file, so the system file
+// is always either the previous one or the whole new one.
 #pragma once
 
+#include "core/install_definition.h"
+#include "core/installer_texts.h"
 #include "platform/hook_stack.h"
 #include "util/counted_string.h"
 #include "util/text_file.h"
 
-enum class SystemFileStart { Failed, New, Existing };
-
-// The files of an update under way.
+// The files of an update under way, which lie in the console hook's stack (no child runs during
+// an update, so they need no room on the stack): the new text is written to writer, and the
+// previous file, when there is one (existing), is open in previous.
 struct SystemFileUpdate {
-    SystemFileStart start;
+    bool existing;
+    bool changed;  // the new text says something that the previous file does not
     TextWriter writer;
     TextFile previous;
 };
-// In the console hook's stack (see StartSystemFile).
 constexpr platform::HookStackPlace<SystemFileUpdate> SystemFileUpdatePlace = {0};
 
-// Opens the way to write path: start is Existing when the file was there (it is open in
-// previous and the temporary file is created in writer); New when there was none (the
-// temporary file is created in writer); Failed when there is no file and no temporary file can
-// be created, or the file cannot be read although it is there: nothing has been changed then.
-// With a file there, a temporary file that cannot be created is fatal. The files lie in the
-// console hook's stack, which no child uses during an update, so they need no room on the
-// stack.
-SystemFileUpdate& StartSystemFile(const Text& path);
-// Closes both files, keeps the previous file beside path with the extension OLD and puts the
-// new text in its place. Any failure is fatal and leaves the previous file as path. When the
-// new text says nothing that the previous file does not (changed is false), the previous file
-// and its .OLD stay as they are and the new text is dropped.
-void FinishSystemFile(const Text& path, SystemFileUpdate& update, bool changed);
+// One update of the file of path (which stays until the update is made). rewrite copies the
+// previous lines into the new text, sets changed when it differs and tells whether the update
+// is to be made (it changes the file, or there is something to tell once it is made). With a
+// note, a trial writes the new text to the NUL device first, and only an update to be made is
+// offered below the note and made on Yes; without one it is made at once. Made, the new text
+// takes the file's place when it changed it, the previous file kept beside it with the
+// extension OLD, the attention tone sounds, and done (when given) runs. When there is no file
+// and none can be created, or the file cannot be read although it is there, nothing changes
+// and an error box names the file (after the question), as for a device (at once); beside a
+// file that is there, a temporary file that cannot be created is fatal.
+void UpdateSystemFile(const Text& path, bool (*rewrite)(SystemFileUpdate& update),
+                      const MessageLines* note, uint8_t list, void (*done)());
+// An error box of the text that takes value (a file's or directory's name) over the target's
+// area, such as "Error - Cannot create C:\CONFIG.SYS".
+void ReportSystemFile(TextId id, const Text& value);

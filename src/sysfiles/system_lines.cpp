@@ -13,6 +13,15 @@ bool StartsWith(const Text& text, int at, const char* prefix) {
     return true;
 }
 
+bool StandsAt(const Text& text, int at, const Text& part, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (text.At(at + i) != part.chars[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Text LineKey(const Text& line) {
     Text key = line;
     UpperText(key);

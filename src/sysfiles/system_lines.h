@@ -10,6 +10,9 @@
 
 // True when prefix stands in text from index at on.
 bool StartsWith(const Text& text, int at, const char* prefix);
+// True when the first count characters of part (count at most its length) stand in text from
+// index at on.
+bool StandsAt(const Text& text, int at, const Text& part, int count);
 // The line in capitals without its blanks: two lines are the same when their keys are.
 Text LineKey(const Text& line);
 // The definition's used lines (1 to the used-line count) that are the same as line, one bit

@@ -33,6 +33,11 @@ void RemoveDoubledBackslash(Text& path) {
 
 }  // namespace
 
+int ExtensionStart(const Text& path) {
+    const int point = path.Find('.', path.FindLast(Backslash) + 1);
+    return point < 0 ? path.Length() : point;
+}
+
 Text CurrentDirectoryOf(uint8_t drive) {
     const uint8_t number = drive == 0 ? platform::DosCurrentDrive() : drive;
     char directory[64] = {};

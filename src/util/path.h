@@ -8,6 +8,9 @@
 // The characters a path component may not hold.
 extern const CountedString<14> ForbiddenNameChars;
 
+// Where the extension of the path's last component starts (at its point, as DOS takes it), or
+// the path's length when it has none.
+int ExtensionStart(const Text& path);
 // The current directory of a drive (0 = the current drive) in full form, as C:\ or C:\WORK;
 // the drive's root for a drive DOS does not know.
 Text CurrentDirectoryOf(uint8_t drive);

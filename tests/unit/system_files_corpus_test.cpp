@@ -143,9 +143,13 @@ TEST_F(SystemFilesCorpusTest,
             }
         }
 
-        // Again: nothing changes, the .OLD files included.
+        // Again: nothing changes, the .OLD files included, and nothing is asked but what the
+        // user is to be told (the PATH line without room).
         InstallOnce();
         EXPECT_EQ(Files(), once);
+        EXPECT_FALSE(ScreensContain(std::string("Update your ") + c.configFile + "?"));
+        EXPECT_EQ(ScreensContain(std::string("Update your ") + c.batchFile + "?"),
+                  !c.pathTakesTarget);
     }
 }
 
@@ -158,6 +162,7 @@ TEST_F(SystemFilesCorpusTest, NoFilesAtAllGetTheProductsLinesOnly) {
     const std::map<std::string, std::string> once = Files();
     InstallOnce();
     EXPECT_EQ(Files(), once);
+    EXPECT_FALSE(ScreensContain("Update your"));
 }
 
 }  // namespace

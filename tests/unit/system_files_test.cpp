@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "core/install_definition.h"
@@ -47,7 +48,7 @@ class SystemFilesTest : public InstallerFixture {
         for (size_t i = 0; i < lines.size(); ++i) {
             Definition.ConfigLines.lines[i] = Text(lines[i]);
         }
-        return Update("CONFIG.SYS", old, UpdateConfigSys);
+        return Update("CONFIG.SYS", old, [] { UpdateConfigSys(); });
     }
     std::string Autoexec(const std::string& old, uint8_t addToPath, uint8_t remark = 'N',
                          std::vector<const char*> lines = {}) {
@@ -60,7 +61,7 @@ class SystemFilesTest : public InstallerFixture {
             Definition.AutoexecLines.lines[i] = Text(lines[i]);
         }
         return Update("AUTOEXEC.BAT", old.empty() ? std::nullopt : std::optional(old),
-                      UpdateAutoexecBat);
+                      [] { UpdateAutoexecBat(); });
     }
 };
 
@@ -73,7 +74,11 @@ TEST_F(SystemFilesTest, ConfigSysSettingsAreRaisedOrAdded) {
     } cases[] = {
         {"files=20\r\n", "   30", "    0", "FILES=30\r\n"},
         {"FILES = 40\r\n", "   30", "    0", "FILES = 40\r\n"},
-        {"BUFFERS=40,8\r\n", "    0", "   30", "BUFFERS=30\r\n"},
+        // What follows the number stays: the secondary cache's count.
+        {"BUFFERS=10,8\r\n", "    0", "   20", "BUFFERS=20,8\r\n"},
+        {"buffers = 15 , 0\r\n", "    0", "   20", "BUFFERS=20,0\r\n"},
+        {"BUFFERS=40,8\r\n", "    0", "   30", "BUFFERS=40,8\r\n"},
+        {"BUFFERS=X,8\r\n", "    0", "   30", "BUFFERS=30,8\r\n"},
         {"REM FILES=10\r\nSET FILES=10\r\n", "   30", "    0",
          "REM FILES=10\r\nSET FILES=10\r\nFILES=30\r\n"},
         {"FILES=10\r\nDEVICE=X\r\nFILES=50\r\n", "   30", "    0",
@@ -152,15 +157,55 @@ TEST_F(SystemFilesTest, ANewConfigSysHoldsTheAdditionsOnly) {
     EXPECT_EQ(Tones(), (std::vector<std::string>{"tone 897 Hz 500 ms"}));
 }
 
-TEST_F(SystemFilesTest, ConfigFilesFollowTheCommandInterpretersDrive) {
+// DOS reads the start-up files from the root of the drive it started from, which DOS 4.0 and
+// later tell; before them the command interpreter's drive stands for it.
+TEST_F(SystemFilesTest, TheFilesLieOnTheBootDrive) {
     pc.disks.MapDrive('D', Dir("d"));
-    CoreState.ComSpecPath = "D:\\DOS\\COMMAND.COM";
+    const struct {
+        uint8_t major;
+        uint8_t bootDrive;
+        const char* comspec;
+        char drive;  // of both files
+    } cases[] = {
+        {5, 3, "D:\\DOS\\COMMAND.COM", 'C'},
+        {5, 4, "C:\\COMMAND.COM", 'D'},
+        {5, 3, "Z:\\COMMAND.COM", 'C'},  // DOSBox's own
+        {3, 3, "D:\\DOS\\COMMAND.COM", 'D'},
+    };
     Definition.FilesMinimum = "   30";
-    WriteFile(root / "d" / "CONFIG.SYS", "FILES=5\r\n");
+    Definition.AddToPath = FlagYes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comspec);
+        for (const char* drive : {"c", "d"}) {
+            std::filesystem::remove_all(root / drive);
+            std::filesystem::create_directories(root / drive);
+            WriteFile(root / drive / "CONFIG.SYS", "FILES=5\r\n");
+            WriteFile(root / drive / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
+        }
+        pc.version.major = c.major;
+        pc.bootDrive = c.bootDrive;
+        CoreState.ComSpecPath = Text(c.comspec);
+        UpdateConfigSys();
+        UpdateAutoexecBat();
+        for (const char drive : {'C', 'D'}) {
+            const auto on = root / std::string(1, char(std::tolower(drive)));
+            const bool inForce = drive == c.drive;
+            EXPECT_EQ(ReadFile(on / "CONFIG.SYS"), inForce ? "FILES=30\r\n" : "FILES=5\r\n");
+            EXPECT_EQ(ReadFile(on / "AUTOEXEC.BAT"),
+                      inForce ? "PATH C:\\DOS;C:\\QX650250\r\n" : "PATH C:\\DOS\r\n");
+            EXPECT_EQ(std::filesystem::exists(on / "CONFIG.OLD"), inForce) << drive;
+        }
+    }
+}
+
+// An error names the file by its whole path, drive and all.
+TEST_F(SystemFilesTest, AFileOnADriveWithoutRoomIsNamedWhole) {
+    pc.version.major = 3;
+    CoreState.ComSpecPath = "Z:\\COMMAND.COM";
+    Definition.FilesMinimum = "   30";
+    pc.Keys("Enter");
     UpdateConfigSys();
-    EXPECT_EQ(ReadFile(root / "d" / "CONFIG.SYS"), "FILES=30\r\n");
-    EXPECT_EQ(ReadFile(root / "d" / "CONFIG.OLD"), "FILES=5\r\n");
-    EXPECT_FALSE(std::filesystem::exists(C("CONFIG.SYS")));
+    EXPECT_TRUE(ScreensContain("Error - Cannot create Z:\\CONFIG.SYS"));
 }
 
 TEST_F(SystemFilesTest, PathLinesTakeTheTargetDirectory) {
@@ -332,9 +377,91 @@ TEST_F(SystemFilesTest, TheFilesInForceAreUpdated) {
     }
 }
 
-TEST_F(SystemFilesTest, FreeDosFilesFollowTheCommandInterpretersDrive) {
+// The batch file that the last SHELL line's /P= names is updated in its place, with its
+// temporary and .OLD files beside it; one DOS cannot run as a batch file, one of the
+// installation's source or one whose .OLD or .$$$ file would be CONFIG.SYS's is not, and the
+// user is told why. Nothing else of the user's changes.
+TEST_F(SystemFilesTest, TheShellLineNamesTheBatchFileOrWhyNot) {
+    const struct {
+        const char* shell;
+        const char* updated;  // the file updated, or the message
+    } cases[] = {
+        {"SHELL=C:\\COMMAND.COM C:\\ /P", "AUTOEXEC.BAT"},
+        {"SHELL=C:\\COMMAND.COM /P= /E:512", "AUTOEXEC.BAT"},
+        {"REM SHELL=C:\\COMMAND.COM /P=C:\\START.BAT", "AUTOEXEC.BAT"},
+        {";SHELL=C:\\COMMAND.COM /P=C:\\START.BAT", "AUTOEXEC.BAT"},
+        {"SHELL=C:\\COMMAND.COM /P=C:\\START.BAT\r\nSHELL=C:\\COMMAND.COM /P", "AUTOEXEC.BAT"},
+        {"shell = c:\\command.com /e:1024 /p=c:\\start.bat /k", "START.BAT"},
+        {"1?SHELLHIGH=COMMAND.COM /P=\\START.BAT", "START.BAT"},
+        {"!SHELL=COMMAND.COM /P=C:START.BAT", "START.BAT"},
+        {"SHELL=COMMAND.COM /P=MYAUTO", "MYAUTO"},
+        {"SHELL=COMMAND.COM /P=C:\\TOOLS.V2\\STARTUP", "TOOLS.V2/STARTUP"},
+        // Devices, directories and other files are no batch files.
+        {"SHELL=COMMAND.COM /P=CON", "Error - C:\\CON is not a batch file"},
+        {"SHELL=COMMAND.COM /P=NUL", "Error - C:\\NUL is not a batch file"},
+        {"SHELL=COMMAND.COM /P=C:\\DOS\\PRN.BAT", "Error - C:\\DOS\\PRN.BAT is not a batch file"},
+        {"SHELL=COMMAND.COM /P=COM1", "Error - C:\\COM1 is not a batch file"},
+        {"SHELL=COMMAND.COM /P=CLOCK$", "Error - C:\\CLOCK$ is not a batch file"},
+        {"SHELL=COMMAND.COM /P=C:\\DOS", "Error - C:\\DOS is not a batch file"},
+        {"SHELL=COMMAND.COM /P=C:\\COMMAND.COM", "Error - C:\\COMMAND.COM is not a batch file"},
+        {"SHELL=COMMAND.COM /P=AUTOEXEC.OLD", "Error - C:\\AUTOEXEC.OLD is not a batch file"},
+        {"SHELL=COMMAND.COM /P=CONFIG.SYS", "Error - C:\\CONFIG.SYS is not a batch file"},
+        {"SHELL=COMMAND.COM /P=A:\\INSTALL.EXE", "Error - A:\\INSTALL.EXE is not a batch file"},
+        // The source is not written, and CONFIG.SYS's backup is not taken.
+        {"SHELL=COMMAND.COM /P=A:\\AUTOEXEC.BAT", "Error - Cannot create A:\\AUTOEXEC.BAT"},
+        {"SHELL=COMMAND.COM /P=C:\\CONFIG.BAT", "Error - Cannot create C:\\CONFIG.OLD"},
+        {"SHELL=COMMAND.COM /P=CONFIG", "Error - Cannot create C:\\CONFIG.OLD"},
+    };
+    const std::string batch = "PATH C:\\DOS\r\n";
+    const std::map<std::string, std::string> user = {
+        {"AUTOEXEC.BAT", batch}, {"AUTOEXEC.OLD", batch},     {"START.BAT", batch},
+        {"MYAUTO", batch},       {"TOOLS.V2/STARTUP", batch}, {"TOOLS.OLD", "mine"},
+        {"TOOLS.$$$", "mine"},   {"CONFIG.BAT", batch},       {"CONFIG.OLD", "mine"},
+        {"CONFIG", batch},       {"COMMAND.COM", "MZ"},       {"DOS/HIMEM.SYS", "MZ"},
+    };
+    WriteFile(Disk(1) / "AUTOEXEC.BAT", batch);
+    WriteFile(Disk(1) / "INSTALL.EXE", "MZ");
+    pc.disks.Insert('A', 1);
+    Definition.AddToPath = FlagYes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shell);
+        std::filesystem::remove_all(C());
+        std::map<std::string, std::string> expected = user;
+        for (const auto& [name, bytes] : user) {
+            std::filesystem::create_directories(C(name).parent_path());
+            WriteFile(C(name), bytes);
+        }
+        WriteFile(C("CONFIG.SYS"), std::string(c.shell) + "\r\n");
+        expected["CONFIG.SYS"] = std::string(c.shell) + "\r\n";
+        const bool updates = std::string(c.updated).rfind("Error", 0) != 0;
+        if (updates) {
+            const std::string name = c.updated;
+            expected[name] = "PATH C:\\DOS;C:\\QX650250\r\n";
+            expected[name.substr(0, name.find('.', name.find('/') + 1)) + ".OLD"] = batch;
+        }
+        screens.clear();
+        pc.Keys("Enter");
+        EXPECT_EQ(RunProgram([] { OfferAutoexecUpdate(); }).code, -1);
+        EXPECT_EQ(ScreensContain("Update your"), updates);
+        if (!updates) {
+            EXPECT_TRUE(ScreensContain(c.updated));
+        }
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(C())) {
+            if (entry.is_regular_file()) {
+                files[std::filesystem::relative(entry.path(), C()).generic_string()] =
+                    ReadFile(entry.path());
+            }
+        }
+        EXPECT_EQ(files, expected);
+        EXPECT_EQ(ReadFile(Disk(1) / "AUTOEXEC.BAT"), batch);
+        EXPECT_EQ(ReadFile(Disk(1) / "INSTALL.EXE"), "MZ");
+    }
+}
+
+TEST_F(SystemFilesTest, FreeDosFilesFollowTheBootDrive) {
     pc.disks.MapDrive('F', Dir("f"));
-    CoreState.ComSpecPath = "F:\\FREEDOS\\COMMAND.COM";
+    pc.bootDrive = 6;
     pc.version.oem = 0xFD;
     Definition.FilesMinimum = "   30";
     for (const bool freeDosConfig : {true, false}) {
@@ -359,7 +486,7 @@ TEST_F(SystemFilesTest, AFileInForceThatCannotBeCreatedIsNamed) {
     Definition.AddToPath = FlagYes;
     pc.Keys("Enter");
     RunProgram([] { UpdateAutoexecBat(); });
-    EXPECT_TRUE(ScreensContain("Error - Cannot create FDAUTO.BAT"));
+    EXPECT_TRUE(ScreensContain("Error - Cannot create C:\\FDAUTO.BAT"));
     EXPECT_FALSE(std::filesystem::exists(C("FDAUTO.BAT")));
 }
 
@@ -445,7 +572,7 @@ TEST_F(SystemFileFaultTest, EachFailureHasItsOutcome) {
                 case Refused:
                     EXPECT_EQ(result.end.code, -1);
                     EXPECT_EQ(result.current, old);
-                    EXPECT_TRUE(ScreensContain(std::string("Error - Cannot create ") + name +
+                    EXPECT_TRUE(ScreensContain(std::string("Error - Cannot create C:\\") + name +
                                                (autoexec ? ".BAT" : ".SYS")));
                     break;
                 case Fatal:
@@ -481,7 +608,7 @@ TEST_F(SystemFilesTest, ANewFileThatCannotBeCreatedIsReported) {
     Definition.FilesMinimum = "   30";
     pc.Keys("Enter");
     UpdateConfigSys();
-    EXPECT_TRUE(ScreensContain("Error - Cannot create CONFIG.SYS"));
+    EXPECT_TRUE(ScreensContain("Error - Cannot create C:\\CONFIG.SYS"));
     EXPECT_FALSE(std::filesystem::exists(C("CONFIG.SYS")));
 }
 

@@ -125,6 +125,12 @@ DosError DosDriveRemovable(uint8_t drive, bool* removable) {
     return error;
 }
 
+bool DosIsDevice(uint16_t handle) {
+    dos::Registers& r = dos::StartRegisters(0x4400);
+    r.bx = handle;
+    return Call(r) == DosOk && (r.dx & 0x80) != 0;
+}
+
 DosError DosCreate(const char* path, uint16_t attributes, uint16_t* handle) {
     dos::Registers& r = dos::StartRegisters(0x3C00);
     r.cx = attributes;

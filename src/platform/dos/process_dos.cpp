@@ -24,6 +24,13 @@ DosVersion DosGetVersion() {
             static_cast<uint8_t>(r.bx >> 8)};
 }
 
+uint8_t DosBootDrive() {
+    dos::Registers& r = dos::StartRegisters(0x3305);
+    dos::Interrupt<0x21>(r);
+    // DOS before 4.0 leaves DL as it was.
+    return static_cast<uint8_t>(r.dx);
+}
+
 bool DosGetEnvironment(const char* name, char* value, uint16_t size) {
     const uint16_t segment = dos::EnvironmentSegment();
     uint16_t offset = 0;

@@ -392,6 +392,11 @@ uint16_t Disks::Close(uint16_t handle) {
     return error;
 }
 
+bool Disks::IsDevice(uint16_t handle) {
+    const OpenFile* file = handles_.Find(handle);
+    return handle < HandleTable::First || (file != nullptr && file->device);
+}
+
 uint16_t Disks::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done) {
     *done = 0;
     OpenFile* file = handles_.Find(handle);

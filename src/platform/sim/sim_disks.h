@@ -82,6 +82,8 @@ class Disks {
     uint16_t Create(const char* path, uint16_t attributes, uint16_t* handle);
     uint16_t Open(const char* path, uint8_t mode, uint16_t* handle);
     uint16_t Close(uint16_t handle);
+    // The handle is open on a device (the standard handles are the console's).
+    bool IsDevice(uint16_t handle);
     uint16_t Read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done);
     uint16_t Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done);
     uint16_t Delete(const char* path);

@@ -58,6 +58,7 @@ class SimPc {
     Script script;
 
     platform::DosVersion version{5, 0, 0};
+    uint8_t bootDrive = 3;  // which DOS 4.0 and later tell (A = 1)
     std::map<std::string, std::string> environment;
     std::string programName = "A:\\INSTALL.EXE";
     char scriptDrive = 'A';  // the drive that disk= tokens change

@@ -219,6 +219,9 @@ DosError DosOpen(const char* path, uint8_t mode, uint16_t* handle) {
 DosError DosClose(uint16_t handle) {
     return Pc().disks.Close(handle);
 }
+bool DosIsDevice(uint16_t handle) {
+    return Pc().disks.IsDevice(handle);
+}
 DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* done) {
     return Pc().disks.Read(handle, buffer, count, done);
 }
@@ -248,6 +251,9 @@ uint8_t DosReadKeyWithoutEcho() {
 // DOS process.
 DosVersion DosGetVersion() {
     return Pc().version;
+}
+uint8_t DosBootDrive() {
+    return Pc().version.major >= 4 ? Pc().bootDrive : 0;
 }
 bool DosGetEnvironment(const char* name, char* value, uint16_t size) {
     auto found = Pc().environment.find(name);

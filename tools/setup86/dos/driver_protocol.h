@@ -25,10 +25,12 @@ constexpr int MoveBias = 128;
 constexpr char ExchangeDrive = 'Y';
 constexpr char DriverProgram[] = "S86DRV.EXE";
 // The driver's command line: NoMouseOption (no mouse driver), FreeDosOption (the version call
-// answers as FreeDOS does, with OEM number FDh) and RowsOption with two digits (the screen set
-// to 28, 43 or 50 rows) if wanted, then the installer.
+// answers as FreeDOS does, with OEM number FDh), BootDriveOption followed by a drive letter (the
+// boot drive call, 3305h, answers with that drive) and RowsOption with two digits (the screen
+// set to 28, 43 or 50 rows) if wanted, then the installer.
 constexpr char NoMouseOption[] = "/N";
 constexpr char FreeDosOption[] = "/F";
+constexpr char BootDriveOption[] = "/B";
 constexpr char RowsOption[] = "/R";
 // Each row of a screen set taller holds this and its number, as earlier work on the user's
 // screen; the simulated run's taller screen starts the same.

@@ -15,7 +15,7 @@
 #include "tools/setup86/dos/driver_protocol.h"
 
 extern "C" {
-extern uint16_t DriverDataSegment, FreeDosVersion;
+extern uint16_t DriverDataSegment, FreeDosVersion, BootDrive;
 extern uint32_t PreviousInt10, PreviousInt16, PreviousInt2F, PreviousInt15, PreviousInt21;
 extern uint32_t PauseTable;
 void Int10Hook();
@@ -449,7 +449,8 @@ void ProgramMain() {
     ReadKeys();
     progressTicks = Ticks();
     // The tail: NoMouseOption for no mouse driver, FreeDosOption for FreeDOS's version answer,
-    // RowsOption and two digits for a taller screen, then the program to run.
+    // BootDriveOption and a letter for the boot drive's, RowsOption and two digits for a taller
+    // screen, then the program to run.
     char program[80];
     char own[128];
     const uint8_t length = dos::CommandTail(own);
@@ -465,6 +466,9 @@ void ProgramMain() {
             if (own[i + 1] == RowsOption[1] && i + 3 < length) {
                 SetRows(static_cast<uint8_t>((own[i + 2] - '0') * 10 + (own[i + 3] - '0')));
                 i = static_cast<uint8_t>(i + 2);
+            } else if (own[i + 1] == BootDriveOption[1] && i + 2 < length) {
+                dos::WriteCodeWord(&BootDrive, static_cast<uint16_t>((own[i + 2] & 0x1F)));
+                ++i;
             }
             ++i;
         } else if (ch != ' ') {

@@ -40,12 +40,20 @@ Int15Hook:
     mov     %si, %cs:PauseTable
     mov     %es, %cs:PauseTable+2
     HOOK Int15Request, OnInt15, PreviousInt15
-# INT 21h: with FreeDosVersion set, the version call (AH=30h) answers with FreeDOS's OEM number
-# in BH, the rest of the answer being DOSBox's own.
-    .globl Int21Hook, FreeDosVersion
+# INT 21h: with BootDrive set, the boot drive call (AX=3305h) answers with it in DL (DOSBox's
+# own answer is always C); with FreeDosVersion set, the version call (AH=30h) answers with
+# FreeDOS's OEM number in BH, the rest of the answer being DOSBox's own.
+    .globl Int21Hook, FreeDosVersion, BootDrive
 FreeDosVersion:     .word 0
+BootDrive:          .word 0
 Int21Hook:
-    cmpw    $0, %cs:FreeDosVersion
+    cmpw    $0x3305, %ax
+    jne     1f
+    cmpw    $0, %cs:BootDrive
+    je      1f
+    movb    %cs:BootDrive, %dl
+    iretw
+1:  cmpw    $0, %cs:FreeDosVersion
     je      Int21Request
     cmpb    $0x30, %ah
     jne     Int21Request

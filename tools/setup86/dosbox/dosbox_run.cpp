@@ -326,6 +326,7 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
     conf << driver::ExchangeDrive << ":\\" << driver::DriverProgram << " "
          << (options.mouse ? "" : std::string(driver::NoMouseOption) + " ")
          << (options.freeDos ? std::string(driver::FreeDosOption) + " " : "")
+         << driver::BootDriveOption << options.bootDrive << " "
          << (options.rows != 25 ? driver::RowsOption + std::to_string(options.rows) + " " : "")
          << DosPathOf(options.program) << "\nexit\n";
 }

@@ -361,6 +361,22 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             "answers with OEM number FDh")
         ->type_name("KIND")
         ->check(CLI::IsMember({"msdos", "freedos"}));
+    command
+        .add_option_function<std::string>(
+            "--boot-drive",
+            [&options](const std::string& drive) {
+                options.bootDrive = static_cast<char>(std::toupper(drive[0]));
+            },
+            "the drive DOS started from, as DOS 4.0 and later tell it (default C): the "
+            "start-up files are updated in its root")
+        ->type_name("X")
+        ->check(CLI::Validator(
+            [](const std::string& drive) {
+                return drive.size() == 1 && std::isalpha(static_cast<unsigned char>(drive[0]))
+                           ? std::string()
+                           : "\"" + drive + "\" is not a drive letter";
+            },
+            "X"));
 }
 
 std::optional<std::string> ProgramOnFirstDiskette(const RunOptions& options) {

@@ -31,6 +31,7 @@ struct RunOptions {
     int rows = 25;  // the screen's rows at the start: 25, 28, 43 or 50
     bool mouse = true;
     bool freeDos = false;  // the version call answers as FreeDOS does
+    char bootDrive = 'C';  // what the boot drive call answers
 };
 
 // Adds the options to a command; their values are checked while the command line is parsed

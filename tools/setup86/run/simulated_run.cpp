@@ -122,6 +122,7 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
     if (options.freeDos) {
         pc.version.oem = 0xFD;
     }
+    pc.bootDrive = static_cast<uint8_t>(options.bootDrive - 'A' + 1);
 }
 
 // Without --definition, the file the definition is read from: the program that --program
