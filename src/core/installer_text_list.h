@@ -53,6 +53,9 @@ constexpr uint8_t TextBlinkEnd = TEXT_BLINK_END[0];
     X(CannotCreate, "cannot_create", 44, 76, "file", "Error - Cannot create " TEXT_VALUE_1)       \
     X(PathFull, "path_full", 40, 76, "directory", "Not added to the full PATH line: " TEXT_VALUE_1) \
     X(NoBatchFile, "no_batch_file", 40, 76, "file", "Error - " TEXT_VALUE_1 " is not a batch file") \
+    X(InSource, "in_source", 40, 76, "file", "Error - " TEXT_VALUE_1 " is on the source disk")     \
+    X(SharedBackup, "shared_backup", 44, 76, "file",                                              \
+      "Error - " TEXT_VALUE_1 ": its backup name is taken")                                       \
     X(CannotCopy, "cannot_copy", 44, 76, "file", "Error - Cannot copy " TEXT_VALUE_1)             \
     X(NotFound, "not_found", 44, 76, "file,folder",                                               \
       "Error - " TEXT_VALUE_1 " not found in " TEXT_VALUE_2)                                      \

@@ -90,17 +90,13 @@ TextId AutoexecBatPath(Text& path) {
          !(path.Length() == point + 4 && StartsWith(path, point, ".BAT")))) {
         return TextId::NoBatchFile;
     }
-    // The installation writes nothing of its source, as it could not a write-protected diskette.
     const Text& source = CoreState.SourceRoot;
     if (!source.IsEmpty() && StandsAt(path, 0, source, source.Length())) {
-        return TextId::CannotCreate;
+        return TextId::InSource;
     }
-    // The .OLD and .$$$ files of the two updates are the same when the names are: the backup
-    // would be CONFIG.SYS's, and it is the backup that is named.
+    // The .OLD and .$$$ files of the two updates are the same when the names are.
     if (point == config.Length() - 4 && StandsAt(path, 0, config, point)) {
-        path.Truncate(point);
-        path.Append(".OLD");
-        return TextId::CannotCreate;
+        return TextId::SharedBackup;
     }
     return TextId::None;
 }

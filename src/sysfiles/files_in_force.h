@@ -13,10 +13,9 @@
 Text ConfigSysPath();
 // The start-up batch file in force, in path: the one the last SHELL line names with /P=, else
 // AUTOEXEC.BAT in the boot drive's root. The text that says why it is not to be updated, or
-// TextId::None: NoBatchFile when it is no batch file (a directory, a file of another
-// extension; a device is found when the update opens it), CannotCreate when it is in the
-// installation's source, or when its backup and temporary file would be CONFIG.SYS's, which
-// path then names (C:\CONFIG.OLD).
+// TextId::None: it is no batch file (a directory, a file of another extension; a device is
+// found when the update opens it), it is in the installation's source, or its backup or
+// temporary file would be CONFIG.SYS's.
 TextId AutoexecBatPath(Text& path);
 // Where CONFIG.SYS is read for its SHELL line, in the console hook's stack, which no child uses
 // meanwhile.

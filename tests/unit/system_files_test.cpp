@@ -407,10 +407,9 @@ TEST_F(SystemFilesTest, TheShellLineNamesTheBatchFileOrWhyNot) {
         {"SHELL=COMMAND.COM /P=AUTOEXEC.OLD", "Error - C:\\AUTOEXEC.OLD is not a batch file"},
         {"SHELL=COMMAND.COM /P=CONFIG.SYS", "Error - C:\\CONFIG.SYS is not a batch file"},
         {"SHELL=COMMAND.COM /P=A:\\INSTALL.EXE", "Error - A:\\INSTALL.EXE is not a batch file"},
-        // The source is not written, and CONFIG.SYS's backup is not taken.
-        {"SHELL=COMMAND.COM /P=A:\\AUTOEXEC.BAT", "Error - Cannot create A:\\AUTOEXEC.BAT"},
-        {"SHELL=COMMAND.COM /P=C:\\CONFIG.BAT", "Error - Cannot create C:\\CONFIG.OLD"},
-        {"SHELL=COMMAND.COM /P=CONFIG", "Error - Cannot create C:\\CONFIG.OLD"},
+        {"SHELL=COMMAND.COM /P=A:\\AUTOEXEC.BAT", "Error - A:\\AUTOEXEC.BAT is on the source disk"},
+        {"SHELL=COMMAND.COM /P=C:\\CONFIG.BAT", "Error - C:\\CONFIG.BAT: its backup name is taken"},
+        {"SHELL=COMMAND.COM /P=CONFIG", "Error - C:\\CONFIG: its backup name is taken"},
     };
     const std::string batch = "PATH C:\\DOS\r\n";
     const std::map<std::string, std::string> user = {
