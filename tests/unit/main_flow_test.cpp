@@ -131,7 +131,9 @@ TEST_F(MainFlowTest, FreeSpaceDecidesWhetherTheRunStarts) {
         screens.clear();
         Definition.SpaceNeeded = Text(c.spaceNeeded);
         Definition.DefaultDirectory = Text("C:\\QX650250");
+        // The target directory takes a cluster before the space is measured.
         pc.disks.SetFreeBytes('C', c.free);
+        pc.disks.SetFreeBytes('C', c.free + pc.disks.Get('C').ReportedCluster());
         const auto end = Install(c.runs ? "Enter Enter Enter" : "Enter Enter");
         EXPECT_EQ(end.code, 0);
         EXPECT_EQ(std::filesystem::exists(C("QX650250/FILES.EXE")), c.runs)
@@ -142,7 +144,7 @@ TEST_F(MainFlowTest, FreeSpaceDecidesWhetherTheRunStarts) {
 }
 
 TEST_F(MainFlowTest, TheSpaceMessageShowsTheStoredTextAndTheFreeBytes) {
-    pc.disks.SetFreeBytes('C', 4096);
+    pc.disks.SetFreeBytes('C', 4096 + 512);  // and a cluster for the target directory
     Install("Enter Enter");
     EXPECT_TRUE(ScreensContain("Needs  3500000 bytes - only    4096 available"));
     EXPECT_TRUE(RunState.InstallFailed);
@@ -150,7 +152,7 @@ TEST_F(MainFlowTest, TheSpaceMessageShowsTheStoredTextAndTheFreeBytes) {
 
 TEST_F(MainFlowTest, ATargetWithoutADriveIsMeasuredOnTheCurrentDrive) {
     pc.disks.MapDrive('D', Dir("d"));
-    pc.disks.SetFreeBytes('D', 10);
+    pc.disks.SetFreeBytes('D', 512 + 10);  // a cluster for the directory and less than another
     pc.disks.currentDrive = 4;
     Install("F5 'apps' Enter Enter");
     EXPECT_TRUE(ScreensContain("only       0 available"));
