@@ -82,8 +82,30 @@ InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
 }
 
 size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindMarkedBlock(data, name, "layout block", "INSTLAY1", "INSTLAY2",
-                           offsetof(InstallLayout, EndMarker));
+    // The installer reads its block where it lies, whatever the markers hold: either marker
+    // finds it, so that one damaged (its letters or its count) leaves the block read as the
+    // installer reads it. A program without either marker is one from before the block.
+    const std::string bytes(data.begin(), data.end());
+    const std::string start = "\x08INSTLAY1";
+    const std::string end = "\x08INSTLAY2";
+    const size_t endOffset = offsetof(InstallLayout, EndMarker);
+    size_t at = bytes.find(start);
+    if (at != std::string::npos && bytes.find(start, at + 1) != std::string::npos) {
+        throw std::runtime_error(name + " holds more than one \"INSTLAY1\" marker");
+    }
+    if (at == std::string::npos) {
+        const size_t endAt = bytes.find(end);
+        if (endAt == std::string::npos || endAt < endOffset) {
+            return std::string::npos;
+        }
+        at = endAt - endOffset;
+    }
+    if (at + sizeof(InstallLayout) > bytes.size()) {
+        throw std::runtime_error(name + " holds a damaged layout block: it ends " +
+                                 std::to_string(at + sizeof(InstallLayout) - bytes.size()) +
+                                 " bytes beyond the file");
+    }
+    return at;
 }
 
 InstallLayout ReadLayoutFile(const std::string& path) {
@@ -106,8 +128,7 @@ std::string ShowLayout(const InstallLayout& layout) {
     std::string text =
         "\n# The layout block (written by build): " + std::to_string(layout.DisketteCount) +
         (layout.DisketteCount == 1 ? " diskette" : " diskettes") + "\n";
-    const int count = std::min<int>(layout.RecordCount, LayoutRecordCount);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < RecordsInUse(layout); ++i) {
         const LayoutRecord& record = layout.Records[i];
         char line[96];
         if (record.disk == 0) {

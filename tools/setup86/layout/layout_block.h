@@ -17,8 +17,10 @@ size_t LayoutRecordsNeeded(const DisketteLayout& layout);
 // std::runtime_error when the product needs more records than the block holds.
 InstallLayout MakeLayoutBlock(const DisketteLayout& layout,
                               const std::function<std::string(const LaidFile&)>& content);
-// The offset of the layout block in a program file, or std::string::npos when it has none (a
-// raw definition block, or a program from before the block); throws on a damaged one.
+// The offset of the layout block in a program file, found by either of its markers as the
+// installer reads it whatever they hold; std::string::npos when it has neither (a raw
+// definition block, or a program from before the block). Throws when the program holds two
+// start markers or the block would run past its end.
 size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string& name);
 // The layout a program or raw block holds; without one (or for a product file) the empty one.
 InstallLayout ReadLayoutFile(const std::string& path);
