@@ -13,11 +13,7 @@ uint32_t Little32(const uint8_t* bytes) {
 }  // namespace
 
 const LayoutRecord* LayoutOf(int n, int k) {
-    if (Layout.DisketteCount == 0) {
-        return nullptr;
-    }
-    const int count =
-        Layout.RecordCount < LayoutRecordCount ? Layout.RecordCount : LayoutRecordCount;
+    const int count = RecordsInUse(Layout);
     for (int i = 0; i < count; ++i) {
         if ((Layout.Records[i].entry & ~LaidOurArchive) == n && k-- == 0) {
             return &Layout.Records[i];

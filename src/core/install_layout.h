@@ -51,6 +51,14 @@ constexpr InstallLayout EmptyLayout() {
     return layout;
 }
 
+// The records in use: none without a layout, never more than the block holds whatever its count
+// says. The installer and setup86 read a block through it alike.
+constexpr int RecordsInUse(const InstallLayout& layout) {
+    return layout.DisketteCount == 0                ? 0
+           : layout.RecordCount < LayoutRecordCount ? layout.RecordCount
+                                                    : LayoutRecordCount;
+}
+
 // Entry n's record at place k (0: its file; for a split file 1: the joined file, 2 on: the
 // parts); null when the program carries no layout or none for it.
 const LayoutRecord* LayoutOf(int n, int k);

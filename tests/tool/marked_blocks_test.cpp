@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,47 @@ std::string With(std::string block, size_t offset, char byte) {
     return block;
 }
 
+// A program's bytes with a layout block of two diskettes at offset 100.
+std::vector<unsigned char> ProgramWithBlock() {
+    InstallLayout block = EmptyLayout();
+    block.DisketteCount = 2;
+    std::vector<unsigned char> program(100 + sizeof block + 50, 0x90);
+    std::memcpy(program.data() + 100, &block, sizeof block);
+    return program;
+}
+
+// The installer reads its block where it lies, whatever its markers hold; setup86 finds it by
+// either marker, and takes a program without both for one from before the block.
+TEST(LayoutBlock, IsFoundByEitherMarkerSoThatOneDamagedLeavesItReadAsTheInstallerReadsIt) {
+    const size_t end = offsetof(InstallLayout, EndMarker);
+    const struct {
+        const char* damage;
+        std::vector<int> flipped;
+        size_t found;
+    } cases[] = {
+        {"none", {}, 100},
+        {"a letter of the start marker", {3}, 100},
+        {"the start marker's count", {0}, 100},
+        {"a letter of the end marker", {static_cast<int>(end) + 8}, 100},
+        {"the end marker's count", {static_cast<int>(end)}, 100},
+        {"both markers", {2, static_cast<int>(end) + 2}, std::string::npos},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> program = ProgramWithBlock();
+        for (int at : c.flipped) {
+            program[100 + at] ^= 1;
+        }
+        EXPECT_EQ(FindLayoutBlock(program, "INSTALL.EXE"), c.found) << c.damage;
+    }
+    std::vector<unsigned char> twice = ProgramWithBlock();
+    twice.insert(twice.end(), twice.begin() + 100, twice.begin() + 109);
+    EXPECT_THROW(FindLayoutBlock(twice, "INSTALL.EXE"), std::runtime_error);
+    std::vector<unsigned char> cut = ProgramWithBlock();
+    cut.resize(100 + 20);
+    EXPECT_THROW(FindLayoutBlock(cut, "INSTALL.EXE"), std::runtime_error)
+        << "a start marker whose block runs past the file's end";
+}
+
 }  // namespace
 
 TEST(MarkedBlocks, EachBlockIsFoundBetweenItsMarkersOrWhatIsWrongIsTold) {
@@ -66,10 +108,6 @@ TEST(MarkedBlocks, EachBlockIsFoundBetweenItsMarkersOrWhatIsWrongIsTold) {
         {"a definition cut short", definition, ADefinition().substr(0, 100), 0,
          "P.EXE holds a damaged install definition: \"INSTBOS2\" is not 7588 bytes after "
          "\"INSTBOS1\""},
-        {"a layout block with a damaged end marker", layout,
-         With(aLayout, offsetof(InstallLayout, EndMarker) + 1, 'X'), 0,
-         "P.EXE holds a damaged layout block: \"INSTLAY2\" is not " +
-             std::to_string(offsetof(InstallLayout, EndMarker)) + " bytes after \"INSTLAY1\""},
         {"a texts block beside a definition", texts, ADefinition() + someTexts,
          sizeof(InstallDefinition), ""},
         {"a texts block with a count past its field", texts,

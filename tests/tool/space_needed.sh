@@ -13,16 +13,20 @@ failed=0
 check() {
   if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
 }
-# run NAME FREE: installs the build NAME onto a fresh drive C; true when it completes.
+# run NAME FREE: installs the build NAME onto a fresh drive C; true when it completes. FREE is
+# the space once the installer has made its directories, a cluster each, before it measures.
 run() {
   rm -rf "$work/c" "$work/s"; cp -r "$work/$1/c" "$work/c"
-  "$setup86" run --disks "A=$(cat "$work/$1/disks")" --drive "C=$work/c" --free "C=$2" \
+  "$setup86" run --disks "A=$(cat "$work/$1/disks")" --drive "C=$work/c" \
+    --free "C=$(($2 + $(cat "$work/$1/directories") * 8192))" \
     --cluster C=8192 --keys "$(cat "$work/$1/keys")" --screens "$work/s" > /dev/null 2>&1
   grep -qs "Installation Complete" "$work/s"/*.txt
 }
-# product NAME FILE KEYS C: builds the product as it is and asking for no space.
+# product NAME FILE KEYS C DIRECTORIES: builds the product as it is and asking for no space;
+# the installer makes DIRECTORIES directories.
 product() {
   mkdir -p "$work/$1"
+  echo "$5" > "$work/$1/directories"
   cp -r "$4" "$work/$1/c"
   printf '%s\n' "$3" > "$work/$1/keys"
   "$setup86" build "$2" --out "$work/$1/need" > "$work/$1/build" 2>&1
@@ -35,14 +39,14 @@ disks() { ls -d "$work/$1/$2"/disk* | sort -V | paste -sd, -; }
 
 cp -r "$source/examples/pinball" "$work/pinball-src"
 product pinball "$work/pinball-src/product.toml" "$(cat "$source/examples/pinball/scenario/keys")" \
-  "$source/examples/pinball/scenario/c"
+  "$source/examples/pinball/scenario/c" 2
 mkdir -p "$work/atlas-src" "$work/empty"
 for i in $(seq 1 10); do head -c 2000000 /dev/urandom > "$work/atlas-src/DATA$i.DAT"; done
 { printf '[product]\ntitle = "ACME ATLAS"\ndirectory = '"'C:\\\\ATLAS'"'\n'
   for i in $(seq 1 10); do printf '[[file]]\nname = "DATA%d.DAT"\n' "$i"; done; } \
   > "$work/atlas-src/product.toml"
 keys="Enter"; for k in $(seq 2 14); do keys="$keys disk=0 disk=$k"; done
-product atlas "$work/atlas-src/product.toml" "$keys Enter Enter" "$work/empty"
+product atlas "$work/atlas-src/product.toml" "$keys Enter Enter" "$work/empty" 1
 
 for name in pinball atlas; do
   needed=$(cat "$work/$name/needed")

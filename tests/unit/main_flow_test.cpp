@@ -141,7 +141,9 @@ TEST_F(MainFlowTest, FreeSpaceDecidesWhetherTheRunStarts) {
         screens.clear();
         Definition.SpaceNeeded = Text(c.spaceNeeded);
         Definition.DefaultDirectory = Text("C:\\QX650250");
+        // The target directory takes a cluster before the space is measured.
         pc.disks.SetFreeBytes('C', c.free);
+        pc.disks.SetFreeBytes('C', c.free + pc.disks.Get('C').ReportedCluster());
         const auto end = Install(c.runs ? "Enter Enter Enter" : "Enter Enter");
         EXPECT_EQ(end.code, c.runs ? 0 : 212);
         EXPECT_EQ(std::filesystem::exists(C("QX650250/FILES.EXE")), c.runs)
@@ -152,7 +154,7 @@ TEST_F(MainFlowTest, FreeSpaceDecidesWhetherTheRunStarts) {
 }
 
 TEST_F(MainFlowTest, TheSpaceMessageShowsTheStoredTextAndTheFreeBytes) {
-    pc.disks.SetFreeBytes('C', 4096);
+    pc.disks.SetFreeBytes('C', 4096 + 512);  // and a cluster for the target directory
     Install("Enter Enter");
     EXPECT_TRUE(ScreensContain("Needs  3500000 bytes - only    4096 available"));
     EXPECT_TRUE(RunState.InstallFailed);
@@ -168,8 +170,9 @@ TEST_F(MainFlowTest, TheLayoutGivesTheNeedForTheTargetsClusters) {
         const char* shortOf;  // the message, or null when the run starts
     } cases[] = {
         {true, 8192, 65536, nullptr},
-        {true, 32768, 65536, "Needs 66000 bytes - only   65536 available"},
-        {true, 65024, 130048, "Needs 132000 bytes - only  130048 available"},
+        // The target directory, made before the free space is asked, takes its cluster.
+        {true, 32768, 65536, "Needs 66000 bytes - only   32768 available"},
+        {true, 65024, 130048, "Needs 132000 bytes - only   65024 available"},
         {true, 512, 20480, nullptr},
         {false, 32768, 65536, nullptr},
     };
@@ -199,7 +202,7 @@ TEST_F(MainFlowTest, TheLayoutGivesTheNeedForTheTargetsClusters) {
 
 TEST_F(MainFlowTest, ATargetWithoutADriveIsMeasuredOnTheCurrentDrive) {
     pc.disks.MapDrive('D', Dir("d"));
-    pc.disks.SetFreeBytes('D', 10);
+    pc.disks.SetFreeBytes('D', 512 + 10);  // a cluster for the directory and less than another
     pc.disks.currentDrive = 4;
     Install("F5 'apps' Enter Enter");
     EXPECT_TRUE(ScreensContain("only       0 available"));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <filesystem>
 #include <iterator>
@@ -29,8 +30,8 @@ class SimDisksTest : public SimFixture {
             return error;
         }
         uint16_t done = 0;
-        const uint16_t error =
-            platform::DosWrite(handle, content.data(), static_cast<uint16_t>(content.size()), &done);
+        const uint16_t error = platform::DosWrite(handle, content.data(),
+                                                  static_cast<uint16_t>(content.size()), &done);
         const uint16_t closed = platform::DosClose(handle);
         return error != 0 ? error : closed;
     }
@@ -106,7 +107,7 @@ TEST_F(SimDisksTest, SymbolicLinksOutOfTheDriveAreRefused) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.error, c.what == std::string("findfirst") ? platform::DosNoMoreFiles
-                                                               : platform::DosAccessDenied)
+                                                              : platform::DosAccessDenied)
             << c.what;
     }
     EXPECT_EQ(ReadFile(root / "outside.txt"), "secret");
@@ -250,10 +251,52 @@ TEST(DosDeviceNamesTest, TheDevicesWhateverTheCaseAndExtensionAndNothingElse) {
     EXPECT_FALSE(dos_devices::HasDeviceName(""));
 }
 
-// DOS opens the device and makes no file: written bytes go nowhere, a read finds the end.
-TEST_F(SimDisksTest, DeviceNamesOpenADeviceAndNeverAFile) {
+// A device's name names the device in every call, whatever the directory, the extension and the
+// host's files: opened or created it is the device, and no file of its name is ever made,
+// found, changed or removed.
+TEST_F(SimDisksTest, DeviceNamesNameTheDeviceInEveryCall) {
+    namespace fs = std::filesystem;
     ASSERT_EQ(platform::DosMakeDirectory("C:\\DIR"), 0);
-    for (const char* path : {"C:\\CON.CFG", "C:\\DIR\\aux.dat", "C:\\NUL", "C:\\LPT9.TXT"}) {
+    fs::create_directories(root / "c" / "con");  // host entries DOS can never see
+    WriteFile(root / "c" / "DIR" / "nul.txt", "host");
+    WriteFile(root / "c" / "DIR" / "KEEP.TXT", "keep");
+    for (const char* path : {"C:\\CON", "C:\\DIR\\aux.dat", "C:\\DIR\\NUL.TXT", "C:\\LPT9.TXT",
+                             "C:\\DIR\\CLOCK$", "C:\\PRN"}) {
+        uint16_t attributes = 0;
+        EXPECT_EQ(platform::DosGetFileAttributes(path, &attributes), platform::DosFileNotFound)
+            << path;
+        EXPECT_EQ(platform::DosSetFileAttributes(path, 0), platform::DosFileNotFound) << path;
+        EXPECT_EQ(platform::DosDelete(path), platform::DosFileNotFound) << path;
+        EXPECT_EQ(platform::DosRename(path, "C:\\DIR\\NEW.TXT"), platform::DosFileNotFound) << path;
+        EXPECT_EQ(platform::DosRename("C:\\DIR\\KEEP.TXT", path), platform::DosFileNotFound)
+            << path;
+        EXPECT_EQ(platform::DosMakeDirectory(path), platform::DosAccessDenied) << path;
+        EXPECT_EQ(platform::DosChangeDirectory(path), platform::DosPathNotFound) << path;
+        platform::DosFindData found;
+        ASSERT_EQ(platform::DosFindFirst(path, 0, &found), 0) << path;
+        EXPECT_EQ(found.attributes, 0x40) << path;
+        EXPECT_EQ(found.size, 0u) << path;
+        const std::string name = std::string(path).substr(std::string(path).rfind('\\') + 1);
+        EXPECT_TRUE(strcasecmp(found.name, name.substr(0, name.find('.')).c_str()) == 0)
+            << path << " found as " << found.name;
+    }
+    platform::DosFindData found;
+    EXPECT_EQ(platform::DosFindFirst("C:\\NONE\\NUL", 0, &found), platform::DosPathNotFound)
+        << "IF EXIST DIR\\NUL: the device is found only in a directory that exists";
+    EXPECT_EQ(platform::DosFindFirst("C:\\CO*", platform::AttrDirectory, &found),
+              platform::DosNoMoreFiles)
+        << "a host entry of a device's name is not listed";
+    EXPECT_EQ(platform::DosFindFirst("C:\\DIR\\N*.*", 0, &found), platform::DosNoMoreFiles);
+    EXPECT_EQ(ReadFile(root / "c" / "DIR" / "nul.txt"), "host");
+    EXPECT_EQ(ReadFile(root / "c" / "DIR" / "KEEP.TXT"), "keep");
+}
+
+// NUL, PRN and every other device but the console swallow what is written and read as empty;
+// CON writes the screen and reads a line from the keyboard, echoed, with its CR LF, handed
+// out over as many reads as it takes.
+TEST_F(SimDisksTest, TheConsoleReadsTheKeyboardAndWritesTheScreenWhileOtherDevicesSwallow) {
+    ASSERT_EQ(platform::DosMakeDirectory("C:\\DIR"), 0);
+    for (const char* path : {"C:\\DIR\\aux.dat", "C:\\NUL", "C:\\LPT9.TXT", "C:\\PRN.LOG"}) {
         EXPECT_EQ(Create(path, "lost"), 0) << path;
         uint16_t handle = 0;
         ASSERT_EQ(platform::DosOpen(path, platform::OpenRead, &handle), 0) << path;
@@ -261,12 +304,100 @@ TEST_F(SimDisksTest, DeviceNamesOpenADeviceAndNeverAFile) {
         uint16_t done = 99;
         EXPECT_EQ(platform::DosRead(handle, buffer, sizeof buffer, &done), 0);
         EXPECT_EQ(done, 0) << path;
+        EXPECT_EQ(platform::DosSetFileTime(handle, 0, 0x21), 0) << path;
         EXPECT_EQ(platform::DosClose(handle), 0);
     }
-    EXPECT_EQ(platform::DosMakeDirectory("C:\\COM1"), platform::DosAccessDenied);
-    EXPECT_EQ(platform::DosMakeDirectory("C:\\DIR\\clock$"), platform::DosAccessDenied);
+    EXPECT_EQ(std::string(80, ' '), Row(1)) << "nothing reached the screen";
     EXPECT_TRUE(std::filesystem::is_empty(root / "c" / "DIR"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "c"),
-                            std::filesystem::directory_iterator()),
-              1);
+
+    pc.Keys("'ab' BkSp 'cd' Enter");
+    uint16_t handle = 0;
+    ASSERT_EQ(platform::DosOpen("C:\\DIR\\CON.CFG", platform::OpenReadWrite, &handle), 0);
+    uint16_t done = 0;
+    ASSERT_EQ(platform::DosWrite(handle, "Name? ", 6, &done), 0);
+    EXPECT_EQ(done, 6);
+    char buffer[3];
+    std::string line;
+    int reads = 0;
+    for (; line.empty() || line.back() != '\n'; ++reads) {
+        ASSERT_EQ(platform::DosRead(handle, buffer, sizeof buffer, &done), 0);
+        line.append(buffer, done);
+    }
+    EXPECT_EQ(line, "acd\r\n");
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(Row(1), "Name? acd" + std::string(71, ' '));
+    EXPECT_EQ(platform::DosClose(handle), 0);
+    EXPECT_FALSE(std::filesystem::exists(root / "c" / "DIR" / "CON.CFG"));
+}
+
+// On FAT a directory takes a cluster of the free space: the drive's own, or the one DOS reports
+// for it; a disk without a free cluster makes no directory.
+TEST_F(SimDisksTest, ADirectoryTakesAClusterOfTheFreeSpace) {
+    const struct {
+        int64_t free;
+        int64_t clusterBytes;
+        uint16_t error;
+        int64_t left;
+    } cases[] = {
+        {10000, 0, 0, 10000 - 512},
+        {32 * 1024 * 1024, 0, 0, 32 * 1024 * 1024 - 1024},
+        {100000, 8192, 0, 100000 - 8192},
+        {8192, 8192, 0, 0},
+        {8191, 8192, platform::DosAccessDenied, 8191},
+        {511, 0, platform::DosAccessDenied, 511},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(root / "c" / "NEW");
+        pc.disks.Get('C').clusterBytes = c.clusterBytes;
+        pc.disks.SetFreeBytes('C', c.free);
+        EXPECT_EQ(platform::DosMakeDirectory("C:\\NEW"), c.error)
+            << c.free << " " << c.clusterBytes;
+        EXPECT_EQ(pc.disks.Get('C').freeBytes, c.left) << c.free << " " << c.clusterBytes;
+        EXPECT_EQ(std::filesystem::exists(root / "c" / "NEW"), c.error == 0);
+    }
+}
+
+// The diskettes' folders and the folder a program was given as its own are the author's: every
+// call that would change them is refused as on a write-protected diskette, and they stay as
+// they were; reading them goes on.
+TEST_F(SimDisksTest, TheDiskettesAndTheProgramsFolderAreNeverChanged) {
+    namespace fs = std::filesystem;
+    WriteFile(root / "c" / "DOWNLOAD" / "INSTALL.EXE", "program");
+    pc.disks.Protect(root / "c" / "DOWNLOAD");
+    const auto before = [&](const fs::path& folder) {
+        std::string listing;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            listing +=
+                entry.path().string() + " " +
+                std::to_string(fs::last_write_time(entry.path()).time_since_epoch().count()) +
+                (entry.is_regular_file() ? " " + ReadFile(entry.path()) : "") + "\n";
+        }
+        return listing;
+    };
+    const std::string disk1 = before(root / "disk1");
+    const std::string download = before(root / "c" / "DOWNLOAD");
+    for (const char* folder : {"A:\\", "C:\\DOWNLOAD\\"}) {
+        const std::string file =
+            std::string(folder) + (folder[0] == 'A' ? "FILES.EXE" : "INSTALL.EXE");
+        const std::string fresh = std::string(folder) + "NEW.TXT";
+        uint16_t handle = 0;
+        EXPECT_EQ(platform::DosCreate(fresh.c_str(), 0, &handle), platform::DosWriteProtected);
+        EXPECT_EQ(platform::DosCreate(file.c_str(), 0, &handle), platform::DosWriteProtected);
+        EXPECT_EQ(platform::DosOpen(file.c_str(), platform::OpenWrite, &handle),
+                  platform::DosWriteProtected);
+        EXPECT_EQ(platform::DosDelete(file.c_str()), platform::DosWriteProtected);
+        EXPECT_EQ(platform::DosRename(file.c_str(), fresh.c_str()), platform::DosWriteProtected);
+        EXPECT_EQ(platform::DosSetFileAttributes(file.c_str(), platform::AttrReadOnly),
+                  platform::DosWriteProtected);
+        EXPECT_EQ(platform::DosMakeDirectory((std::string(folder) + "SUB").c_str()),
+                  platform::DosWriteProtected);
+        ASSERT_EQ(platform::DosOpen(file.c_str(), platform::OpenRead, &handle), 0) << file;
+        EXPECT_EQ(platform::DosSetFileTime(handle, 0, 0x21), platform::DosWriteProtected);
+        EXPECT_EQ(platform::DosClose(handle), 0);
+    }
+    EXPECT_EQ(Create("C:\\DOWNLOAD.TXT", "beside"), 0) << "the rest of the drive is the user's";
+    EXPECT_EQ(platform::DosRename("C:\\DOWNLOAD.TXT", "C:\\DOWNLOAD\\IN.TXT"),
+              platform::DosWriteProtected);
+    EXPECT_EQ(before(root / "disk1"), disk1);
+    EXPECT_EQ(before(root / "c" / "DOWNLOAD"), download);
 }

@@ -8,12 +8,17 @@
 
 namespace sim {
 
+// A DOS device opened by its name, with no file behind it: the console reads the keyboard and
+// writes the screen; every other device swallows what is written and reads as empty.
+enum class Device : uint8_t { None, Console, Sink };
+
 struct OpenFile {
     int fd = -1;
     std::string dosPath;
     uint8_t drive = 0;
     uint8_t mode = 0;
-    bool device = false;  // a DOS device opened by its name: no file behind it
+    Device device = Device::None;
+    bool writeProtected = false;  // on a medium DOS may read but not change
 };
 
 class HandleTable {

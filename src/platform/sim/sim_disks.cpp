@@ -19,6 +19,8 @@ namespace sim {
 
 namespace {
 
+constexpr uint8_t AttrDevice = 0x40;  // what DOS finds under a device's name
+
 // A name DOS takes for one of its devices, whatever the directory and extension (CON.CFG).
 bool NamesDevice(const std::vector<std::string>& parts) {
     return !parts.empty() && dos_devices::IsDeviceName(parts.back().c_str());
@@ -75,6 +77,9 @@ uint16_t Disks::GetAttributes(const char* path, uint16_t* attributes) {
             return error;
         }
     }
+    if (NamesDevice(resolved.parts)) {
+        return platform::DosFileNotFound;
+    }
     bool leaves = false;
     auto found = HostFind(resolved.drive, resolved.parts, &leaves);
     if (leaves) {
@@ -97,6 +102,9 @@ uint16_t Disks::SetAttributes(const char* path, uint16_t attributes) {
     if (uint16_t error = Inject("setattributes", resolved.full)) {
         return error;
     }
+    if (NamesDevice(resolved.parts)) {
+        return platform::DosFileNotFound;
+    }
     bool leaves = false;
     auto found = HostFind(resolved.drive, resolved.parts, &leaves);
     if (leaves) {
@@ -109,7 +117,7 @@ uint16_t Disks::SetAttributes(const char* path, uint16_t attributes) {
         (attributes & (platform::AttrDirectory | platform::AttrVolumeLabel)) != 0) {
         return platform::DosAccessDenied;
     }
-    if (Find(resolved.drive)->writeProtected) {
+    if (Unwritable(resolved.drive, *found)) {
         return platform::DosWriteProtected;
     }
     std::error_code error;
@@ -141,6 +149,14 @@ uint16_t Disks::FindFirst(const char* pattern, uint16_t attributes, platform::Do
     if (!directory || !fs::is_directory(*directory)) {
         return platform::DosPathNotFound;
     }
+    if (dos_devices::IsDeviceName(wanted.c_str())) {
+        // The device itself is found, whatever the attributes asked for.
+        std::memset(found, 0, sizeof *found);
+        found->attributes = AttrDevice;
+        const std::string name = wanted.substr(0, wanted.find('.'));
+        std::strncpy(found->name, name.c_str(), sizeof found->name - 1);
+        return 0;
+    }
     const bool withDirectories = (attributes & platform::AttrDirectory) != 0;
     std::vector<std::pair<std::string, fs::path>> candidates;
     if (withDirectories && !resolved.parts.empty()) {
@@ -149,7 +165,9 @@ uint16_t Disks::FindFirst(const char* pattern, uint16_t attributes, platform::Do
     }
     for (const auto& [host, name] : listings_.Entries(*directory)) {
         const fs::path entry = *directory / host;
-        if (!LeavesDrive(entry, Find(resolved.drive)->root)) {
+        // A host file of a device's name is one that DOS never sees.
+        if (!LeavesDrive(entry, Find(resolved.drive)->root) &&
+            !dos_devices::IsDeviceName(name.c_str())) {
             candidates.emplace_back(name, entry);
         }
     }
@@ -173,11 +191,17 @@ uint16_t Disks::MakeDirectory(const char* path) {
     if (uint16_t error = LookUp(path, "mkdir", &named)) {
         return error;
     }
-    if (named.existing || NamesDevice(named.path.parts)) {
+    if (NamesDevice(named.path.parts) || named.existing) {
         return platform::DosAccessDenied;
     }
-    if (Find(named.path.drive)->writeProtected) {
+    Drive* drive = Find(named.path.drive);
+    if (Unwritable(named.path.drive, named.parent)) {
         return platform::DosWriteProtected;
+    }
+    // A directory takes a cluster of its own, as on FAT; without one DOS refuses it.
+    const int64_t cluster = drive->ReportedCluster();
+    if (drive->freeBytes < cluster) {
+        return platform::DosAccessDenied;
     }
     std::error_code error;
     const fs::path made = named.parent / hosttext::Cp437ToUtf8(named.path.parts.back());
@@ -185,6 +209,7 @@ uint16_t Disks::MakeDirectory(const char* path) {
     if (error) {
         return platform::DosAccessDenied;
     }
+    drive->freeBytes -= cluster;
     listings_.Added(made);
     return 0;
 }
@@ -220,6 +245,9 @@ uint16_t Disks::ChangeDirectory(const char* path) {
     }
     if (uint16_t error = Inject("chdir", resolved.full)) {
         return error;
+    }
+    if (NamesDevice(resolved.parts)) {
+        return platform::DosPathNotFound;
     }
     bool leaves = false;
     auto found = HostFind(resolved.drive, resolved.parts, &leaves);
@@ -266,15 +294,23 @@ void Disks::GetDiskSpace(uint8_t driveNumber, platform::DosDiskSpace* space) {
         Inject("diskspace", std::string(1, static_cast<char>('A' + number - 1)) + ":\\") != 0) {
         return;
     }
-    // The drive's cluster, or the smallest that lets the free space be told in 16 bits, as
-    // DOS reports it.
     const int64_t free = std::max<int64_t>(drive->freeBytes, 0);
-    uint16_t sectors = static_cast<uint16_t>(std::max<int64_t>(drive->clusterBytes / 512, 1));
-    while (drive->clusterBytes == 0 && sectors < 128 && free / (512 * sectors) > 0xFFFF) {
-        sectors = static_cast<uint16_t>(sectors * 2);
+    const int64_t cluster = drive->ReportedCluster();
+    const int64_t clusters = std::min<int64_t>(free / cluster, 0xFFFF);
+    *space = {static_cast<uint16_t>(cluster / 512), static_cast<uint16_t>(clusters), 512,
+              static_cast<uint16_t>(clusters)};
+}
+
+int64_t Disks::Drive::ReportedCluster() const {
+    if (clusterBytes != 0) {
+        return std::max<int64_t>(clusterBytes, 512);
     }
-    const int64_t clusters = std::min<int64_t>(free / (512 * sectors), 0xFFFF);
-    *space = {sectors, static_cast<uint16_t>(clusters), 512, static_cast<uint16_t>(clusters)};
+    const int64_t free = std::max<int64_t>(freeBytes, 0);
+    int64_t cluster = 512;
+    while (cluster < 128 * 512 && free / cluster > 0xFFFF) {
+        cluster *= 2;
+    }
+    return cluster;
 }
 
 uint16_t Disks::DriveRemovable(uint8_t number, bool* removable) {
@@ -302,7 +338,7 @@ uint16_t Disks::Create(const char* path, uint16_t /*attributes*/, uint16_t* hand
         return platform::DosAccessDenied;
     }
     Drive* drive = Find(named.path.drive);
-    if (drive->writeProtected) {
+    if (Unwritable(named.path.drive, named.existing.value_or(named.parent))) {
         return platform::DosWriteProtected;
     }
     const uint16_t number = handles_.Free();
@@ -344,7 +380,8 @@ uint16_t Disks::Open(const char* path, uint8_t mode, uint16_t* handle) {
     if (fs::is_directory(*named.existing)) {
         return platform::DosAccessDenied;
     }
-    if ((mode & 7) != platform::OpenRead && Find(named.path.drive)->writeProtected) {
+    const bool unwritable = Unwritable(named.path.drive, *named.existing);
+    if ((mode & 7) != platform::OpenRead && unwritable) {
         return platform::DosWriteProtected;
     }
     const uint16_t number = handles_.Free();
@@ -358,14 +395,14 @@ uint16_t Disks::Open(const char* path, uint8_t mode, uint16_t* handle) {
     if (fd < 0) {
         return platform::DosAccessDenied;
     }
-    handles_.Put(number,
-                 OpenFile{fd, named.path.full, named.path.drive, static_cast<uint8_t>(mode & 7)});
+    handles_.Put(number, OpenFile{fd, named.path.full, named.path.drive,
+                                  static_cast<uint8_t>(mode & 7), Device::None, unwritable});
     *handle = number;
     return 0;
 }
 
-// DOS gives a handle of the device and no file comes to be; every device acts as NUL here:
-// what is written goes nowhere, a read finds the end at once.
+// DOS gives a handle of the device and no file comes to be. CON is the console; every other
+// device acts as NUL: what is written goes nowhere, a read finds the end at once.
 uint16_t Disks::OpenDevice(const Named& named, uint16_t* handle) {
     const uint16_t number = handles_.Free();
     if (number >= HandleTable::Limit) {
@@ -375,10 +412,17 @@ uint16_t Disks::OpenDevice(const Named& named, uint16_t* handle) {
     if (fd < 0) {
         return platform::DosAccessDenied;
     }
-    handles_.Put(number,
-                 OpenFile{fd, named.path.full, named.path.drive, platform::OpenReadWrite, true});
+    const std::string& name = named.path.parts.back();
+    const bool console = name.compare(0, 3, "CON") == 0 && (name.size() == 3 || name[3] == '.');
+    handles_.Put(number, OpenFile{fd, named.path.full, named.path.drive, platform::OpenReadWrite,
+                                  console ? Device::Console : Device::Sink});
     *handle = number;
     return 0;
+}
+
+bool Disks::IsConsole(uint16_t handle) {
+    const OpenFile* file = handles_.Find(handle);
+    return file != nullptr && file->device == Device::Console;
 }
 
 uint16_t Disks::Close(uint16_t handle) {
@@ -394,7 +438,7 @@ uint16_t Disks::Close(uint16_t handle) {
 
 bool Disks::IsDevice(uint16_t handle) {
     const OpenFile* file = handles_.Find(handle);
-    return handle < HandleTable::First || (file != nullptr && file->device);
+    return handle < HandleTable::First || (file != nullptr && file->device != Device::None);
 }
 
 uint16_t Disks::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done) {
@@ -429,12 +473,12 @@ uint16_t Disks::Write(uint16_t handle, const void* buffer, uint16_t count, uint1
     if (file->mode == platform::OpenRead) {
         return platform::DosAccessDenied;
     }
-    if (file->device) {
+    if (file->device != Device::None) {
         *done = count;
         return 0;
     }
     Drive* drive = Find(file->drive);
-    if (drive->writeProtected) {
+    if (file->writeProtected || drive->writeProtected) {
         return platform::DosWriteProtected;
     }
     const off_t position = ::lseek(file->fd, 0, SEEK_CUR);
@@ -470,7 +514,7 @@ uint16_t Disks::Delete(const char* path) {
     if (uint16_t error = LookUp(path, "delete", &named)) {
         return error;
     }
-    if (!named.existing) {
+    if (NamesDevice(named.path.parts) || !named.existing) {
         return platform::DosFileNotFound;
     }
     // DOS deletes no directory and no read-only file.
@@ -478,7 +522,7 @@ uint16_t Disks::Delete(const char* path) {
         return platform::DosAccessDenied;
     }
     Drive* drive = Find(named.path.drive);
-    if (drive->writeProtected) {
+    if (Unwritable(named.path.drive, *named.existing)) {
         return platform::DosWriteProtected;
     }
     drive->freeBytes += drive->Charged(static_cast<int64_t>(fs::file_size(*named.existing)));
@@ -497,6 +541,9 @@ uint16_t Disks::Rename(const char* from, const char* to) {
     if (uint16_t error = LookUp(to, nullptr, &target)) {
         return error;
     }
+    if (NamesDevice(source.path.parts) || NamesDevice(target.path.parts)) {
+        return platform::DosFileNotFound;
+    }
     if (source.path.drive != target.path.drive) {
         return platform::DosNotSameDevice;
     }
@@ -506,7 +553,8 @@ uint16_t Disks::Rename(const char* from, const char* to) {
     if (target.existing) {
         return platform::DosAccessDenied;
     }
-    if (Find(source.path.drive)->writeProtected) {
+    if (Unwritable(source.path.drive, *source.existing) ||
+        Unwritable(target.path.drive, target.parent)) {
         return platform::DosWriteProtected;
     }
     std::error_code error;
@@ -524,6 +572,12 @@ uint16_t Disks::SetFileTime(uint16_t handle, uint16_t time, uint16_t date) {
     }
     if (uint16_t error = Inject("settime", file->dosPath)) {
         return error;
+    }
+    if (file->device != Device::None) {
+        return 0;
+    }
+    if (file->writeProtected) {
+        return platform::DosWriteProtected;
     }
     std::tm local{};
     local.tm_year = (date >> 9) + 80;

@@ -1,7 +1,8 @@
 // The simulated drives: DOS paths mapped onto host directories, with DOS names, DOS error
 // codes, diskette changes, free space and an error injector. A DOS path never reaches outside
 // the host directory of its drive: ".." at a drive's root stays at the root, as on DOS, and a
-// symbolic link that leads out of it is refused (access denied).
+// symbolic link that leads out of it is refused (access denied). A device name (CON, NUL, PRN,
+// ...) names the device in every call, whatever the directory and the host's files, as on DOS.
 // The drives, diskettes and paths are in sim_drives.cpp, the DOS file calls carried out on
 // the host's files in sim_disks.cpp.
 #pragma once
@@ -40,6 +41,9 @@ class Disks {
             return clusterBytes == 0 ? size
                                      : (size + clusterBytes - 1) / clusterBytes * clusterBytes;
         }
+        // The cluster DOS reports: clusterBytes, else the smallest that lets the free space be
+        // told in 16 bits. A directory takes one of them.
+        int64_t ReportedCluster() const;
         std::vector<std::string> current;  // the current directory's components
         uint64_t looks = 0;                // path operations on the drive
     };
@@ -52,8 +56,12 @@ class Disks {
     std::function<void(const std::string& operation, const std::string& path)> onOperation;
 
     void MapDrive(char letter, const std::filesystem::path& hostDirectory);
-    // A diskette drive holding one of the directories; the first is inserted.
+    // A diskette drive holding one of the directories; the first is inserted. The directories
+    // are the author's: DOS reads them and never changes them (see Protect).
     void MapDiskettes(char letter, const std::vector<std::filesystem::path>& hostDirectories);
+    // Nothing in the host folder or below it is ever changed: what would change it is refused
+    // as on a write-protected diskette.
+    void Protect(const std::filesystem::path& hostFolder);
     // Inserts diskette n (1-based) or none (0); the drive's current directory becomes its root.
     void Insert(char letter, int n);
     void SetFreeBytes(char letter, int64_t bytes);
@@ -89,6 +97,9 @@ class Disks {
     uint16_t Delete(const char* path);
     uint16_t Rename(const char* from, const char* to);
     uint16_t SetFileTime(uint16_t handle, uint16_t time, uint16_t date);
+    // Whether the handle is the console opened by its name (CON), which the PC reads and writes
+    // through its keyboard and screen.
+    bool IsConsole(uint16_t handle);
     // DOS closes the files of a program that ends.
     void CloseAll();
     // The host folders are looked at afresh: a child program may have changed them behind DOS.
@@ -112,6 +123,9 @@ class Disks {
 
     Resolved Resolve(const char* path, bool wildcardLast);
     uint16_t OpenDevice(const Named& named, uint16_t* handle);
+    // Whether a change to the host file or directory is refused: the drive is write-protected,
+    // or the host path lies in a protected folder.
+    bool Unwritable(uint8_t drive, const std::filesystem::path& host) const;
     // The drive of a resolved path, ready for use; an error when it holds no diskette.
     uint16_t Ready(const Resolved& resolved);
     // The host file or directory of the components; empty when there is none, or when one of
@@ -129,6 +143,7 @@ class Disks {
 
     HandleTable handles_;
     HostListings listings_;
+    std::vector<std::filesystem::path> protected_;  // weakly canonical
 };
 
 }  // namespace sim

@@ -30,7 +30,29 @@ void Disks::MapDiskettes(char letter, const std::vector<fs::path>& hostDirectori
     drive.removable = true;
     drive.diskettes = hostDirectories;
     drive.freeBytes = DisketteFree;
+    for (const fs::path& diskette : hostDirectories) {
+        Protect(diskette);
+    }
     Insert(letter, hostDirectories.empty() ? 0 : 1);
+}
+
+void Disks::Protect(const fs::path& hostFolder) {
+    std::error_code error;
+    fs::path folder = fs::weakly_canonical(hostFolder, error);
+    protected_.push_back(folder.filename().empty() ? folder.parent_path() : folder);
+}
+
+bool Disks::Unwritable(uint8_t number, const fs::path& host) const {
+    const auto drive = drives.find(number);
+    if (drive != drives.end() && drive->second.writeProtected) {
+        return true;
+    }
+    std::error_code error;
+    const fs::path path = fs::weakly_canonical(host, error);
+    return std::any_of(protected_.begin(), protected_.end(), [&](const fs::path& folder) {
+        return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
+               folder.end();
+    });
 }
 
 void Disks::Insert(char letter, int n) {

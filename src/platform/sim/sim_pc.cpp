@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "platform/sim/sim_command_interpreter.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -231,6 +232,31 @@ uint8_t SimPc::ChildConsole(uint8_t function, uint16_t handle, const std::string
         screen.Put(ch);
     }
     return 0;
+}
+
+uint16_t SimPc::ReadConsole(uint8_t* buffer, uint16_t count) {
+    constexpr size_t LineLimit = 127;  // as function 0Ah's buffer of 128 holds with its CR
+    if (consoleLine_.empty()) {
+        std::string line;
+        for (uint8_t ch; (ch = static_cast<uint8_t>(platform::BiosReadKey() & 0xFF)) != '\r';) {
+            if (ch == '\b' && !line.empty()) {
+                line.pop_back();
+                for (unsigned char echo : std::string("\b \b")) {
+                    screen.Put(echo);
+                }
+            } else if (ch != '\b' && ch != 0 && line.size() < LineLimit) {
+                line += static_cast<char>(ch);
+                screen.Put(ch);
+            }
+        }
+        screen.Put('\r');
+        screen.Put('\n');
+        consoleLine_ = line + "\r\n";
+    }
+    const size_t given = std::min<size_t>(count, consoleLine_.size());
+    std::memcpy(buffer, consoleLine_.data(), given);
+    consoleLine_.erase(0, given);
+    return static_cast<uint16_t>(given);
 }
 
 void SimPc::RunExitHandlers() {

@@ -117,6 +117,10 @@ class SimPc {
     // A child's console request: function 02h, 08h, 09h or 40h (on handle). Captured while the
     // runner's hook is in place, else carried out as DOS would. Returns the key of 08h.
     uint8_t ChildConsole(uint8_t function, uint16_t handle, const std::string& bytes);
+    // A read of the console opened by its name (CON): DOS reads a line from the keyboard,
+    // echoed and edited as function 0Ah does, and hands it out with its CR LF over as many
+    // reads as it takes. Returns the bytes given.
+    uint16_t ReadConsole(uint8_t* buffer, uint16_t count);
     // Runs the exit handlers, the last one added first, each once.
     void RunExitHandlers();
     void SpeakerOn(uint16_t hertz);
@@ -128,6 +132,7 @@ class SimPc {
     uint64_t idleWithoutProgress_ = 0;
     uint64_t lastProgressTime_ = 0;
     int childDepth_ = 0;  // the children running: 1 while one of the program's own runs
+    std::string consoleLine_;  // what a read of CON has not handed out yet
 };
 
 // The SimPc the platform functions act on; there is one at a time.

@@ -223,10 +223,14 @@ bool DosIsDevice(uint16_t handle) {
     return Pc().disks.IsDevice(handle);
 }
 DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* done) {
+    if (Pc().disks.IsConsole(handle)) {
+        *done = Pc().ReadConsole(static_cast<uint8_t*>(buffer), count);
+        return DosOk;
+    }
     return Pc().disks.Read(handle, buffer, count, done);
 }
 DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done) {
-    if (handle == StandardOutput || handle == StandardError) {
+    if (handle == StandardOutput || handle == StandardError || Pc().disks.IsConsole(handle)) {
         Pc().ChildConsole(0x40, handle, std::string(static_cast<const char*>(buffer), count));
         *done = count;
         return DosOk;

@@ -215,6 +215,19 @@ std::vector<unsigned char> EncodeKeys(const std::string& script) {
     return keys;
 }
 
+// Where DOSBox's own command interpreter is copied for the run: where COMSPEC names it on a
+// mapped drive that holds none of its own (which stays as it is); empty when it is not copied.
+fs::path CopiedComspec(const RunOptions& options) {
+    const std::string comspec = DosPathOf(options.comspec);
+    if (options.noComspec || comspec.size() <= 3 ||
+        !options.drives.count(static_cast<char>(std::toupper(comspec[0])))) {
+        return {};
+    }
+    const fs::path host = fs::path(options.drives.at(static_cast<char>(std::toupper(comspec[0])))) /
+                          hosttext::Cp437ToUtf8(comspec.substr(3));
+    return fs::exists(host) ? fs::path() : host;
+}
+
 // The working folder with the key script, the driver, the diskettes and the installer on the
 // first one, which is in the drive.
 void PrepareWork(const RunOptions& options, DosboxWork& work) {
@@ -272,10 +285,15 @@ void PrepareWork(const RunOptions& options, DosboxWork& work) {
         LayOutWrapped(work.disks[0] / programPath.substr(3), wrapped);
     }
     Insert(work.DisketteDrive(), work.disks, 1);
+    const std::string comspec = DosPathOf(options.comspec);
     for (const auto& [drive, bytes] : options.freeBytes) {
         if (bytes < DosboxFreeUnit) {
             const fs::path image = work.dir / (std::string("drive-") + drive + ".img");
-            MakeDriveImage(options.drives.at(drive), bytes, image);
+            // DOSBox's command interpreter, copied onto the drive for the run only, takes a
+            // cluster of the image's besides the free space, as the user's own is there already.
+            const bool comspecHere =
+                !CopiedComspec(options).empty() && std::toupper(comspec[0]) == drive;
+            MakeDriveImage(options.drives.at(drive), bytes + (comspecHere ? 512 : 0), image);
             work.images[drive] = image;
         }
     }
@@ -306,16 +324,9 @@ void WriteConf(const RunOptions& options, DosboxWork& work) {
          << "\" -t floppy\n";
     conf << "mount " << static_cast<char>(std::tolower(driver::ExchangeDrive)) << " \""
          << (work.dir / "y").string() << "\"\n";
-    if (!options.noComspec && comspec.size() > 3 &&
-        options.drives.count(static_cast<char>(std::toupper(comspec[0])))) {
-        const fs::path host =
-            fs::path(options.drives.at(static_cast<char>(std::toupper(comspec[0])))) /
-            hosttext::Cp437ToUtf8(comspec.substr(3));
-        // A command interpreter of the drive's own stays as it is.
-        if (!fs::exists(host)) {
-            work.copiedComspec = host;
-            conf << "copy Z:\\COMMAND.COM " << comspec << " > NUL\n";
-        }
+    if (const fs::path host = CopiedComspec(options); !host.empty()) {
+        work.copiedComspec = host;
+        conf << "copy Z:\\COMMAND.COM " << comspec << " > NUL\n";
     }
     conf << "set COMSPEC=" << (options.noComspec ? "" : comspec) << "\n";
     const std::string cwd =

@@ -97,8 +97,7 @@ std::string ShowLayout(const InstallLayout& layout) {
     std::string text =
         "\n# The layout block (written by build): " + std::to_string(layout.DisketteCount) +
         (layout.DisketteCount == 1 ? " diskette" : " diskettes") + "\n";
-    const int count = std::min<int>(layout.RecordCount, LayoutRecordCount);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < RecordsInUse(layout); ++i) {
         const LayoutRecord& record = layout.Records[i];
         const int entry = record.entry & ~LaidOurArchive;
         char line[112];

@@ -64,8 +64,31 @@ size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::st
 }
 
 size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindMarkedBlock(data, name, "layout block", LayoutMarkers,
-                           offsetof(InstallLayout, EndMarker));
+    // The installer reads its block where it lies, whatever the markers hold: either marker
+    // finds it, so that one damaged (its letters or its count) leaves the block read as the
+    // installer reads it. A program without either marker is one from before the block.
+    const std::string start = "\x08" + std::string(LayoutMarkers.start);
+    const std::string end = "\x08" + std::string(LayoutMarkers.end);
+    const size_t endOffset = offsetof(InstallLayout, EndMarker);
+    const std::string bytes(data.begin(), data.end());
+    size_t at = bytes.find(start);
+    if (at != std::string::npos && bytes.find(start, at + 1) != std::string::npos) {
+        throw std::runtime_error(name + " holds more than one \"" + LayoutMarkers.start +
+                                 "\" marker");
+    }
+    if (at == std::string::npos) {
+        const size_t endAt = bytes.find(end);
+        if (endAt == std::string::npos || endAt < endOffset) {
+            return std::string::npos;
+        }
+        at = endAt - endOffset;
+    }
+    if (at + sizeof(InstallLayout) > bytes.size()) {
+        throw std::runtime_error(name + " holds a damaged layout block: it ends " +
+                                 std::to_string(at + sizeof(InstallLayout) - bytes.size()) +
+                                 " bytes beyond the file");
+    }
+    return at;
 }
 
 size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name) {

@@ -104,6 +104,11 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
         throw std::runtime_error("--cwd " + cwd + ": no such directory");
     }
     pc.programName = hosttext::Utf8ToCp437(options.program);
+    // The program's own folder holds the author's product: the run reads it and never changes it.
+    if (const auto folder =
+            pc.disks.HostPath(pc.programName.substr(0, pc.programName.rfind('\\') + 1))) {
+        pc.disks.Protect(*folder);
+    }
     pc.commandInterpreter = hosttext::Utf8ToCp437(options.comspec);
     if (!options.noComspec) {
         pc.environment["COMSPEC"] = pc.commandInterpreter;

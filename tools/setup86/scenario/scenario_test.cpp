@@ -174,21 +174,25 @@ void PackFolders(const fs::path& disk) {
     }
 }
 
-// The damage file's "DISK/NAME N" lines: the byte N bytes before the file's end flipped.
+// The damage file's "DISK/NAME N" lines: the byte N bytes before the file's end flipped; with a
+// text instead of N, the first byte of the text where it first comes in the file.
 void Damage(const fs::path& list, const fs::path& disks) {
     std::istringstream lines(ReadFileBytes(list).value_or(""));
     std::string archive;
-    for (uint64_t back = 0; lines >> archive >> back;) {
+    for (std::string where; lines >> archive >> where;) {
         std::fstream file(disks / archive, std::ios::in | std::ios::out | std::ios::binary);
-        const uint64_t size = fs::file_size(disks / archive);
-        if (!file || back == 0 || back > size) {
-            throw std::runtime_error("damage: no byte " + std::to_string(back) +
-                                     " before the end of " + archive);
+        const std::string bytes = ReadFileBytes(disks / archive).value_or("");
+        const bool back = where.find_first_not_of("0123456789") == std::string::npos;
+        size_t at = back ? std::string::npos : bytes.find(where);
+        if (back && std::stoull(where) >= 1 && std::stoull(where) <= bytes.size()) {
+            at = bytes.size() - std::stoull(where);
         }
-        file.seekg(static_cast<std::streamoff>(size - back));
-        const char byte = static_cast<char>(file.get() ^ 1);
-        file.seekp(static_cast<std::streamoff>(size - back));
-        file.put(byte);
+        if (!file || at >= bytes.size()) {
+            throw std::runtime_error("damage: no byte " + where +
+                                     (back ? " before the end of " : " in ") + archive);
+        }
+        file.seekp(static_cast<std::streamoff>(at));
+        file.put(static_cast<char>(bytes[at] ^ 1));
     }
 }
 
