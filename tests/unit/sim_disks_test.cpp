@@ -354,6 +354,11 @@ TEST_F(SimDisksTest, ADirectoryTakesAClusterOfTheFreeSpace) {
             << c.free << " " << c.clusterBytes;
         EXPECT_EQ(pc.disks.Get('C').freeBytes, c.left) << c.free << " " << c.clusterBytes;
         EXPECT_EQ(std::filesystem::exists(root / "c" / "NEW"), c.error == 0);
+        // A drive without a cluster of its own reports one that follows its free space.
+        if (c.error == 0 && c.clusterBytes != 0) {
+            EXPECT_EQ(platform::DosRemoveDirectory("C:\\NEW"), 0);
+            EXPECT_EQ(pc.disks.Get('C').freeBytes, c.free) << "the cluster given back";
+        }
     }
 }
 
@@ -363,6 +368,8 @@ TEST_F(SimDisksTest, ADirectoryTakesAClusterOfTheFreeSpace) {
 TEST_F(SimDisksTest, TheDiskettesAndTheProgramsFolderAreNeverChanged) {
     namespace fs = std::filesystem;
     WriteFile(root / "c" / "DOWNLOAD" / "INSTALL.EXE", "program");
+    fs::create_directories(root / "c" / "DOWNLOAD" / "EMPTY");
+    fs::create_directories(root / "disk1" / "EMPTY");
     pc.disks.Protect(root / "c" / "DOWNLOAD");
     const auto before = [&](const fs::path& folder) {
         std::string listing;
@@ -390,6 +397,8 @@ TEST_F(SimDisksTest, TheDiskettesAndTheProgramsFolderAreNeverChanged) {
         EXPECT_EQ(platform::DosSetFileAttributes(file.c_str(), platform::AttrReadOnly),
                   platform::DosWriteProtected);
         EXPECT_EQ(platform::DosMakeDirectory((std::string(folder) + "SUB").c_str()),
+                  platform::DosWriteProtected);
+        EXPECT_EQ(platform::DosRemoveDirectory((std::string(folder) + "EMPTY").c_str()),
                   platform::DosWriteProtected);
         ASSERT_EQ(platform::DosOpen(file.c_str(), platform::OpenRead, &handle), 0) << file;
         EXPECT_EQ(platform::DosSetFileTime(handle, 0, 0x21), platform::DosWriteProtected);

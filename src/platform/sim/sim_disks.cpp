@@ -229,13 +229,18 @@ uint16_t Disks::RemoveDirectory(const char* path) {
     if (named.path.parts.empty() || !fs::is_empty(*named.existing)) {
         return platform::DosAccessDenied;
     }
-    if (drive->writeProtected) {
+    if (Unwritable(named.path.drive, *named.existing)) {
         return platform::DosWriteProtected;
     }
     std::error_code error;
     fs::remove(*named.existing, error);
     listings_.Forget(named.existing->parent_path());
-    return error ? platform::DosAccessDenied : 0;
+    if (error) {
+        return platform::DosAccessDenied;
+    }
+    // Its cluster is free again.
+    drive->freeBytes += drive->ReportedCluster();
+    return 0;
 }
 
 uint16_t Disks::ChangeDirectory(const char* path) {
