@@ -11,6 +11,7 @@
 #include "sysfiles/autoexec_update.h"
 #include "sysfiles/files_in_force.h"
 #include "sysfiles/system_file.h"
+#include "toolkit/choice_work.h"
 #include "toolkit/field_state.h"
 
 namespace {
@@ -23,6 +24,7 @@ enum Moment : uint8_t {
     FindingAutoexecBat = 1 << 3,    // CONFIG.SYS is read for the batch file its SHELL line names
     RewritingConfigSys = 1 << 4,    // CONFIG.SYS is copied into its new text
     RewritingAutoexecBat = 1 << 5,  // AUTOEXEC.BAT is copied into its new text
+    Choosing = 1 << 6,              // a choice bar waits for its answer (a Yes/No question)
 };
 
 struct Tenant {
@@ -39,13 +41,14 @@ struct Tenant {
 
 constexpr Tenant Tenants[] = {
     {field::EditedFieldPlace, EditingField},
+    {ChoiceWorkPlace, Choosing},
     {CopiedFileProofPlace, ProvingCopiedFile},
     {JoinWorkPlace, JoiningSplitFile},
     {ShellLineSearchPlace, FindingAutoexecBat},
     {SystemFileUpdatePlace, RewritingConfigSys | RewritingAutoexecBat},
-    // The AUTOEXEC.BAT update keeps its notes while it finds the file, asks (no tenant lives
-    // while a question waits) and rewrites it.
-    {AutoexecUpdatePlace, FindingAutoexecBat | RewritingAutoexecBat},
+    // The AUTOEXEC.BAT update keeps its notes, the path of the file among them, while it finds
+    // the file, asks whether to update it and rewrites it.
+    {AutoexecUpdatePlace, FindingAutoexecBat | Choosing | RewritingAutoexecBat},
 };
 
 constexpr bool AliveTogetherLieApart() {

@@ -70,7 +70,7 @@ void ShowTarget() {
 void ShowStatus(Text& text, uint8_t labelAttr) {
     const int labelEnd = text.Find(TextBlinkEnd);  // none: nothing blinks
     text.DeleteAt(labelEnd);
-    DrawWindow(ScreenState.StatusWindow, false, true);
+    DrawWindow(ScreenState.StatusWindow);
     WriteInWindow(ScreenState.StatusWindow, text, Definition.StatusColour, 2, 1);
     WriteInWindow(ScreenState.StatusWindow, SubText(text, 0, labelEnd), labelAttr, 2, 1);
 }

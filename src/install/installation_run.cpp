@@ -84,7 +84,7 @@ void InstallationRun() {
                           !RunState.InstallFailed && RunState.UsedEntryCount > 0;
     if (complete) {
         Beep(BeepAttention);
-        DrawWindow(ScreenState.StatusWindow, false, true);
+        DrawWindow(ScreenState.StatusWindow);
         WriteInWindow(ScreenState.StatusWindow, Filled(TextId::AllInstalled),
                       Definition.StatusColour, 2, 1);
         WaitSeconds(2);

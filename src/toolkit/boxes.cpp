@@ -63,8 +63,8 @@ void ClearBlock(uint8_t attr, uint8_t left, uint8_t top, uint8_t width, uint8_t 
     }
 }
 
-void DrawWindow(const WindowRecord& window, bool framed, bool shadow) {
-    DrawBox(window.attr, window.left, window.top, window.width, window.height, framed, shadow);
+void DrawWindow(const WindowRecord& window) {
+    DrawBox(window.attr, window.left, window.top, window.width, window.height, false, true);
 }
 
 void ClearWindow(const WindowRecord& window, uint8_t attr) {

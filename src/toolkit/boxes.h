@@ -20,7 +20,8 @@ void DrawBox(uint8_t attr, uint8_t left, uint8_t top, uint8_t width, uint8_t hei
              bool shadow);
 // Rows top .. top + height, each width + 1 blanks from column left: a box with its shadow.
 void ClearBlock(uint8_t attr, uint8_t left, uint8_t top, uint8_t width, uint8_t height);
-void DrawWindow(const WindowRecord& window, bool framed, bool shadow);
+// A window is a box without a frame, with its shadow.
+void DrawWindow(const WindowRecord& window);
 void ClearWindow(const WindowRecord& window, uint8_t attr);
 // Writes at (left + dx, top + dy); attr 0 takes the record's own.
 void WriteInWindow(const WindowRecord& window, const Text& text, uint8_t attr, uint8_t dx,

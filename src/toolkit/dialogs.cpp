@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "toolkit/boxes.h"
+#include "toolkit/choice_work.h"
 #include "toolkit/key_folding.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
@@ -46,13 +47,12 @@ uint8_t ItemLetter(const Text& list, int width, int number) {
     return 0;
 }
 
-void DrawItems(const Text& list, int width, int count, int visible, uint8_t left, uint8_t top,
-               int first) {
-    Text item;
-    for (int k = 1; k <= visible && first + k - 1 <= count; ++k) {
-        GetItem(list, width, first + k - 1, item);
-        PadText(item, width, true);
-        WriteAt(item, FieldColour, static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + k));
+void DrawItems(ChoiceWork& w, int first) {
+    for (int k = 1; k <= w.visible && first + k - 1 <= w.count; ++k) {
+        GetItem(w.list, w.width, first + k - 1, w.item);
+        PadText(w.item, w.width, true);
+        WriteAt(w.item, FieldColour, static_cast<uint8_t>(w.left + 1),
+                static_cast<uint8_t>(w.top + k));
     }
 }
 
@@ -90,46 +90,49 @@ bool AskYesNo(const Text& question, uint8_t defaultAnswer, uint8_t row, uint8_t 
 }
 
 void ChoiceBar(const char* keys, const Text& labels, Text& result, uint8_t restoreColour) {
-    Text list = labels.IsEmpty() ? Text(keys) : labels;
-    DropLeadingBar(list);
-    Text keyList = keys;
-    DropLeadingBar(keyList);
-    const int width = list.Find(Bar);
-    const int keyWidth = keyList.Find(Bar);
-    list.Append(Bar);
-    const int count = list.Length() / (width + 1);
-    const int visible = count < MostVisibleItems ? count : MostVisibleItems;
+    ChoiceWork& w = platform::HookStackTenant(ChoiceWorkPlace);
+    w.list = labels;
+    if (w.list.IsEmpty()) {
+        w.list = keys;
+    }
+    DropLeadingBar(w.list);
+    w.keyList = keys;
+    DropLeadingBar(w.keyList);
+    w.width = w.list.Find(Bar);
+    const int keyWidth = w.keyList.Find(Bar);
+    w.list.Append(Bar);
+    w.count = w.list.Length() / (w.width + 1);
+    w.visible = w.count < MostVisibleItems ? w.count : MostVisibleItems;
 
     const int cx = platform::ConsoleWhereX();
     const int cy = platform::ConsoleWhereY();
-    const uint8_t left = OnScreen(cx + 3 + width < 78 ? cx + 3 : cx - width - 2);
+    w.left = OnScreen(cx + 3 + w.width < 78 ? cx + 3 : cx - w.width - 2);
     // A list that fits neither below nor above the cursor starts at the top row.
-    const uint8_t top = OnScreen(cy + visible <= 24 ? cy - 1 : cy - visible - 1);
-    DrawBox(FieldColour, left, top, static_cast<uint8_t>(width + 2),
-            static_cast<uint8_t>(visible + 2), true, true);
+    w.top = OnScreen(cy + w.visible <= 24 ? cy - 1 : cy - w.visible - 1);
+    DrawBox(FieldColour, w.left, w.top, static_cast<uint8_t>(w.width + 2),
+            static_cast<uint8_t>(w.visible + 2), true, true);
     int index = 1;
     int pos = 1;
     bool scrolled = true;  // the items are drawn again, from the one at the top row on
     uint8_t key = 0;
     do {
         if (scrolled) {
-            DrawItems(list, width, count, visible, left, top, index - pos + 1);
+            DrawItems(w, index - pos + 1);
             scrolled = false;
         }
-        if (count > visible) {
-            const uint8_t bottom = static_cast<uint8_t>(top + visible + 1);
-            WriteAt(index != pos ? "\x18" : "\xC4", FieldColour, static_cast<uint8_t>(left + 3),
+        if (w.count > w.visible) {
+            const uint8_t bottom = static_cast<uint8_t>(w.top + w.visible + 1);
+            WriteAt(index != pos ? "\x18" : "\xC4", FieldColour, static_cast<uint8_t>(w.left + 3),
                     bottom);
-            WriteAt(count - (index - pos) > visible ? "\x19" : "\xC4", FieldColour,
-                    static_cast<uint8_t>(left + 4), bottom);
+            WriteAt(w.count - (index - pos) > w.visible ? "\x19" : "\xC4", FieldColour,
+                    static_cast<uint8_t>(w.left + 4), bottom);
         }
-        Text selected;
-        GetItem(list, width, index, selected);
-        PadText(selected, width, true);
-        const uint8_t itemRow = static_cast<uint8_t>(top + pos);
-        WriteAt(selected, SelectedItemColour, static_cast<uint8_t>(left + 1), itemRow);
+        GetItem(w.list, w.width, index, w.item);
+        PadText(w.item, w.width, true);
+        const uint8_t itemRow = static_cast<uint8_t>(w.top + pos);
+        WriteAt(w.item, SelectedItemColour, static_cast<uint8_t>(w.left + 1), itemRow);
         key = UpperKey(GetKey());
-        WriteAt(selected, FieldColour, static_cast<uint8_t>(left + 1), itemRow);
+        WriteAt(w.item, FieldColour, static_cast<uint8_t>(w.left + 1), itemRow);
         if (key == Key::Up) {
             if (index > 1) {
                 --index;
@@ -140,9 +143,9 @@ void ChoiceBar(const char* keys, const Text& labels, Text& result, uint8_t resto
                 }
             }
         } else if (key == Key::Down) {
-            if (index < count) {
+            if (index < w.count) {
                 ++index;
-                if (pos < visible) {
+                if (pos < w.visible) {
                     ++pos;
                 } else {
                     scrolled = true;
@@ -150,8 +153,8 @@ void ChoiceBar(const char* keys, const Text& labels, Text& result, uint8_t resto
             }
         } else if (key != Key::Enter && key != Key::Esc && key != Key::Space) {
             int match = 0;
-            for (int k = 1; k <= count && match == 0; ++k) {
-                const uint8_t letter = ItemLetter(list, width, k);
+            for (int k = 1; k <= w.count && match == 0; ++k) {
+                const uint8_t letter = ItemLetter(w.list, w.width, k);
                 if (letter != 0 && letter == key) {
                     match = k;
                 }
@@ -165,12 +168,12 @@ void ChoiceBar(const char* keys, const Text& labels, Text& result, uint8_t resto
         }
     } while (key != Key::Enter && key != Key::Esc);
     KeyState.LastExitKey = key;
-    ClearBlock(restoreColour, left, top, static_cast<uint8_t>(width + 2),
-               static_cast<uint8_t>(visible + 2));
+    ClearBlock(restoreColour, w.left, w.top, static_cast<uint8_t>(w.width + 2),
+               static_cast<uint8_t>(w.visible + 2));
     if (key == Key::Esc) {
         result = "N";
     } else {
-        GetItem(keyList, keyWidth, index, result);
+        GetItem(w.keyList, keyWidth, index, result);
     }
 }
 

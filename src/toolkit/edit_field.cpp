@@ -428,16 +428,18 @@ void EditField(uint8_t x, uint8_t y, Text& text, uint8_t type, const Text& pictu
         } else {
             EditLoop<OtherFieldType>(f);
         }
-        Text result;
+        // The buffer holds what was typed: the text is made of it again.
+        text.Clear();
         for (int p = 1; p <= f.n; ++p) {
             if (!IsLiteral(f, p)) {
-                result.Append(CharAt(f, p));
+                text.Append(CharAt(f, p));
             }
         }
-        text = result;
     }
-    // The returned text in its final colour, hidden positions still blank.
-    Text shown = text;
+    // The returned text in its final colour, hidden positions still blank; the buffer is done
+    // with and shows it.
+    Text& shown = f.buffer;
+    shown = text;
     for (int p = 1, i = 0; p <= f.n && i < shown.Length(); ++p) {
         if (!IsLiteral(f, p)) {
             if (f.picture.At(p - 1) == Hidden) {

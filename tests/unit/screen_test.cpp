@@ -115,7 +115,7 @@ TEST_F(ScreenTest, BoxEdgeCases) {
 TEST_F(ScreenTest, ClearWindowCoversTheBoxAndItsShadow) {
     ClearScreen(0x07);
     const WindowRecord status = {0x30, 16, 6, 50, 3};
-    DrawWindow(status, false, true);
+    DrawWindow(status);
     WriteInWindow(status, "Loading", 0, 2, 1);
     EXPECT_EQ(Cells(Row(7), 18, 7), "Loading");
     EXPECT_EQ(Attrs(7).substr(34, 2), "30");
