@@ -33,6 +33,16 @@ class RunTest : public InstallerFixture {
         WriteFile(Disk(1) / "FILES.EXE", "files");
         WriteFile(Disk(2) / "DRIVERS.EXE", "drivers");
     }
+    // A case of a table starts from an empty target, diskette 1 believed in the drive, no
+    // failure yet and no layout.
+    void StartAgain() {
+        std::filesystem::remove_all(C("PROD"));
+        std::filesystem::create_directories(C("PROD/DRIVERS"));
+        screens.clear();
+        RunState.DiskNumber = 1;
+        RunState.InstallFailed = false;
+        Layout = EmptyLayout();
+    }
     sim::ProgramEnded Run(const std::string& keys) {
         pc.Keys(keys);
         RunState.UsedEntryCount = CountUsed(ListFiles);
@@ -133,11 +143,8 @@ TEST_F(RunTest, TheMouseAnswersTheDisketteChange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        std::filesystem::remove_all(C("PROD"));
-        std::filesystem::create_directories(C("PROD/DRIVERS"));
+        StartAgain();
         pc.disks.Insert('A', 1);
-        RunState.DiskNumber = 1;
-        RunState.InstallFailed = false;
         MouseState.MousePresent = true;
         PlaceMouse(MouseRestColumn, MouseRestRow);
         Run(c.keys);
@@ -248,12 +255,7 @@ TEST_F(RunTest, TheLayoutAsksForTheDisketteThatHoldsTheFileAndProvesTheCopy) {
         {false, false, "Place Disk 2 in Drive A", 3, nullptr},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove_all(C("PROD"));
-        std::filesystem::create_directories(C("PROD/DRIVERS"));
-        screens.clear();
-        RunState.DiskNumber = 1;
-        RunState.InstallFailed = false;
-        Layout = EmptyLayout();
+        StartAgain();
         if (c.layout) {
             Layout.DisketteCount = 2;
             put(1, 1, "files", false);
@@ -281,12 +283,7 @@ TEST_F(RunTest, ADisketteWhoseFileIsNotTheLaidOneIsTheWrongDiskette) {
     pc.disks.MapDiskettes('A', {Disk(1), Disk(2), Dir("foreign")});
     for (const bool layout : {true, false}) {
         SCOPED_TRACE(layout);
-        std::filesystem::remove_all(C("PROD"));
-        std::filesystem::create_directories(C("PROD/DRIVERS"));
-        screens.clear();
-        RunState.DiskNumber = 1;
-        RunState.InstallFailed = false;
-        Layout = EmptyLayout();
+        StartAgain();
         if (layout) {
             Layout.DisketteCount = 2;
             Layout.RecordCount = 2;
