@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "toolkit/cursor.h"
 #include "toolkit/screen.h"
+#include "util/dos_call.h"
 #include "util/path.h"
 #include "util/text.h"
 
@@ -26,9 +27,12 @@ void ReturnToStart(uint8_t code) {
         const char root[] = {static_cast<char>(CoreState.TargetDirectory.At(0)), ':', '\\', 0};
         static_cast<void>(platform::DosChangeDirectory(root));
     }
-    ChangeToDirectory(CoreState.StartDirectory);
     if (code != 0) {
         RemoveMadeDirectories(0);
     }
+    // The user goes back to the drive and directory they started from. A diskette drive they
+    // started from may be empty now: DOS leaves its directory as it was, and so does this.
+    platform::DosSelectDrive(static_cast<uint8_t>(CoreState.StartDirectory.At(0) - 'A' + 1));
+    static_cast<void>(platform::DosChangeDirectory(DosPath(CoreState.StartDirectory).text));
     FinishProgram(code);
 }

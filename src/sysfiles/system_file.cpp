@@ -75,7 +75,9 @@ void PutInPlace(const Text& path, bool existing, bool changed) {
             state.present = false;
             return;
         }
-        // An earlier old file gives way; there may be none.
+        // An earlier old file gives way, a read-only one too (DOS keeps the attribute through
+        // the rename, so the previous file may have made it so); there may be none.
+        static_cast<void>(platform::DosSetFileAttributes(old.text, platform::AttrArchive));
         static_cast<void>(platform::DosDelete(old.text));
         CheckDos(platform::DosRename(target.text, old.text));
     }

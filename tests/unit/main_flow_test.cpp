@@ -284,6 +284,17 @@ TEST_F(MainFlowTest, AFailedOrAbortedInstallationEndsWhereItStartedWithItsCode) 
     }
 }
 
+// A user who started the installer from its diskette's drive goes back to that drive, empty
+// as it may be after the abort, and what was made is removed first.
+TEST_F(MainFlowTest, AnAbortStartedFromTheDisketteDriveEndsThereThoughItIsEmpty) {
+    Definition.File(2).FileName = "MORE.EXE";
+    Definition.File(2).SubDirectory = Text("EXTRAS");
+    pc.disks.currentDrive = 1;
+    ExpectOrderlyEnd(Install("Enter disk=0 ~Esc Enter"), 213);
+    EXPECT_EQ(pc.disks.currentDrive, 1);
+    EXPECT_FALSE(std::filesystem::exists(C("QX650250/EXTRAS"))) << "made, left empty, removed";
+}
+
 // A directory made for an entry answered No goes again when nothing was put there; one that
 // was there before stays, empty or not.
 TEST_F(MainFlowTest, TheDirectoryOfAnEntryAnsweredNoIsRemovedWhenTheInstallationMadeIt) {

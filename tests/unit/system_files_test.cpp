@@ -148,6 +148,18 @@ TEST_F(SystemFilesTest, ConfigLinesAreAddedOnceExpanded) {
               "device = c:\\drv\\x.sys\r\n\r\nLASTDRIVE=Z\r\n");
 }
 
+// DOS keeps a file's attributes through a rename: a read-only CONFIG.SYS becomes a read-only
+// CONFIG.OLD, which the next update replaces all the same.
+TEST_F(SystemFilesTest, AReadOnlyOldFileGivesWayToTheNext) {
+    WriteFile(C("CONFIG.SYS"), "DOS=HIGH\r\n");
+    WriteFile(C("CONFIG.OLD"), "older\r\n");
+    ASSERT_EQ(platform::DosSetFileAttributes("C:\\CONFIG.OLD", platform::AttrReadOnly), 0);
+    Definition.FilesMinimum = "   30";
+    UpdateConfigSys();
+    EXPECT_EQ(ReadFile(C("CONFIG.SYS")), "DOS=HIGH\r\nFILES=30\r\n");
+    EXPECT_EQ(ReadFile(C("CONFIG.OLD")), "DOS=HIGH\r\n");
+}
+
 TEST_F(SystemFilesTest, ANewConfigSysHoldsTheAdditionsOnly) {
     Definition.FilesMinimum = "   30";
     Definition.ConfigLines.lines[0] = "DEVICE=ANSI.SYS";
