@@ -42,6 +42,7 @@ bool ProvedOnTarget(const Text& name, const LayoutRecord* record, uint8_t fromDi
         crc == LayoutCrc(*record)) {
         return true;
     }
+    static_cast<void>(platform::DosDelete(DosPath(name).text));
     ErrorBox(
         Filled(TextId::Damaged, name, IntToText(record->disk != 0 ? record->disk : fromDisk, 1)),
         area);

@@ -14,7 +14,8 @@ struct ProofWork {
 
 // Reads the file name (in the current directory) back and compares it with what record says;
 // on a difference shows "Error - NAME is damaged (Disk N)", the disk being the record's or, for
-// a joined file, fromDisk, and answers false: the installation has failed (InstallFailed).
+// a joined file, fromDisk, deletes the file (nothing damaged is left on the target) and answers
+// false: the installation has failed (InstallFailed).
 // True when record is null (no layout).
 bool ProvedOnTarget(const Text& name, const LayoutRecord* record, uint8_t fromDisk,
                     const char* area, ProofWork& work);
