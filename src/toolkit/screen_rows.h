@@ -6,7 +6,7 @@
 struct ScreenRowsRecord {
     // The font of the user's screen of more than 25 rows, given back at the end; 0 when it had
     // 25.
-    uint8_t UserFontHeight;
+    uint8_t UserFontHeight = 0;
 };
 extern constinit ScreenRowsRecord ScreenRowsState;
 
