@@ -53,8 +53,12 @@ printf 'CACHED' >> "$work/cache/setup86/archives/$cached"
 check "build after check takes the folder's archive from the cache" \
   '[ "$(tail -c 6 "$work/out/disk2/MANUAL.EXE" 2>/dev/null || tail -c 6 "$work/out/disk1/MANUAL.EXE")" = CACHED ]'
 rm -rf "$work/cache"
-"$setup86" build "$work/src/pinball.toml" --out "$work/out" > "$work/build" 2>&1
+# SETUP86_KEEP keeps the tool's temporary folders to look at, but never adds one to the outputs.
+mkdir -p "$work/kept"
+SETUP86_KEEP=1 TMPDIR="$work/kept" "$setup86" build "$work/src/pinball.toml" --out "$work/out" \
+  > "$work/build" 2>&1
 check "build makes two diskettes" '[ -d "$work/out/disk2" ] && [ ! -e "$work/out/disk3" ]'
+check "and leaves no folder of its own among them" '! ls -d "$work/out"/setup86-* 2>/dev/null'
 check "diskette 1: the program, the first file, the descriptor and part 1" \
   '[ "$(ls "$work/out/disk1" | tr "\n" " ")" = "INSTALL.EXE PINBALL.EXE TABLES.P01 TABLES.SI " ]'
 check "diskette 1 is full" 'mdir -i "$work/out/DISK1.IMG" :: | grep -q " 0 bytes free"'

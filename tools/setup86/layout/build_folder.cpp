@@ -192,5 +192,7 @@ void BuildFolder::PutInPlace() {
     for (const std::string& name : outputs_) {
         fs::rename(Path() / name, out_ / name);
     }
+    // Empty now, it goes even where SETUP86_KEEP keeps temporary folders: it is no output.
+    fs::remove(Path());
     made_ = false;
 }
