@@ -28,9 +28,10 @@ namespace {
 // other program.
 bool ReadOldLayout(const std::vector<unsigned char>& data, InstallLayout& layout) {
     const std::string bytes(data.begin(), data.end());
-    const size_t old = bytes.find("\x08INSTLAY1");
+    const std::string end = "\x08" + std::string(LayoutMarkers.end);
+    const size_t old = bytes.find("\x08" + std::string(LayoutMarkers.start));
     if (old == std::string::npos ||
-        bytes.compare(old + offsetof(InstallLayout, Needs), 9, "\x08INSTLAY2") != 0) {
+        bytes.compare(old + offsetof(InstallLayout, Needs), end.size(), end) != 0) {
         return false;
     }
     std::memcpy(static_cast<void*>(&layout), data.data() + old, offsetof(InstallLayout, Needs));
