@@ -236,4 +236,122 @@ TEST_F(UninstallerTest, RefusesADamagedRecordWithEveryFileAsItWas) {
     }
 }
 
+// The corpus's files in force, and how DOS starts with them.
+struct CorpusCase {
+    const char* name;
+    bool freeDos;
+    const char* configFile;
+    const char* batchFile;
+};
+
+const CorpusCase CorpusCases[] = {
+    {"dos6_menu", false, "CONFIG.SYS", "AUTOEXEC.BAT"},
+    {"windows31", false, "CONFIG.SYS", "AUTOEXEC.BAT"},
+    {"set_path", false, "CONFIG.SYS", "AUTOEXEC.BAT"},
+    {"lower_case", false, "CONFIG.SYS", "AUTOEXEC.BAT"},
+    {"long_path", false, "CONFIG.SYS", "AUTOEXEC.BAT"},
+    {"ctrl_z", false, "CONFIG.SYS", "AUTOEXEC.BAT"},
+    {"freedos13", true, "FDCONFIG.SYS", "FDAUTO.BAT"},
+    {"empty", false, "CONFIG.SYS", "AUTOEXEC.BAT"},
+};
+
+// The lines of the file without its FILES= lines (a menu's too), which the uninstaller leaves
+// raised.
+std::vector<std::string> WithoutFiles(const std::string& bytes) {
+    std::vector<std::string> lines = dos_startup::Lines(bytes);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) {
+                                   std::string key;
+                                   for (const char ch : line) {
+                                       if (ch != ' ') {
+                                           key += static_cast<char>(std::toupper(ch));
+                                       }
+                                   }
+                                   return key.find("FILES=") != std::string::npos;
+                               }),
+                lines.end());
+    return lines;
+}
+
+// The lines of after that before does not have: what the installation added, but for the PATH
+// line it extended and the FILES= line.
+std::vector<std::string> AddedLines(const std::string& before, const std::string& after) {
+    std::vector<std::string> old = dos_startup::Lines(before);
+    std::vector<std::string> added;
+    for (const std::string& line : WithoutFiles(after)) {
+        const auto had = std::find(old.begin(), old.end(), line);
+        std::string upper = line;
+        std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+        const bool extendedPath = upper.find("PATH") != std::string::npos &&
+                                  upper.find(";C:\\GAME") != std::string::npos;
+        if (had != old.end()) {
+            old.erase(had);
+        } else if (!extendedPath) {
+            added.push_back(line);
+        }
+    }
+    return added;
+}
+
+TEST_F(UninstallerTest, LeavesEveryCorpusFileAsTheUserHadItAndAddedToIt) {
+    for (const CorpusCase& c : CorpusCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(C());
+        fs::copy(fs::path(SYSTEM_FILES_CORPUS) / c.name, C(), fs::copy_options::recursive);
+        pc.version.oem = c.freeDos ? 0xFD : 0;
+        const std::map<std::string, std::string> original = Files();
+        const auto text = [&original](const char* name) {
+            return original.count(name) ? original.at(name) : std::string();
+        };
+        const std::vector<dos_startup::Start> before = dos_startup::ReadStarts(C(), c.freeDos);
+        // The installer's own updates put the product's lines in.
+        CoreState.ComSpecPath = "C:\\COMMAND.COM";
+        CoreState.TargetDirectory = "C:\\GAME";
+        Definition.AddToPath = FlagYes;
+        Definition.AutoexecLines.lines[0] = Text(Call.c_str());
+        Definition.ConfigLines.lines[0] = Text(Driver.c_str());
+        Definition.FilesMinimum = "   30";
+        pc.Keys("Enter Enter Enter Enter");
+        ASSERT_EQ(RunProgram([] {
+                      OfferConfigUpdate();
+                      OfferAutoexecUpdate();
+                  }).code,
+                  -1);
+        // What the updates' questions left of the keys is not for the uninstaller.
+        pc.script.Load({});
+        // A line the user adds after the installation stays.
+        std::string batch = ReadFile(C(c.batchFile));
+        WriteFile(C(c.batchFile), batch + "ECHO READY\r\n");
+        std::vector<std::string> record = {"SETUP86 RECORD 1", "ID ACME GAME",
+                                           "TITLE ACME GAME 2.0", "TARGET C:\\GAME",
+                                           "ENTRY 1 C:\\GAME", "DIR C:\\GAME"};
+        record.push_back(std::string("SYSTEM C:\\") + c.configFile);
+        for (const std::string& line : AddedLines(text(c.configFile), ReadFile(C(c.configFile)))) {
+            record.push_back("ADDED " + line);
+        }
+        record.push_back(std::string("SYSTEM C:\\") + c.batchFile);
+        record.push_back("PATH C:\\GAME");
+        for (const std::string& line : AddedLines(text(c.batchFile), batch)) {
+            record.push_back("ADDED " + line);
+        }
+        PlaceProduct({{1, "GAME.SYS", "driver"}});
+        WriteRecord(RecordOf(record));
+
+        EXPECT_EQ(Uninstall("'y' 'n' Enter").code, 0);
+        EXPECT_EQ(WithoutFiles(ReadFile(C(c.configFile))), WithoutFiles(text(c.configFile)));
+        std::vector<std::string> userBatch = dos_startup::Lines(text(c.batchFile));
+        userBatch.push_back("ECHO READY");
+        EXPECT_EQ(dos_startup::Lines(ReadFile(C(c.batchFile))), userBatch);
+        const std::vector<dos_startup::Start> after = dos_startup::ReadStarts(C(), c.freeDos);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE("configuration '" + after[i].configuration + "'");
+            EXPECT_EQ(after[i].devices, before[i].devices);
+            EXPECT_EQ(after[i].path, before[i].path);
+            EXPECT_EQ(after[i].buffers, before[i].buffers);
+        }
+        EXPECT_FALSE(fs::exists(C("GAME")));
+    }
+}
+
 }  // namespace
