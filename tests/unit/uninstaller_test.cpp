@@ -4,12 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 
-#include "archive/crc32.h"
 #include "core/install_definition.h"
 #include "core/installer_state.h"
 #include "dos_startup.h"
@@ -17,6 +13,7 @@
 #include "run/uninstaller_program.h"
 #include "sysfiles/autoexec_bat.h"
 #include "sysfiles/config_sys.h"
+#include "uninstaller_files.h"
 
 namespace fs = std::filesystem;
 
@@ -25,68 +22,18 @@ namespace {
 const std::string Driver = "DEVICE=C:\\GAME\\GAME.SYS";
 const std::string Call = "CALL C:\\GAME\\START.BAT";
 
-struct Listed {
-    int entry;
-    std::string name;
-    std::string bytes;
-};
-
-uint32_t Crc(const std::string& bytes) {
-    static archive::Crc32Table table;
-    archive::MakeCrc32Table(table);
-    return archive::UpdateCrc32(table, 0, reinterpret_cast<const uint8_t*>(bytes.data()),
-                                static_cast<uint16_t>(bytes.size()));
-}
-
-void PutLittleEndian(std::string& out, uint32_t value, int count) {
-    for (int i = 0; i < count; ++i) {
-        out += static_cast<char>(value >> (8 * i) & 0xFF);
-    }
-}
-
-// The record's lines, each ended CR LF, and its END line.
-std::string RecordOf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\r\n";
-    }
-    char end[16];
-    std::snprintf(end, sizeof end, "END %08X\r\n", Crc(text));
-    return text + end;
-}
-
 class UninstallerTest : public InstallerFixture {
   protected:
-    UninstallerTest() {
-        pc.programName = "C:\\GAME\\UNINSTAL.EXE";
-        std::ifstream in(UNINSTALLER_PROGRAM, std::ios::binary);
-        image.assign(std::istreambuf_iterator<char>(in), {});
-        // The product's title and id, as setup86 build writes them.
-        const std::string marker = "\x08INSTUNI1";
-        const auto at = std::search(image.begin(), image.end(), marker.begin(), marker.end());
-        const auto put = [&](size_t offset, const std::string& text) {
-            at[static_cast<long>(offset)] = static_cast<unsigned char>(text.size());
-            std::copy(text.begin(), text.end(), at + static_cast<long>(offset) + 1);
-        };
-        put(9, "ACME GAME 2.0");
-        put(40, "ACME GAME");
-    }
+    UninstallerTest() { pc.programName = "C:\\GAME\\UNINSTAL.EXE"; }
     // The product's files, written to the target, and behind the program the list of them.
-    void PlaceProduct(const std::vector<Listed>& files) {
-        std::string list = "UNILIST1";
-        PutLittleEndian(list, static_cast<uint32_t>(files.size()), 2);
-        for (const Listed& file : files) {
-            fs::create_directories((C("GAME") / file.name).parent_path());
-            WriteFile(C("GAME") / file.name, file.bytes);
-            std::string dosName = file.name;
-            std::replace(dosName.begin(), dosName.end(), '/', '\\');
-            list += static_cast<char>(file.entry);
-            PutLittleEndian(list, static_cast<uint32_t>(file.bytes.size()), 4);
-            PutLittleEndian(list, Crc(file.bytes), 4);
-            list += static_cast<char>(dosName.size()) + dosName;
+    void PlaceProduct(const std::vector<ProductFile>& files) {
+        for (const ProductFile& file : files) {
+            std::string hostName = file.name;
+            std::replace(hostName.begin(), hostName.end(), '\\', '/');
+            fs::create_directories((C("GAME") / hostName).parent_path());
+            WriteFile(C("GAME") / hostName, file.bytes);
         }
-        program = image;
-        program.insert(program.end(), list.begin(), list.end());
+        program = UninstallerProgram("ACME GAME 2.0", "ACME GAME", files);
         WriteFile(C("GAME/UNINSTAL.EXE"), std::string(program.begin(), program.end()));
     }
     void WriteRecord(const std::string& bytes) { WriteFile(C("GAME/UNINSTAL.REC"), bytes); }
@@ -104,15 +51,14 @@ class UninstallerTest : public InstallerFixture {
         return files;
     }
 
-    std::vector<unsigned char> image;    // UNINSTAL.EXE with the product's block
-    std::vector<unsigned char> program;  // and the list behind it
+    std::vector<unsigned char> program;
 };
 
-const std::vector<Listed> GameFiles = {
+const std::vector<ProductFile> GameFiles = {
     {1, "GAME.SYS", "driver"},
     {1, "START.BAT", "@ECHO OFF\r\n"},
-    {2, "DATA/LEVEL1.DAT", "level one"},
-    {2, "DATA/LEVEL2.DAT", "level two"},
+    {2, "DATA\\LEVEL1.DAT", "level one"},
+    {2, "DATA\\LEVEL2.DAT", "level two"},
 };
 
 const std::vector<std::string> GameRecord = {
@@ -124,7 +70,7 @@ const std::vector<std::string> GameRecord = {
 TEST_F(UninstallerTest, RemovesTheUnchangedFilesTheEmptyDirectoriesTheRecordAndItselfLast) {
     PlaceProduct(GameFiles);
     WriteFile(C("CONFIG.SYS"), "FILES=30\r\n" + Driver + "\r\n");
-    WriteRecord(RecordOf(GameRecord));
+    WriteRecord(UninstallRecord(GameRecord));
     std::vector<std::string> deleted;
     pc.disks.onOperation = [&deleted](const std::string& operation, const std::string& path) {
         if (operation == "delete" || operation == "rmdir") {
@@ -148,7 +94,7 @@ TEST_F(UninstallerTest, RemovesTheUnchangedFilesTheEmptyDirectoriesTheRecordAndI
 
 TEST_F(UninstallerTest, KeepsAndNamesAChangedFileAndTheDirectoriesThatHoldIt) {
     PlaceProduct(GameFiles);
-    WriteRecord(RecordOf(GameRecord));
+    WriteRecord(UninstallRecord(GameRecord));
     WriteFile(C("GAME/DATA/LEVEL2.DAT"), "level two, saved");
     const sim::ProgramEnded end = Uninstall("'y' Enter Enter");
     EXPECT_EQ(end.code, 0);
@@ -165,7 +111,7 @@ TEST_F(UninstallerTest, NoOrEscChangesNothing) {
         SCOPED_TRACE(keys);
         PlaceProduct(GameFiles);
         WriteFile(C("CONFIG.SYS"), Driver + "\r\n");
-        WriteRecord(RecordOf(GameRecord));
+        WriteRecord(UninstallRecord(GameRecord));
         const std::map<std::string, std::string> before = Files();
         EXPECT_EQ(Uninstall(keys).code, 213);
         EXPECT_TRUE(ScreensContain("Remove ACME GAME 2.0 from your computer?"));
@@ -199,26 +145,26 @@ std::vector<std::string> With(std::vector<std::string> lines, size_t at, const s
 }
 
 TEST_F(UninstallerTest, RefusesADamagedRecordWithEveryFileAsItWas) {
-    const std::string whole = RecordOf(GameRecord);
+    const std::string whole = UninstallRecord(GameRecord);
     const Damage damages[] = {
         {"a changed byte", Replaced(whole, "ENTRY 2", "ENTRY 3")},
         {"no END line", whole.substr(0, whole.find("END "))},
         {"bytes behind END", whole + "\x1A"},
         {"a cut END line", whole.substr(0, whole.size() - 3) + "\r\n"},
         {"another first line",
-         RecordOf(With({GameRecord.begin() + 1, GameRecord.end()}, 0, "SETUP86 RECORD 2"))},
-        {"another product", RecordOf(With(GameRecord, 2, "ID ACME PINBALL"))},
+         UninstallRecord(With({GameRecord.begin() + 1, GameRecord.end()}, 0, "SETUP86 RECORD 2"))},
+        {"another product", UninstallRecord(With(GameRecord, 2, "ID ACME PINBALL"))},
         {"the id of another product",
-         RecordOf({"SETUP86 RECORD 1", "ID ACME PINBALL", "TARGET C:\\GAME"})},
-        {"an entry out of range", RecordOf(With(GameRecord, 5, "ENTRY 51 C:\\GAME"))},
-        {"entry 0", RecordOf(With(GameRecord, 5, "ENTRY 0 C:\\GAME"))},
-        {"an entry twice", RecordOf(With(GameRecord, 5, "ENTRY 1 C:\\GAME"))},
-        {"an unknown keyword", RecordOf(With(GameRecord, 5, "MOVED C:\\GAME"))},
-        {"an added line before any system file", RecordOf(With(GameRecord, 5, "ADDED FILES=9"))},
+         UninstallRecord({"SETUP86 RECORD 1", "ID ACME PINBALL", "TARGET C:\\GAME"})},
+        {"an entry out of range", UninstallRecord(With(GameRecord, 5, "ENTRY 51 C:\\GAME"))},
+        {"entry 0", UninstallRecord(With(GameRecord, 5, "ENTRY 0 C:\\GAME"))},
+        {"an entry twice", UninstallRecord(With(GameRecord, 5, "ENTRY 1 C:\\GAME"))},
+        {"an unknown keyword", UninstallRecord(With(GameRecord, 5, "MOVED C:\\GAME"))},
+        {"an added line before any system file", UninstallRecord(With(GameRecord, 5, "ADDED FILES=9"))},
         {"a line without its CR", Replaced(whole, "\r\nDIR", "\nDIR")},
-        {"another target", Replaced(RecordOf(GameRecord), "TARGET C:\\GAME\r", "TARGET C:\\OLD\r")},
+        {"another target", Replaced(UninstallRecord(GameRecord), "TARGET C:\\GAME\r", "TARGET C:\\OLD\r")},
         {"a line longer than 128 characters",
-         RecordOf(With(GameRecord, 10, "ADDED REM " + std::string(120, 'x')))},
+         UninstallRecord(With(GameRecord, 10, "ADDED REM " + std::string(120, 'x')))},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -335,7 +281,7 @@ TEST_F(UninstallerTest, LeavesEveryCorpusFileAsTheUserHadItAndAddedToIt) {
             record.push_back("ADDED " + line);
         }
         PlaceProduct({{1, "GAME.SYS", "driver"}});
-        WriteRecord(RecordOf(record));
+        WriteRecord(UninstallRecord(record));
 
         EXPECT_EQ(Uninstall("'y' 'n' Enter").code, 0);
         EXPECT_EQ(WithoutFiles(ReadFile(C(c.configFile))), WithoutFiles(text(c.configFile)));
