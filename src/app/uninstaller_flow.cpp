@@ -81,8 +81,8 @@ void UninstallerMain() {
     if (verdict == RecordVerdict::Missing) {
         Refuse(UninstallerTexts.NoRecord, ProgramDirectoryName(), ExitInstallFailed);
     }
-    const int files = verdict == RecordVerdict::Read && TargetIsHere() ? CountListedFiles(program)
-                                                                       : -1;
+    const int files =
+        verdict == RecordVerdict::Read && TargetIsHere() ? CountListedFiles(program) : -1;
     if (files < 0) {
         Refuse(UninstallerTexts.Damaged, recordPath, ExitInstallFailed);
     }
@@ -106,8 +106,8 @@ void UninstallerMain() {
     if (FileRemoval.KeptCount > 0) {
         ShowKept();
     }
-    if (restart && AskYesNo(UninstallerTexts.RestartQuestion, 'Y', 20,
-                            Uninstall.Colours[ColourMain])) {
+    if (restart &&
+        AskYesNo(UninstallerTexts.RestartQuestion, 'Y', 20, Uninstall.Colours[ColourMain])) {
         FlushKeys();
         ClearScreen(0x07);
         platform::RestartMachine();

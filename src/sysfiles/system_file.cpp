@@ -38,8 +38,8 @@ bool Rewrite(bool trial) {
     // the user's lines.
     platform::DosError error = platform::DosAccessDenied;
     if (existing || !FileExists(path)) {
-        error = trial ? CreateTextWriter(update.writer, "NUL")
-                      : CreateReplacement(path, update.writer);
+        error =
+            trial ? CreateTextWriter(update.writer, "NUL") : CreateReplacement(path, update.writer);
         // Beside a file that is there, a temporary file that cannot be created is fatal.
         if (existing) {
             CheckDos(error);

@@ -174,11 +174,10 @@ bool TakeLines(int length, const CountedString<30>& id) {
             while (blank < line.length && Record.Bytes[at + blank] != ' ') {
                 ++blank;
             }
-            if (blank == line.length ||
-                !TakeLine({line.at, static_cast<uint8_t>(blank)},
-                          {static_cast<uint16_t>(at + blank + 1),
-                           static_cast<uint8_t>(line.length - blank - 1)},
-                          id, idSeen)) {
+            if (blank == line.length || !TakeLine({line.at, static_cast<uint8_t>(blank)},
+                                                  {static_cast<uint16_t>(at + blank + 1),
+                                                   static_cast<uint8_t>(line.length - blank - 1)},
+                                                  id, idSeen)) {
                 return false;
             }
         }
@@ -208,8 +207,8 @@ RecordVerdict ReadInstallRecord(const Text& path, const CountedString<30>& id) {
     uint16_t got = 0;
     do {
         const uint16_t room = static_cast<uint16_t>(RecordCapacity - Record.Size);
-        CheckDos(platform::DosRead(handle, Record.Bytes + Record.Size, room < 512 ? room : 512,
-                                   &got));
+        CheckDos(
+            platform::DosRead(handle, Record.Bytes + Record.Size, room < 512 ? room : 512, &got));
         Record.Size = static_cast<uint16_t>(Record.Size + got);
     } while (got != 0 && Record.Size < RecordCapacity);
     uint8_t more = 0;

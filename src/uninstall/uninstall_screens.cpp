@@ -35,8 +35,7 @@ void DrawLines(const BoxLinesWork& work) {
     const uint8_t colour = Uninstall.Colours[ColourBox];
     DrawBox(colour, BoxLeft, BoxTop, BoxWidth, static_cast<uint8_t>(work.count + 4), true, true);
     for (int i = 0; i < work.count; ++i) {
-        WriteAt(work.lines[i], colour, BoxLeft + 2,
-                static_cast<uint8_t>(BoxTop + 2 + i));
+        WriteAt(work.lines[i], colour, BoxLeft + 2, static_cast<uint8_t>(BoxTop + 2 + i));
     }
 }
 
@@ -76,8 +75,8 @@ void ShowPlan(int files) {
 void ShowKept() {
     BoxLinesWork work = {};
     Add(work, UninstallerTexts.Kept);
-    const int shown = FileRemoval.KeptCount < KeptNamesShown ? FileRemoval.KeptCount
-                                                             : KeptNamesShown;
+    const int shown =
+        FileRemoval.KeptCount < KeptNamesShown ? FileRemoval.KeptCount : KeptNamesShown;
     for (int i = 0; i < shown; ++i) {
         Add(work, FileRemoval.KeptNames[i]);
     }

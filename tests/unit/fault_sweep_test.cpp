@@ -574,15 +574,24 @@ TEST(FaultSweep, EveryFileOperationFailedInTurnEndsAsTheFailureCallsFor) {
 // The uninstaller on what the clean installation left, with the record that installation makes
 // and the program that setup86 build puts beside it.
 const std::vector<std::string> AppRecord = {
-    "SETUP86 RECORD 1",     "ID APP",
-    "TITLE APP 1.0",        "TARGET C:\\APP",
-    "ENTRY 1 C:\\APP",      "ENTRY 2 C:\\APP\\DATA",
-    "ENTRY 3 C:\\APP\\BIN", "ENTRY 4 C:\\APP",
-    "DIR C:\\APP",          "DIR C:\\APP\\DATA",
-    "DIR C:\\APP\\BIN",     "SYSTEM C:\\CONFIG.SYS",
-    "FILES 20 30",          "BUFFERS - 20",
-    "ADDED DEVICE=C:\\APP\\DRV.SYS", "SYSTEM C:\\AUTOEXEC.BAT",
-    "PATH C:\\APP",         "ADDED CALL C:\\APP\\START.BAT",
+    "SETUP86 RECORD 1",
+    "ID APP",
+    "TITLE APP 1.0",
+    "TARGET C:\\APP",
+    "ENTRY 1 C:\\APP",
+    "ENTRY 2 C:\\APP\\DATA",
+    "ENTRY 3 C:\\APP\\BIN",
+    "ENTRY 4 C:\\APP",
+    "DIR C:\\APP",
+    "DIR C:\\APP\\DATA",
+    "DIR C:\\APP\\BIN",
+    "SYSTEM C:\\CONFIG.SYS",
+    "FILES 20 30",
+    "BUFFERS - 20",
+    "ADDED DEVICE=C:\\APP\\DRV.SYS",
+    "SYSTEM C:\\AUTOEXEC.BAT",
+    "PATH C:\\APP",
+    "ADDED CALL C:\\APP\\START.BAT",
 };
 
 struct UninstallRun {
@@ -637,10 +646,9 @@ UninstallRun Uninstall(const DriveFiles& installed, int fault, uint16_t code) {
             for (const std::string& line : pc.screen.Lines()) {
                 screen += line;
             }
-            pc.keyboard.Type(screen.find("from your computer?") != std::string::npos ? 0x1579
-                             : screen.find("Restart your computer") != std::string::npos
-                                 ? KeyN
-                                 : Enter);
+            pc.keyboard.Type(screen.find("from your computer?") != std::string::npos     ? 0x1579
+                             : screen.find("Restart your computer") != std::string::npos ? KeyN
+                                                                                         : Enter);
         };
         try {
             RunUninstallerProgram(program);
@@ -679,10 +687,9 @@ TEST(FaultSweep, EveryFileOperationOfTheUninstallerFailedInTurnLeavesTheSystemFi
         for (uint16_t code : SweptErrors) {
             ++runs;
             const UninstallRun run = Uninstall(installed, static_cast<int>(n), code);
-            const std::string place = "operation " + std::to_string(n) + " (" +
-                                      clean.operations[n - 1].first + " " +
-                                      clean.operations[n - 1].second + ") error " +
-                                      std::to_string(code) + ": ";
+            const std::string place =
+                "operation " + std::to_string(n) + " (" + clean.operations[n - 1].first + " " +
+                clean.operations[n - 1].second + ") error " + std::to_string(code) + ": ";
             EXPECT_FALSE(run.hung) << place << "hung";
             EXPECT_NE(run.kind, sim::ProgramEnded::Kind::Restart) << place << "restarted";
             for (const std::string name : {"CONFIG.SYS", "AUTOEXEC.BAT"}) {

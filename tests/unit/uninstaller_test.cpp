@@ -62,8 +62,8 @@ const std::vector<ProductFile> GameFiles = {
 };
 
 const std::vector<std::string> GameRecord = {
-    "SETUP86 RECORD 1", "ID ACME GAME",          "TITLE ACME GAME 2.0", "TARGET C:\\GAME",
-    "ENTRY 1 C:\\GAME", "ENTRY 2 C:\\GAME",      "ENTRY 3 C:\\GAME",    "DIR C:\\GAME",
+    "SETUP86 RECORD 1",      "ID ACME GAME",     "TITLE ACME GAME 2.0", "TARGET C:\\GAME",
+    "ENTRY 1 C:\\GAME",      "ENTRY 2 C:\\GAME", "ENTRY 3 C:\\GAME",    "DIR C:\\GAME",
     "SYSTEM C:\\CONFIG.SYS", "ADDED " + Driver,
 };
 
@@ -80,9 +80,9 @@ TEST_F(UninstallerTest, RemovesTheUnchangedFilesTheEmptyDirectoriesTheRecordAndI
     const sim::ProgramEnded end = Uninstall("'y' 'n' Enter");
     EXPECT_EQ(end.code, 0);
     EXPECT_TRUE(ScreensContain("ACME GAME 2.0 has been removed."));
-    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"CONFIG.SYS", "FILES=30\r\n"},
-                                                             {"CONFIG.OLD", "FILES=30\r\n" +
-                                                                                Driver + "\r\n"}}));
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{
+                           {"CONFIG.SYS", "FILES=30\r\n"},
+                           {"CONFIG.OLD", "FILES=30\r\n" + Driver + "\r\n"}}));
     // The record and the program go after every file, so that a run cut short can be made
     // again; only the directories they held follow them.
     const auto record = std::find(deleted.begin(), deleted.end(), "C:\\GAME\\UNINSTAL.REC");
@@ -100,10 +100,10 @@ TEST_F(UninstallerTest, KeepsAndNamesAChangedFileAndTheDirectoriesThatHoldIt) {
     EXPECT_EQ(end.code, 0);
     EXPECT_TRUE(ScreensContain("Kept, changed since it was installed:"));
     EXPECT_TRUE(ScreensContain("C:\\GAME\\DATA\\LEVEL2.DAT"));
-    EXPECT_EQ(Files(), (std::map<std::string, std::string>{
-                           {"GAME", "(directory)"},
-                           {"GAME/DATA", "(directory)"},
-                           {"GAME/DATA/LEVEL2.DAT", "level two, saved"}}));
+    EXPECT_EQ(Files(),
+              (std::map<std::string, std::string>{{"GAME", "(directory)"},
+                                                  {"GAME/DATA", "(directory)"},
+                                                  {"GAME/DATA/LEVEL2.DAT", "level two, saved"}}));
 }
 
 TEST_F(UninstallerTest, NoOrEscChangesNothing) {
@@ -160,9 +160,11 @@ TEST_F(UninstallerTest, RefusesADamagedRecordWithEveryFileAsItWas) {
         {"entry 0", UninstallRecord(With(GameRecord, 5, "ENTRY 0 C:\\GAME"))},
         {"an entry twice", UninstallRecord(With(GameRecord, 5, "ENTRY 1 C:\\GAME"))},
         {"an unknown keyword", UninstallRecord(With(GameRecord, 5, "MOVED C:\\GAME"))},
-        {"an added line before any system file", UninstallRecord(With(GameRecord, 5, "ADDED FILES=9"))},
+        {"an added line before any system file",
+         UninstallRecord(With(GameRecord, 5, "ADDED FILES=9"))},
         {"a line without its CR", Replaced(whole, "\r\nDIR", "\nDIR")},
-        {"another target", Replaced(UninstallRecord(GameRecord), "TARGET C:\\GAME\r", "TARGET C:\\OLD\r")},
+        {"another target",
+         Replaced(UninstallRecord(GameRecord), "TARGET C:\\GAME\r", "TARGET C:\\OLD\r")},
         {"a line longer than 128 characters",
          UninstallRecord(With(GameRecord, 10, "ADDED REM " + std::string(120, 'x')))},
     };
@@ -176,8 +178,9 @@ TEST_F(UninstallerTest, RefusesADamagedRecordWithEveryFileAsItWas) {
         WriteRecord(damage.record);
         const std::map<std::string, std::string> before = Files();
         EXPECT_EQ(Uninstall("Enter").code, 212);
-        EXPECT_TRUE(ScreensContain("The record C:\\GAME\\UNINSTAL.REC is damaged: nothing was "
-                               "changed."));
+        EXPECT_TRUE(
+            ScreensContain("The record C:\\GAME\\UNINSTAL.REC is damaged: nothing was "
+                           "changed."));
         EXPECT_EQ(Files(), before);
     }
 }
@@ -228,8 +231,8 @@ std::vector<std::string> AddedLines(const std::string& before, const std::string
         const auto had = std::find(old.begin(), old.end(), line);
         std::string upper = line;
         std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-        const bool extendedPath = upper.find("PATH") != std::string::npos &&
-                                  upper.find(";C:\\GAME") != std::string::npos;
+        const bool extendedPath =
+            upper.find("PATH") != std::string::npos && upper.find(";C:\\GAME") != std::string::npos;
         if (had != old.end()) {
             old.erase(had);
         } else if (!extendedPath) {
@@ -268,9 +271,9 @@ TEST_F(UninstallerTest, LeavesEveryCorpusFileAsTheUserHadItAndAddedToIt) {
         // A line the user adds after the installation stays.
         std::string batch = ReadFile(C(c.batchFile));
         WriteFile(C(c.batchFile), batch + "ECHO READY\r\n");
-        std::vector<std::string> record = {"SETUP86 RECORD 1", "ID ACME GAME",
+        std::vector<std::string> record = {"SETUP86 RECORD 1",    "ID ACME GAME",
                                            "TITLE ACME GAME 2.0", "TARGET C:\\GAME",
-                                           "ENTRY 1 C:\\GAME", "DIR C:\\GAME"};
+                                           "ENTRY 1 C:\\GAME",    "DIR C:\\GAME"};
         record.push_back(std::string("SYSTEM C:\\") + c.configFile);
         for (const std::string& line : AddedLines(text(c.configFile), ReadFile(C(c.configFile)))) {
             record.push_back("ADDED " + line);

@@ -19,11 +19,10 @@ void CopyBlock(const std::vector<unsigned char>& program, const char* start, con
     const std::string startMarker = std::string("\x08") + start;
     const auto found =
         std::search(program.begin(), program.end(), startMarker.begin(), startMarker.end());
-    if (found == program.end() ||
-        std::search(found + 1, program.end(), startMarker.begin(), startMarker.end()) !=
-            program.end()) {
-        throw std::runtime_error(std::string("the uninstaller's program holds not one \"") +
-                                 start + "\" marker");
+    if (found == program.end() || std::search(found + 1, program.end(), startMarker.begin(),
+                                              startMarker.end()) != program.end()) {
+        throw std::runtime_error(std::string("the uninstaller's program holds not one \"") + start +
+                                 "\" marker");
     }
     const size_t at = static_cast<size_t>(found - program.begin());
     const std::string endMarker = std::string("\x08") + end;
