@@ -1,7 +1,9 @@
 #!/bin/bash
 # Prints the figures of the real DOS build, in one run:
 # - the size of INSTALL.EXE, its code and initialised data, its data segment in memory, and the
-#   deepest path of its main stack; the size of SFX.EXE; the sizes against their budgets;
+#   deepest path of its main stack; the size of SFX.EXE; the size of UNINSTAL.EXE and the memory
+#   it takes (its image, data segment and stack, and the program segment prefix); the sizes
+#   against their budgets;
 # - the conventional memory a child program gets while the installer runs, against what was
 #   free before (so what the installer keeps);
 # - the time of a whole installation of two full 1.44 MB diskettes against a batch file that
@@ -16,7 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target install_exe dos_programs setup86 -j "$(nproc)" >/dev/null
+cmake --build build --target install_exe uninstal_exe dos_programs setup86 -j "$(nproc)" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 exec 3>&1 > >(tee "$work/figures.txt")
@@ -61,6 +63,15 @@ echo "INSTALL.EXE: $exe bytes: code $code, initialised data $data"
 echo "  data segment in memory: $top bytes (initialised $data, zeroed $bss with the hook stack, main stack $((top - $(symbol __bss_end))))"
 echo "  deepest main-stack path (GCC's frames over the call graph, bench/stack_usage.sh): $(head -1 build/dos/stack.txt | cut -c1-150)"
 echo "  deepest console-hook path (on its stack of $(( $(symbol HookStackTop) - $(symbol HookStack) )) bytes, with the end's path on top): $(cut -c1-150 build/dos/hook_stack.txt)"
+
+# The uninstaller: what DOS gives it is its image's code, its data segment up to the top of its
+# stack (the header's SP) and the 256 bytes of its program segment prefix; it gives the rest
+# back at its start.
+uninstaller=$(stat -c %s build/UNINSTAL.EXE)
+uninstallerCode=$(size -A build/uninstal/install.elf | awk '$1 == ".text" { print $2 }')
+uninstallerTop=$(od -An -tu2 -j16 -N2 build/UNINSTAL.EXE | tr -d ' ')
+uninstallerMemory=$(( 256 + (uninstallerCode + 15) / 16 * 16 + uninstallerTop ))
+echo "UNINSTAL.EXE: $uninstaller bytes, $uninstallerMemory bytes of memory (code $uninstallerCode, data segment $uninstallerTop with its stack)"
 
 # Memory: the probe run from the prompt, and as the archive of an installation.
 mkdir -p "$work/a" "$work/c" "$work/y"
@@ -184,7 +195,8 @@ awk -v bytes=$(( $(stat -c %s "$work/DATA1.DAT") + $(stat -c %s "$work/DATA2.DAT
 sfx=$(stat -c %s build/SFX.EXE)
 echo "against the budgets: INSTALL.EXE $exe of 49152 bytes ($((49152 - exe)) under)," \
      "$((before - during)) of 65536 kept while a child runs ($((65536 - before + during)) under)," \
-     "SFX.EXE $sfx of 12288 bytes ($((12288 - sfx)) under)"
+     "SFX.EXE $sfx of 12288 bytes ($((12288 - sfx)) under)," \
+     "UNINSTAL.EXE $uninstaller of 20480 bytes ($((20480 - uninstaller)) under) and $uninstallerMemory of 81920 of memory ($((81920 - uninstallerMemory)) under)"
 
 exec >&3 3>&-
 wait $tee_pid

@@ -1,9 +1,9 @@
 #!/bin/bash
 # Checks the include lines of src/: every include runs down the layers (platform interface <-
-# util <- toolkit <- core <- install, runner, sysfiles, archive <- app), the platform includes
-# nothing of the program but the shared low pieces, the host's text handling (hosttext) stands
-# apart for the simulated PC and the tool alone, no modules (a header and its source)
-# include each other in a circle, and no two files of src/ and tools/ share a name. Then the
+# util <- toolkit <- core <- install, runner, sysfiles, archive, uninstall <- app), the platform
+# includes nothing of the program but the shared low pieces, the host's text handling
+# (hosttext) stands apart for the simulated PC and the tool alone, no modules (a header and its
+# source) include each other in a circle, and no two files of src/ and tools/ share a name. Then the
 # folders of the authors' tool (tools/setup86): common <- product <- pack <- layout <- report <-
 # run <- dosbox <- scenario <- commands <- main.cpp, each of which may use all of src/ and the
 # DOS programs' shared headers (dos/), and whose modules include each other in no circle
@@ -21,7 +21,7 @@ layer() {
     util/*) echo 1 ;;
     toolkit/*) echo 2 ;;
     core/*) echo 3 ;;
-    install/* | runner/* | sysfiles/* | archive/*) echo 4 ;;
+    install/* | runner/* | sysfiles/* | archive/* | uninstall/*) echo 4 ;;
     app/*) echo 5 ;;
     *) echo unknown ;;
   esac

@@ -25,6 +25,9 @@ enum Moment : uint8_t {
     RewritingConfigSys = 1 << 4,    // CONFIG.SYS is copied into its new text
     RewritingAutoexecBat = 1 << 5,  // AUTOEXEC.BAT is copied into its new text
     Choosing = 1 << 6,              // a choice bar waits for its answer (a Yes/No question)
+    // The uninstaller checks its record or a file it would remove. It takes the lines out of a
+    // system file in the system-file updates' record, at the moments of their rewriting.
+    CheckingForRemoval = 1 << 7,
 };
 
 struct Tenant {
@@ -42,7 +45,7 @@ struct Tenant {
 constexpr Tenant Tenants[] = {
     {field::EditedFieldPlace, EditingField},
     {ChoiceWorkPlace, Choosing},
-    {CopiedFileProofPlace, ProvingCopiedFile},
+    {CopiedFileProofPlace, ProvingCopiedFile | CheckingForRemoval},
     {JoinWorkPlace, JoiningSplitFile},
     {ShellLineSearchPlace, FindingAutoexecBat},
     {SystemFileUpdatePlace, RewritingConfigSys | RewritingAutoexecBat},

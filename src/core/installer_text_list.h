@@ -11,12 +11,11 @@
 
 #include <cstdint>
 
-// The bytes, as characters to write into the English below and as values for the code.
-#define TEXT_VALUE_1 "\x01"
-#define TEXT_VALUE_2 "\x02"
+#include "util/filled_text.h"
+
+// The value bytes are filled_text.h's; the status line's byte, as a character to write into
+// the English below and as a value for the code.
 #define TEXT_BLINK_END "\x03"
-constexpr uint8_t TextFirstValue = TEXT_VALUE_1[0];
-constexpr uint8_t TextSecondValue = TEXT_VALUE_2[0];
 constexpr uint8_t TextBlinkEnd = TEXT_BLINK_END[0];
 // The end of the lines that the start-up prints through DOS on a PC the installer cannot run
 // on: the line's end and the "$" that ends a text for DOS.

@@ -7,22 +7,6 @@ constinit InstallerTexts Texts = EnglishTexts();
 [[gnu::used]] constinit const uint8_t* const NeedsProcessorLine = Texts.NeedsProcessor.chars;
 [[gnu::used]] constinit const uint8_t* const NeedsDosLine = Texts.NeedsDos.chars;
 
-Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, const Text* second) {
-    Text result;
-    const uint8_t length = counted[0] <= capacity ? counted[0] : capacity;
-    for (int i = 1; i <= length; ++i) {
-        const uint8_t ch = counted[i];
-        if (ch == TextFirstValue && first != nullptr) {
-            result.Append(*first);
-        } else if (ch == TextSecondValue && second != nullptr) {
-            result.Append(*second);
-        } else {
-            result.Append(ch);
-        }
-    }
-    return result;
-}
-
 namespace {
 
 // Where each text's field lies in the block, and the end marker's: a field holds up to the next.

@@ -43,10 +43,7 @@ enum class TextId : uint8_t {
     None  // no text: for a call that may show one
 };
 
-// A text with its values in: byte 1 is first, byte 2 second (none: left out). A status line
-// keeps the byte 3 that ends its blinking label, for ShowStatus.
-Text FilledText(const uint8_t* counted, uint8_t capacity, const Text* first, const Text* second);
-// The same for a text of the block; the forms below name its values.
+// FilledText (util/filled_text.h) for a text of the block; the forms below name its values.
 Text FilledText(TextId id, const Text* first, const Text* second);
 
 inline Text Filled(TextId id) {

@@ -8,10 +8,7 @@
 #include "util/number_text.h"
 #include "util/text.h"
 
-namespace {
-
-// The file's size and CRC-32 as the target holds them; false when it cannot be read.
-bool ReadBack(const Text& name, ProofWork& work, uint32_t& size, uint32_t& crc) {
+bool ReadFileCrc(const Text& name, ProofWork& work, uint32_t& size, uint32_t& crc) {
     uint16_t handle = 0;
     if (platform::DosOpen(DosPath(name).text, platform::OpenRead, &handle) != platform::DosOk) {
         return false;
@@ -29,8 +26,6 @@ bool ReadBack(const Text& name, ProofWork& work, uint32_t& size, uint32_t& crc) 
     return platform::DosClose(handle) == platform::DosOk && error == platform::DosOk;
 }
 
-}  // namespace
-
 bool ProvedOnTarget(const Text& name, const LayoutRecord* record, uint8_t fromDisk,
                     const char* area, ProofWork& work) {
     if (record == nullptr) {
@@ -38,7 +33,7 @@ bool ProvedOnTarget(const Text& name, const LayoutRecord* record, uint8_t fromDi
     }
     uint32_t size = 0;
     uint32_t crc = 0;
-    if (ReadBack(name, work, size, crc) && size == LayoutSize(*record) &&
+    if (ReadFileCrc(name, work, size, crc) && size == LayoutSize(*record) &&
         crc == LayoutCrc(*record)) {
         return true;
     }

@@ -12,6 +12,8 @@ struct ProofWork {
     uint8_t block[2048];
 };
 
+// The size and CRC-32 of the file name as the disk holds it; false when it cannot be read.
+bool ReadFileCrc(const Text& name, ProofWork& work, uint32_t& size, uint32_t& crc);
 // Reads the file name (in the current directory) back and compares it with what record says;
 // on a difference shows "Error - NAME is damaged (Disk N)", the disk being the record's or, for
 // a joined file, fromDisk, deletes the file (nothing damaged is left on the target) and answers

@@ -4,6 +4,7 @@
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
 #include "sysfiles/autoexec_update.h"
+#include "sysfiles/batch_command.h"
 #include "sysfiles/files_in_force.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
@@ -11,67 +12,6 @@
 #include "util/text.h"
 
 namespace {
-
-// COMMAND.COM reads no more of a batch line.
-constexpr int BatchLineLength = 127;
-
-
-// The command of a line as COMMAND.COM reads it: in capitals, after leading blanks and the @
-// that hides its echo.
-Text Command(const Text& line) {
-    Text command = line;
-    command.Truncate(BatchLineLength);
-    UpperText(command);
-    TrimLeft(command);
-    if (command.At(0) == '@') {
-        command.Put(0, Blank);
-        TrimLeft(command);
-    }
-    return command;
-}
-
-bool EndsWord(uint8_t ch) {
-    return ch == 0 || ch == Blank || ch == '=' || ch == ';' || ch == '/';
-}
-
-// True when the count characters at text are word.
-bool Is(const uint8_t* text, int count, const char* word) {
-    for (int i = 0; i < count; ++i) {
-        if (text[i] != static_cast<uint8_t>(word[i])) {
-            return false;
-        }
-    }
-    return word[count] == 0;
-}
-
-// The length of the command's first word: up to a blank or another character that ends a
-// command's name.
-int FirstWord(const Text& command) {
-    int end = 0;
-    while (!EndsWord(command.At(end))) {
-        ++end;
-    }
-    return end;
-}
-
-// Where the value of a PATH line starts in its command, or -1 when the line sets no PATH: the
-// PATH command ("PATH X", "PATH=X", "PATH;X") and "SET PATH=X".
-int PathValueStart(const Text& command) {
-    int at = FirstWord(command);
-    if (Is(command.chars, at, "SET")) {
-        while (command.At(at) == Blank) {
-            ++at;
-        }
-        return StartsWith(command, at, "PATH=") ? at + 5 : -1;
-    }
-    if (!Is(command.chars, at, "PATH")) {
-        return -1;
-    }
-    while (command.At(at) == Blank || command.At(at) == '=' || command.At(at) == ';') {
-        ++at;
-    }
-    return at;
-}
 
 // True when the characters of text from start to end are dir.
 bool IsDir(const Text& text, int start, int end, const Text& dir) {
@@ -103,14 +43,14 @@ bool Holds(const Text& command, int start, const Text& dir) {
 // A line that starts Windows, which does not come back before the user leaves it, a label or a
 // line that may jump (GOTO, IF ... GOTO): what runs on every start lies above the first of them.
 bool EndsStraightRun(const Text& command) {
-    const int end = FirstWord(command);
+    const int end = CommandWordLength(command);
     int name = end;
     while (name > 0 && command.At(name - 1) != '\\' && command.At(name - 1) != ':') {
         --name;
     }
     return command.At(0) == ':' || Contains(command, "GOTO") ||
-           Is(command.chars + name, end - name, "WIN") ||
-           Is(command.chars + name, end - name, "WIN.COM");
+           IsWord(command.chars + name, end - name, "WIN") ||
+           IsWord(command.chars + name, end - name, "WIN.COM");
 }
 
 void WriteAdditions(TextWriter& writer, AutoexecUpdate& work) {
@@ -136,7 +76,7 @@ bool KeptAsIs(const Text& line, const Text& command, AutoexecUpdate& work) {
     }
     const uint8_t matching = MatchingLines(Definition.AutoexecLines, ListAutoexecLines, line);
     work.held |= matching;
-    return matching != 0 || Is(command.chars, FirstWord(command), "REM");
+    return matching != 0 || IsWord(command.chars, CommandWordLength(command), "REM");
 }
 
 // Dir put on the PATH that the line sets, when it fits.
@@ -169,7 +109,7 @@ void ExtendPath(Text& line, bool continues, int start, const Text& command, Auto
 void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
     bool continues = false;
     Text line = ReadLineHead(previous, &continues);
-    const Text command = Command(line);
+    const Text command = BatchCommand(line);
     if (Definition.RemarkOldLines == FlagYes) {
         if (continues || !KeptAsIs(line, command, work)) {
             WriteText(writer, "REM ");

@@ -1,8 +1,7 @@
 #include "sysfiles/system_file.h"
 
 #include "platform/dos_files.h"
-#include "platform/dos_process.h"
-#include "platform/machine.h"
+#include "sysfiles/file_replace.h"
 #include "sysfiles/files_in_force.h"
 #include "sysfiles/offer_with_note.h"
 #include "toolkit/dialogs.h"
@@ -12,85 +11,14 @@
 
 namespace {
 
-// The update under way: what makes it once the question is answered, and for the exit handler
-// its temporary file.
+// The update under way: what makes it once the question is answered.
 struct SystemFileState {
-    DosPath temporary;
     const Text* target;  // the file's path
     bool (*rewrite)(SystemFileUpdate& update);
     void (*done)();
-    uint16_t handle;
-    bool open;     // the handle is still the writer's
-    bool present;  // the file has not taken the system file's place yet
 };
 
 constinit SystemFileState state = {};
-
-// At a fatal error (or any other end) before the temporary file has taken its place.
-void DeleteTemporaryFile() {
-    if (state.open) {
-        static_cast<void>(platform::DosClose(state.handle));
-    }
-    if (state.present) {
-        static_cast<void>(platform::DosDelete(state.temporary.text));
-    }
-    state.open = false;
-    state.present = false;
-}
-
-// The path with the extension of its last component (from its point on) replaced, as DOS takes
-// it.
-void WithExtension(const Text& path, const char* extension, DosPath& name) {
-    Text named = SubText(path, 0, ExtensionStart(path));
-    named.Append(extension);
-    name = named;
-}
-
-platform::DosError CreateTemporaryFile(const Text& path, TextWriter& writer) {
-    WithExtension(path, ".$$$", state.temporary);
-    const platform::DosError error = CreateTextWriter(writer, state.temporary.text);
-    if (error != platform::DosOk) {
-        return error;
-    }
-    state.handle = writer.handle;
-    state.open = true;
-    state.present = true;
-    // One handler for each update, of which a run has at most two.
-    platform::AddExitHandler(DeleteTemporaryFile);
-    return platform::DosOk;
-}
-
-// The previous file kept beside path with the extension OLD and the new text in its place. Any
-// failure is fatal and leaves the previous file as path. When the new text says nothing that
-// the previous file does not (changed is false), the previous file and its .OLD stay as they
-// are and the new text is dropped.
-void PutInPlace(const Text& path, bool existing, bool changed) {
-    const DosPath target(path);
-    DosPath old;
-    WithExtension(path, ".OLD", old);
-    if (existing) {
-        if (!changed) {
-            // Should the delete fail, the exit handler tries it once more.
-            CheckDos(platform::DosDelete(state.temporary.text));
-            state.present = false;
-            return;
-        }
-        // An earlier old file gives way, a read-only one too (DOS keeps the attribute through
-        // the rename, so the previous file may have made it so); there may be none.
-        static_cast<void>(platform::DosSetFileAttributes(old.text, platform::AttrArchive));
-        static_cast<void>(platform::DosDelete(old.text));
-        CheckDos(platform::DosRename(target.text, old.text));
-    }
-    const platform::DosError error = platform::DosRename(state.temporary.text, target.text);
-    if (error != platform::DosOk) {
-        if (existing) {
-            // The previous file goes back to its name.
-            static_cast<void>(platform::DosRename(old.text, target.text));
-        }
-        platform::FatalIoError(error);
-    }
-    state.present = false;
-}
 
 // The new text of the update under way: in a trial to the NUL device, else to the temporary
 // file, which then takes the file's place. True when the update is to be made, and in a trial
@@ -110,8 +38,8 @@ bool Rewrite(bool trial) {
     // the user's lines.
     platform::DosError error = platform::DosAccessDenied;
     if (existing || !FileExists(path)) {
-        error = trial ? CreateTextWriter(update.writer, "NUL")
-                      : CreateTemporaryFile(path, update.writer);
+        error =
+            trial ? CreateTextWriter(update.writer, "NUL") : CreateReplacement(path, update.writer);
         // Beside a file that is there, a temporary file that cannot be created is fatal.
         if (existing) {
             CheckDos(error);
@@ -126,9 +54,7 @@ bool Rewrite(bool trial) {
     }
     update.changed = false;
     const bool made = state.rewrite(update);
-    // Should the close fail, the exit handler's second close of the handle finds it gone.
-    CloseTextWriter(update.writer);
-    state.open = false;
+    CloseReplacement(update.writer);
     if (existing) {
         CloseTextFile(update.previous);
     }

@@ -1,8 +1,6 @@
-// What the CONFIG.SYS and AUTOEXEC.BAT updates share. The new text is written to a temporary
-// file beside the system file (its name with the extension $$$, the .OLD file's likewise); only
-// when that is complete and closed does the previous file become the .OLD one and the temporary
-// file take its place. A fatal error before then deletes the temporary file, so the system file
-// is always either the previous one or the whole new one.
+// What the CONFIG.SYS and AUTOEXEC.BAT updates share. The new text replaces the system file as
+// file_replace.h does it, so the system file is always either the previous one or the whole
+// new one.
 #pragma once
 
 #include "core/install_definition.h"

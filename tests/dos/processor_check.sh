@@ -1,9 +1,9 @@
 #!/bin/bash
 # The first instructions of our DOS programs: the build's check finds every instruction that an
 # 8086 cannot run before MachineChecked (and passes the real images), and in DOSBox a DOS older
-# than 3.0 gets one line and exit code 211 from INSTALL.EXE and SFX.EXE, in the product's
-# language from an INSTALL.EXE that build made. (DOSBox emulates no processor before the 386:
-# the processor branch is proved by the decoding check alone.)
+# than 3.0 gets one line and exit code 211 from INSTALL.EXE, SFX.EXE and UNINSTAL.EXE, in the
+# product's language from an INSTALL.EXE that build made. (DOSBox emulates no processor before
+# the 386: the processor branch is proved by the decoding check alone.)
 # Usage: processor_check.sh BUILD_DIR SOURCE_DIR
 set -u
 build="$1"; source_dir="$2"
@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 check_start() { "$source_dir/cmake/dos_build.sh" check_start "$1" "$2" 2>"$work/why"; }
 
-for image in dos/install.elf sfx/install.elf simchild/install.elf s86drv/install.elf; do
+for image in dos/install.elf sfx/install.elf uninstal/install.elf simchild/install.elf s86drv/install.elf; do
   check "$image starts with 8086 code" 'check_start "$build/$image" "$image"'
 done
 
@@ -43,7 +43,7 @@ check "an image without MachineChecked is refused" '! check_start "$work/n.elf" 
 
 if command -v dosbox >/dev/null; then
   mkdir -p "$work/c" "$work/de"
-  cp "$build/INSTALL.EXE" "$build/SFX.EXE" "$work/c/"
+  cp "$build/INSTALL.EXE" "$build/SFX.EXE" "$build/UNINSTAL.EXE" "$work/c/"
   # An installer built in German says it in German.
   printf '[product]\ntitle = "T"\ndirectory = '"'"'C:\\T'"'"'\n[[file]]\nname = "T.TXT"\n[texts]\nlanguage = "de"\n' \
     > "$work/de/t.toml"
@@ -66,6 +66,8 @@ INSTALDE.EXE > C:\\INSTALDE.TXT
 call CODE.BAT C:\\INSTALDE.RC
 SFX.EXE > C:\\SFX.TXT
 call CODE.BAT C:\\SFX.RC
+UNINSTAL.EXE > C:\\UNINSTAL.TXT
+call CODE.BAT C:\\UNINSTAL.RC
 ver set 3 0
 SFX.EXE /X > C:\\SFX3.TXT
 call CODE.BAT C:\\SFX3.RC
@@ -73,7 +75,7 @@ echo done> C:\\DONE
 exit
 CONF
   run_dosbox "$work/dosbox.conf" "$work/c/DONE"
-  for program in INSTALL SFX; do
+  for program in INSTALL SFX UNINSTAL; do
     check "$program.EXE under DOS 2.11 says what it needs" \
       '[ "$(cat "$work/c/$program.TXT" 2>/dev/null)" = "$(printf "This program needs DOS 3.0 or later.\r")" ]'
     check "$program.EXE under DOS 2.11 ends with 211" '[ "$(tr -d " \r" < "$work/c/$program.RC" 2>/dev/null)" = 211 ]'

@@ -13,6 +13,8 @@
 #include "toolkit/mouse.h"
 #include "toolkit/screen_rows.h"
 #include "toolkit/startup.h"
+#include "uninstall/uninstall_block.h"
+#include "uninstall/uninstall_texts.h"
 
 namespace {
 
@@ -35,4 +37,6 @@ void ResetModules() {
     DialogState = {};
     ProgramState = {};
     ScreenRowsState = {};
+    Uninstall = EmptyUninstallBlock();
+    UninstallerTexts = EnglishUninstallTexts();
 }

@@ -8,7 +8,9 @@
 // the old file or the whole new one, the .OLD file the old one byte for byte (on the second
 // installation, which has nothing to change in them, the system files stay as the first left
 // them and the .OLD files the user's own); and it says "Installation Complete" only when every
-// file is in place. The tables of operations, errors and outcomes are printed.
+// file is in place. The tables of operations, errors and outcomes are printed. Then the
+// uninstaller on the first installation's result, each of its operations failed in turn: each
+// system file is the installed one or the whole one it writes, and no temporary file is left.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -36,6 +38,8 @@
 #include "platform/sim/sim_pc.h"
 #include "program_state.h"
 #include "run/archive_program_kind.h"
+#include "run/uninstaller_program.h"
+#include "uninstaller_files.h"
 
 namespace fs = std::filesystem;
 
@@ -565,6 +569,141 @@ TEST(FaultSweep, EveryFileOperationFailedInTurnEndsAsTheFailureCallsFor) {
     }
     std::printf("\nThe second installation:\n");
     Sweep(again, &clean.c);
+}
+
+// The uninstaller on what the clean installation left, with the record that installation makes
+// and the program that setup86 build puts beside it.
+const std::vector<std::string> AppRecord = {
+    "SETUP86 RECORD 1",
+    "ID APP",
+    "TITLE APP 1.0",
+    "TARGET C:\\APP",
+    "ENTRY 1 C:\\APP",
+    "ENTRY 2 C:\\APP\\DATA",
+    "ENTRY 3 C:\\APP\\BIN",
+    "ENTRY 4 C:\\APP",
+    "DIR C:\\APP",
+    "DIR C:\\APP\\DATA",
+    "DIR C:\\APP\\BIN",
+    "SYSTEM C:\\CONFIG.SYS",
+    "FILES 20 30",
+    "BUFFERS - 20",
+    "ADDED DEVICE=C:\\APP\\DRV.SYS",
+    "SYSTEM C:\\AUTOEXEC.BAT",
+    "PATH C:\\APP",
+    "ADDED CALL C:\\APP\\START.BAT",
+};
+
+struct UninstallRun {
+    DriveFiles c;
+    sim::ProgramEnded::Kind kind = sim::ProgramEnded::Kind::Exit;
+    int code = -1;
+    bool hung = false;
+    std::vector<std::pair<std::string, std::string>> operations;
+};
+
+// One run on a fresh simulated PC: operation fault (from 1) fails with code, 0: none. The user
+// answers Yes to the removal, No to the restart and Enter to anything else.
+UninstallRun Uninstall(const DriveFiles& installed, int fault, uint16_t code) {
+    const fs::path c = fs::temp_directory_path() / ("setup86-sweep-u-" + std::to_string(getpid()));
+    fs::remove_all(c);
+    for (const auto& [name, bytes] : installed) {
+        if (IsFile(bytes)) {
+            WriteHost(c / name, bytes);
+        } else {
+            fs::create_directories(c / name);
+        }
+    }
+    std::vector<ProductFile> files = {{1, "README.TXT", installed.at("APP/README.TXT")},
+                                      {2, "DATA.BIN", installed.at("APP/DATA/DATA.BIN")},
+                                      {3, "TOOL.COM", installed.at("APP/BIN/TOOL.COM")},
+                                      {3, "HELP\\TOOL.HLP", installed.at("APP/BIN/HELP/TOOL.HLP")}};
+    const std::vector<unsigned char> program = UninstallerProgram("APP 1.0", "APP", files);
+    WriteHost(c / "APP" / "UNINSTAL.EXE", std::string(program.begin(), program.end()));
+    WriteHost(c / "APP" / "UNINSTAL.REC", UninstallRecord(AppRecord));
+    ResetModules();
+    UninstallRun run;
+    {
+        sim::SimPc pc;
+        pc.disks.MapDrive('C', c);
+        pc.disks.currentDrive = 3;
+        pc.programName = "C:\\APP\\UNINSTAL.EXE";
+        if (fault > 0) {
+            pc.disks.faults.push_back({"", "", fault, code});
+        }
+        pc.disks.onOperation = [&run](const std::string& operation, const std::string& path) {
+            run.operations.emplace_back(operation, path);
+        };
+        int calls = 0;
+        pc.person = [&](uint16_t) {
+            if (++calls > 1000) {
+                throw Hung{};
+            }
+            if (!pc.keyboard.Empty()) {
+                return;
+            }
+            std::string screen;
+            for (const std::string& line : pc.screen.Lines()) {
+                screen += line;
+            }
+            pc.keyboard.Type(screen.find("from your computer?") != std::string::npos     ? 0x1579
+                             : screen.find("Restart your computer") != std::string::npos ? KeyN
+                                                                                         : Enter);
+        };
+        try {
+            RunUninstallerProgram(program);
+        } catch (const sim::ProgramEnded& end) {
+            run.kind = end.kind;
+            run.code = end.code;
+        } catch (const Hung&) {
+            run.hung = true;
+        }
+    }
+    run.c = FilesBelow(c);
+    fs::remove_all(c);
+    return run;
+}
+
+TEST(FaultSweep, EveryFileOperationOfTheUninstallerFailedInTurnLeavesTheSystemFilesWhole) {
+    DriveFiles installed;
+    {
+        Installation installation;
+        installed = installation.Install(0, 0).c;
+    }
+    const UninstallRun clean = Uninstall(installed, 0, 0);
+    ASSERT_EQ(clean.code, 0);
+    EXPECT_EQ(clean.c.at("AUTOEXEC.BAT"), OldAutoexec);
+    // Only the directory that the batch file made, which no list knows, and the target that
+    // holds it stay.
+    DriveFiles left;
+    for (const auto& [name, bytes] : clean.c) {
+        if (name.rfind("APP", 0) == 0) {
+            left[name] = bytes;
+        }
+    }
+    EXPECT_EQ(left, (DriveFiles{{"APP", "<dir>"}, {"APP/LOGS", "<dir>"}}));
+    int runs = 0;
+    for (size_t n = 1; n <= clean.operations.size(); ++n) {
+        for (uint16_t code : SweptErrors) {
+            ++runs;
+            const UninstallRun run = Uninstall(installed, static_cast<int>(n), code);
+            const std::string place =
+                "operation " + std::to_string(n) + " (" + clean.operations[n - 1].first + " " +
+                clean.operations[n - 1].second + ") error " + std::to_string(code) + ": ";
+            EXPECT_FALSE(run.hung) << place << "hung";
+            EXPECT_NE(run.kind, sim::ProgramEnded::Kind::Restart) << place << "restarted";
+            for (const std::string name : {"CONFIG.SYS", "AUTOEXEC.BAT"}) {
+                const auto now = run.c.find(name);
+                EXPECT_TRUE(now != run.c.end() &&
+                            (now->second == installed.at(name) || now->second == clean.c.at(name)))
+                    << place << name << " is neither the old nor the new one";
+            }
+            for (const auto& [name, bytes] : run.c) {
+                EXPECT_EQ(name.find("$$$"), std::string::npos) << place << name << " is left";
+            }
+        }
+    }
+    std::printf("the uninstaller: %zu operations, %d runs\n", clean.operations.size(), runs);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "uninstall/uninstall_block.h"
+
+constinit UninstallBlock Uninstall = EmptyUninstallBlock();

@@ -1,0 +1,3 @@
+#include "uninstall/uninstall_texts.h"
+
+constinit UninstallTexts UninstallerTexts = EnglishUninstallTexts();
