@@ -20,7 +20,9 @@ Command AddShowCommand(CLI::App& setup86) {
                 // Only a product file gives the archives' texts, and only a program a layout.
                 const InstallerBlocks blocks = ReadDefinitionFile(*path);
                 std::cout << ShowProduct(blocks.definition,
-                                         blocks.diskettes ? &*blocks.diskettes : nullptr)
+                                         blocks.diskettes ? &*blocks.diskettes : nullptr,
+                                         {blocks.productId, blocks.uninstaller,
+                                          blocks.layout.UninstallEntry})
                           << TextsTable(blocks.texts, false, true) << ShowLayout(blocks.layout);
                 return 0;
             }};

@@ -55,6 +55,12 @@ struct Product {
     std::string label;  // the diskettes' volume label, before each one's number; empty: none
     std::vector<std::string> labels;  // or each diskette's own
     std::string name;  // the folder and image of a folder or CD-ROM build; empty: the default
+    // What tells the same product in another version (code page 437): [product] id, else the
+    // title without its version word, in capitals.
+    std::string productId;
+    FilePlace productIdPlace;
+    bool uninstaller = false;  // [uninstall], unless it says enabled = false
+    FilePlace uninstallPlace;
     FilePlace labelPlace;
     FilePlace directoryPlace;
     std::vector<MacroText> macroTexts;
