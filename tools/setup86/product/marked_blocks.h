@@ -41,3 +41,4 @@ size_t FindDefinitionBlock(const std::vector<unsigned char>& data, const std::st
 size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string& name);
 size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name);
 size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name);
+size_t FindUninstallBlock(const std::vector<unsigned char>& data, const std::string& name);
