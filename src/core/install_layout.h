@@ -39,7 +39,7 @@ struct InstallLayout {
     // the definition's SpaceNeeded stands (an author's own figure).
     uint8_t Needs[LayoutNeedCount][4];
     CountedString<30> ProductId;  // the product's id; meaningful only with UninstallEntry != 0
-    uint8_t UninstallEntry;       // the entry (1..50) that installs UNINSTAL.EXE; 0: no uninstaller, no record
+    uint8_t UninstallEntry;       // the entry (1..50) that installs UNINSTAL.EXE; 0: no record
     CountedString<8> EndMarker;
 };
 static_assert(sizeof(InstallLayout) == 804);

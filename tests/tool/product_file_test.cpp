@@ -437,14 +437,18 @@ TEST(ProductFile, TheIdIsTheTitlesWithoutItsVersionUnlessGivenAndUninstallIsOnWi
         {"title = \"Pinball 2000  \"\n[uninstall]\nenabled = true\n", "PINBALL", true},
         {"title = \" Pinball Deluxe\"\n", "PINBALL DELUXE", false},
         {"title = \"3.1\"\n", "3.1", false},
-        {"title = \"Über 2\"\n", "\x9A" "BER", false},  // DOS's capital of ü
+        {"title = \"Über 2\"\n",
+         "\x9A"
+         "BER",
+         false},  // DOS's capital of ü
         {"title = \"ACME PINBALL 2.0\"\nid = \"acme pinball\"\n", "acme pinball", false},
     };
     Folder folder;
     for (const auto& c : cases) {
-        const std::string text = "[[file]]\nname = \"PINBALL.EXE\"\n[product]\ndirectory = "
-                                 "'C:\\P'\n" +
-                                 c.product;
+        const std::string text =
+            "[[file]]\nname = \"PINBALL.EXE\"\n[product]\ndirectory = "
+            "'C:\\P'\n" +
+            c.product;
         const Product product = Checked(text, folder.path);
         EXPECT_EQ(All(product), "") << text;
         EXPECT_EQ(product.productId, c.id) << text;

@@ -49,8 +49,7 @@ TEST(ProductTexts, CheckRefusesEachTextThatCannotBeShown) {
          "p.toml:5:14: place_disk: {file} is none of its values: it takes {disk}, {drive}"},
         {"open_door = \"Tür {drive}\"",
          "p.toml:5:13: open_door: {drive} is none of its values: it takes none"},
-        {"open_door = \"Tür }\"",
-         "p.toml:5:13: open_door: a } without its {: braces hold a value"},
+        {"open_door = \"Tür }\"", "p.toml:5:13: open_door: a } without its {: braces hold a value"},
         {"open_door = \"Tür\\tzu\"",
          "p.toml:5:17: open_door \"Tür\\tzu\" holds control characters that TOML escapes made "
          "of its backslashes: in double quotes write \\\\ for each backslash, or single quotes: "

@@ -89,9 +89,9 @@ TEST(Uninstaller, EachEntryLeavesTheFilesItInstallsAsTheInstallerLeavesThem) {
         std::string content;
         std::string name;
     } expected[] = {
-        {1, "pinball", "PINBALL.EXE"},          // in capitals, as DOS names it
-        {3, "first second", "TABLES.DAT"},      // the joined file, not the descriptor
-        {4, "Have fun.\r\n", "README.TXT"},     // what the archive unpacks, not the archive
+        {1, "pinball", "PINBALL.EXE"},         // in capitals, as DOS names it
+        {3, "first second", "TABLES.DAT"},     // the joined file, not the descriptor
+        {4, "Have fun.\r\n", "README.TXT"},    // what the archive unpacks, not the archive
         {4, "level one", "DATA\\LEVEL1.DAT"},  // below the entry's directory
     };
     ASSERT_EQ(files.size(), std::size(expected));
@@ -135,9 +135,9 @@ TEST(Uninstaller, BuildFillsItsBlockAndAppendsTheListAndItsEntryAndMarksTheLayou
     std::memcpy(&block, made.data() + 100, sizeof block);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.Title.chars), block.Title.Length()),
               "ACME PINBALL 2.0");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.ProductId.chars),
-                          block.ProductId.Length()),
-              "ACME PINBALL");
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(block.ProductId.chars), block.ProductId.Length()),
+        "ACME PINBALL");
     const uint8_t colours[] = {0x17, 0x70, 0x30, 0x4F, 0x1E};
     EXPECT_EQ(std::memcmp(block.Colours, colours, sizeof colours), 0);
     EXPECT_EQ(std::memcmp(made.data() + 100 + sizeof block, built.data() + 100 + sizeof block, 40),

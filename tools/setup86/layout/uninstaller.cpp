@@ -88,7 +88,8 @@ std::vector<unsigned char> MakeUninstaller(const Product& product,
                                            std::vector<unsigned char> program) {
     const size_t at = FindUninstallBlock(program, UninstallerName);
     if (at == std::string::npos) {
-        throw std::runtime_error(std::string(UninstallerName) + " has no uninstaller's block to fill");
+        throw std::runtime_error(std::string(UninstallerName) +
+                                 " has no uninstaller's block to fill");
     }
     UninstallBlock block;
     std::memcpy(&block, program.data() + at, sizeof block);

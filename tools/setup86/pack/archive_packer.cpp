@@ -351,10 +351,11 @@ struct PackingWays {
 };
 
 // Where one way clearly wins the other is not tried (measured on the bench corpora and the
-// host's files), as seen from the files that pack: a single file packs smaller alone, as raw LZMA has no chunks; when most files
-// are smaller than the window, each gains from the ones before it and solid wins by 3 to 20 %,
-// with a flush at every file's end, which hash chains take best. Larger files are packed both
-// ways, the stream by the binary tree, for which their few flushes cost nothing.
+// host's files), as seen from the files that pack: a single file packs smaller alone, as raw LZMA
+// has no chunks; when most files are smaller than the window, each gains from the ones before it
+// and solid wins by 3 to 20 %, with a flush at every file's end, which hash chains take best.
+// Larger files are packed both ways, the stream by the binary tree, for which their few flushes
+// cost nothing.
 PackingWays WaysToPack(const std::vector<const std::vector<unsigned char>*>& members) {
     const size_t files = members.size();
     size_t small = 0;

@@ -36,7 +36,8 @@ bool ReadOldLayout(const std::vector<unsigned char>& data, InstallLayout& layout
     if (old == std::string::npos) {
         return false;
     }
-    for (const size_t oldEnd : {offsetof(InstallLayout, Needs), offsetof(InstallLayout, ProductId)}) {
+    for (const size_t oldEnd :
+         {offsetof(InstallLayout, Needs), offsetof(InstallLayout, ProductId)}) {
         if (bytes.compare(old + oldEnd, end.size(), end) != 0) {
             continue;
         }

@@ -26,10 +26,10 @@ inline constexpr char UninstallListSignature[] = "UNILIST1";
 // Every marker, for the texts of a product, none of which may hold one: a program would then
 // hold a marker twice, and no block of it could be found.
 inline constexpr const char* AllMarkers[] = {
-    DefinitionMarkers.start,     DefinitionMarkers.end,     LayoutMarkers.start,
-    LayoutMarkers.end,           InstallerTextsMarkers.start, InstallerTextsMarkers.end,
-    ArchiveTextsMarkers.start,   ArchiveTextsMarkers.end,   UninstallMarkers.start,
-    UninstallMarkers.end,        UninstallTextsMarkers.start, UninstallTextsMarkers.end,
+    DefinitionMarkers.start,   DefinitionMarkers.end,       LayoutMarkers.start,
+    LayoutMarkers.end,         InstallerTextsMarkers.start, InstallerTextsMarkers.end,
+    ArchiveTextsMarkers.start, ArchiveTextsMarkers.end,     UninstallMarkers.start,
+    UninstallMarkers.end,      UninstallTextsMarkers.start, UninstallTextsMarkers.end,
     UninstallListSignature};
 
 // The offset of the definition block in data (a program or a raw block); throws when there is

@@ -50,7 +50,7 @@ struct Product {
     std::vector<ProductEntry> files;
     std::optional<int64_t> spaceNeeded;  // given by the file; computed by the layout otherwise
     FilePlace spaceNeededPlace;
-    int64_t clusterBytes = 8192;         // the target disk's cluster, for that computation
+    int64_t clusterBytes = 8192;  // the target disk's cluster, for that computation
     const DisketteFormat* format = nullptr;
     std::string label;  // the diskettes' volume label, before each one's number; empty: none
     std::vector<std::string> labels;  // or each diskette's own

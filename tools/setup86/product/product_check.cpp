@@ -188,7 +188,8 @@ void CheckInstalledFiles(Product& product) {
             const std::string target = sub.empty() ? path : sub + "\\" + path;
             if (UninstallerFile(product, target)) {
                 Fail(product, entry.sourcePlace,
-                     UninstallerFileProblem("the archive of entry " + std::to_string(i + 1), target));
+                     UninstallerFileProblem("the archive of entry " + std::to_string(i + 1),
+                                            target));
             }
             const auto [first, fresh] = installer.emplace(target, i);
             if (!fresh) {

@@ -29,8 +29,8 @@ std::string DefaultProductId(const std::string& title) {
     if (blank != std::string::npos) {
         const std::string word = id.substr(blank + 1);
         const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
-        if (digit(word[0]) || ((word[0] == 'V' || word[0] == 'v') && word.size() > 1 &&
-                               digit(word[1]))) {
+        if (digit(word[0]) ||
+            ((word[0] == 'V' || word[0] == 'v') && word.size() > 1 && digit(word[1]))) {
             id.erase(blank);
         }
     }
@@ -47,8 +47,8 @@ void ReadProductTable(ProductReader& reader, Product& product, const toml::table
     }
     InstallDefinition& d = product.definition;
     reader.OnlyKeys(*table, "[product]",
-                    {"title", "id", "directory", "decompressor", "space_needed",
-                     "cluster_size", "contact", "footer"});
+                    {"title", "id", "directory", "decompressor", "space_needed", "cluster_size",
+                     "contact", "footer"});
     reader.Field(*table, "title", "[product]", d.ProductTitle, false, true);
     product.productId = DefaultProductId(
         std::string(reinterpret_cast<const char*>(d.ProductTitle.chars), d.ProductTitle.Length()));

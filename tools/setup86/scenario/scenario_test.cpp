@@ -351,7 +351,7 @@ class ScenarioRun {
     // A run of command, which writes its log and screens into work: its differences from
     // expected (or what updating expected with it missed).
     std::string RunOnce(const std::vector<std::string>& command, const fs::path& work,
-                    const fs::path& expected) {
+                        const fs::path& expected) {
         const std::string exit = std::to_string(Spawn(command, signals_, work_ / "stderr")) + "\n";
         if (signals_.Arrived(0)) {
             return "";
