@@ -38,9 +38,11 @@ struct InstallLayout {
     // of 512 << i bytes and a cluster for each directory an archive makes; little-endian, 0 when
     // the definition's SpaceNeeded stands (an author's own figure).
     uint8_t Needs[LayoutNeedCount][4];
+    CountedString<30> ProductId;  // the product's id; meaningful only with UninstallEntry != 0
+    uint8_t UninstallEntry;       // the entry (1..50) that installs UNINSTAL.EXE; 0: no record
     CountedString<8> EndMarker;
 };
-static_assert(sizeof(InstallLayout) == 772);
+static_assert(sizeof(InstallLayout) == 804);
 
 extern InstallLayout Layout;
 

@@ -128,6 +128,15 @@ check "show reads the layout block of a program from before the needs, as needin
   '"$setup86" show "$work/old.exe" > "$work/old.toml" &&
    [ "$(grep -c "^#   entry" "$work/old.toml")" = 7 ] && ! grep -q "an archive of ours" "$work/old.toml" &&
    grep -qx "# needed on the target: space_needed, on clusters of any size" "$work/old.toml"'
+# A program from before the uninstaller: its end marker straight behind the needs (763 bytes
+# after the start marker's), and what follows it not read as the uninstaller's entry.
+cp "$work/out/disk1/INSTALL.EXE" "$work/old.exe"
+printf '\010INSTLAY2' | dd of="$work/old.exe" bs=1 seek=$((start + 763)) conv=notrunc 2>/dev/null
+printf '\001' | dd of="$work/old.exe" bs=1 seek=$((start + 794)) conv=notrunc 2>/dev/null
+check "show reads the layout block of a program from before the uninstaller, as having none" \
+  '"$setup86" show "$work/old.exe" > "$work/old.toml" &&
+   [ "$(grep -c "^#   entry" "$work/old.toml")" = 7 ] && grep -q "an archive of ours" "$work/old.toml" &&
+   ! grep -q "UNINSTAL\|^\[uninstall\]\|^id = " "$work/old.toml"'
 check "a raw definition has no layout block to show" \
   '"$setup86" show "$work/shown.toml" | grep -qv "layout block"'
 { printf '[product]\ntitle = "P"\ndirectory = '"'C:\\P'"'\n[diskettes]\nformat = "720K"\n'

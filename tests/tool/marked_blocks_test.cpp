@@ -14,6 +14,7 @@
 #include "core/installer_texts.h"
 #include "product/marked_blocks.h"
 #include "product/product_texts.h"
+#include "product/uninstall_block_stand_in.h"
 
 namespace {
 
@@ -84,7 +85,12 @@ TEST(MarkedBlocks, EachBlockIsFoundBetweenItsMarkersOrWhatIsWrongIsTold) {
     const Finder definition = FindDefinitionBlock;
     const Finder layout = FindLayoutBlock;
     const Finder texts = FindInstallerTexts;
+    const Finder uninstaller = FindUninstallBlock;
     const std::string aLayout = Bytes(EmptyLayout());
+    UninstallBlock emptyUninstaller{};
+    emptyUninstaller.StartMarker = CountedString<8>("INSTUNI1");
+    emptyUninstaller.EndMarker = CountedString<8>("INSTUNI2");
+    const std::string anUninstaller = Bytes(emptyUninstaller);
     const std::string someTexts = Bytes(EnglishTexts());
     const size_t firstCount = sizeof(CountedString<8>);
     const struct {
@@ -114,6 +120,10 @@ TEST(MarkedBlocks, EachBlockIsFoundBetweenItsMarkersOrWhatIsWrongIsTold) {
          With(someTexts, firstCount, static_cast<char>(0xFF)), 0,
          std::string("P.EXE holds a damaged texts block: ") + TextFields()[0].name +
              " is longer than its field"},
+        {"the uninstaller's block behind its code", uninstaller, "MZ" + anUninstaller, 2, ""},
+        {"an uninstaller's block cut short", uninstaller, anUninstaller.substr(0, 80), 0,
+         "P.EXE holds a damaged uninstaller's block: \"INSTUNI2\" is not 76 bytes after "
+         "\"INSTUNI1\""},
     };
     for (const auto& c : cases) {
         const std::vector<unsigned char> data(c.data.begin(), c.data.end());

@@ -44,6 +44,11 @@ struct Folder {
         std::ofstream(path / "CONF.P01") << "FILES=30\r\n";
         std::ofstream(path / "WRONG.SI") << "Brisgow Software\r\nX.DAT\r\n0\r\n1\r\nCONF.P01\r\n";
         std::ofstream(path / "LOST.SI") << header << "X.DAT\r\n0\r\n1\r\nGONE.P01\r\n";
+        // The uninstaller's own names, installed by a split file and an archive's folder.
+        std::ofstream(path / "REC.SI") << header << "UNINSTAL.REC\r\n0\r\n1\r\nCONF.P01\r\n";
+        fs::create_directories(path / "recgame" / "DATA");
+        std::ofstream(path / "recgame" / "UNINSTAL.REC") << "r";
+        std::ofstream(path / "recgame" / "DATA" / "UNINSTAL.EXE") << "x";
     }
     ~Folder() { fs::remove_all(path); }
     fs::path path;
@@ -170,9 +175,37 @@ TEST(ProductFile, ReportsEachProblemAtItsLineAndColumn) {
         {"[diskettes]\nlabel = \"DISK\\u0001\"\n", "p.toml:5:14: label \"DISK\\u0001\" holds"},
         // The markers of the program's blocks, in any text and any name.
         {"[product]\ntitle = \"INSTBOS1\"\ndirectory = 'C:\\P'\n",
-         "p.toml:2:9: title holds INSTBOS1, a marker of the blocks in INSTALL.EXE and the "
-         "archives, which a program holds once: write it otherwise (INSTBOS-1 in a text, "
-         "another name for a file)"},
+         "p.toml:2:9: title holds INSTBOS1, a marker of the blocks in INSTALL.EXE, UNINSTAL.EXE "
+         "and the archives, which a program holds once: write it otherwise (INSTBOS-1 in a "
+         "text, another name for a file)"},
+        {"[[file]]\nname = \"INSTUNI1.DAT\"\nsource = \"PINBALL.EXE\"\n",
+         "p.toml:5:8: name holds INSTUNI1, a marker"},
+        {"footer = \"unitext2\"\n", "p.toml:4:10: footer holds UNITEXT2"},
+        {"[product]\ntitle = \"P\"\nid = \"P UNILIST1\"\ndirectory = 'C:\\P'\n",
+         "p.toml:3:6: id holds UNILIST1"},
+        // The id, and the uninstaller's room in the table and in the target directory.
+        {"[product]\ntitle = \"P\"\nid = \" \"\ndirectory = 'C:\\P'\n",
+         "p.toml:3:6: id is empty: it tells this product's installations from others'"},
+        {"[product]\ntitle = \"P\"\nid = \"P\tQ\"\ndirectory = 'C:\\P'\n",
+         "p.toml:3:8: id holds a TAB"},
+        {"[product]\ntitle = \"P\"\nid = \"ACME PINBALL THE ULTIMATE EDITION\"\n"
+         "directory = 'C:\\P'\n",
+         "p.toml:3:6: id is 33 characters long; the most is 30"},
+        {"[product]\ntitle = \"\"\ndirectory = 'C:\\P'\n[[file]]\nname = \"PINBALL.EXE\"\n"
+         "[uninstall]\n",
+         "p.toml:1:1: [uninstall] needs an id, and the title gives none: give [product] id"},
+        {"[uninstall]\nenabled = 1\n", "p.toml:5:11: enabled is true or false"},
+        {Entries(50) + "[uninstall]\n",
+         "p.toml:154:1: [uninstall] takes the last of the installer's 50 entries for "
+         "UNINSTAL.EXE: the product may have 49 [[file]] entries, not 50"},
+        {"[[file]]\nname = \"UNINSTAL.EXE\"\nsource = \"PINBALL.EXE\"\n[uninstall]\n",
+         "p.toml:5:8: entry 1 installs UNINSTAL.EXE into the target directory, where the "
+         "uninstaller keeps its own UNINSTAL.EXE: give it another name or a subdirectory"},
+        {"[[file]]\nname = \"UNINST.SI\"\nsource = \"REC.SI\"\n[uninstall]\n",
+         "p.toml:5:8: entry 1 installs UNINSTAL.REC into the target directory"},
+        {"[[file]]\nname = \"G.EXE\"\nsource = \"recgame\"\nkind = \"archive\"\n"
+         "[uninstall]\nenabled = true\n",
+         "p.toml:6:10: the archive of entry 1 installs UNINSTAL.REC into the target directory"},
         {"[[file]]\nname = \"INSTLAY2.DAT\"\nsource = \"PINBALL.EXE\"\n",
          "p.toml:5:8: name holds INSTLAY2, a marker"},
         {"contact = [\"Ask for instbos2\"]\n", "p.toml:4:12: line 1 of contact holds INSTBOS2"},
@@ -390,6 +423,37 @@ TEST(ProductFile, AGoodFileHasNoDiagnosticsAndAByteOrderMarkIsAccepted) {
     EXPECT_EQ(d.ContactLines.Line(1).Length(), 0);
     EXPECT_EQ(d.FooterLine.Length(), 0);
     EXPECT_EQ(d.DecompressorName.Length(), 0);
+}
+
+TEST(ProductFile, TheIdIsTheTitlesWithoutItsVersionUnlessGivenAndUninstallIsOnWithItsTable) {
+    const struct {
+        std::string product;  // the [product] table's keys, then any table
+        std::string id;       // code page 437
+        bool uninstaller;
+    } cases[] = {
+        {"title = \"ACME PINBALL 2.0\"\n", "ACME PINBALL", false},
+        {"title = \"Acme Pinball v2\"\n[uninstall]\n", "ACME PINBALL", true},
+        {"title = \"Acme Pinball V\"\n[uninstall]\nenabled = false\n", "ACME PINBALL V", false},
+        {"title = \"Pinball 2000  \"\n[uninstall]\nenabled = true\n", "PINBALL", true},
+        {"title = \" Pinball Deluxe\"\n", "PINBALL DELUXE", false},
+        {"title = \"3.1\"\n", "3.1", false},
+        {"title = \"Über 2\"\n",
+         "\x9A"
+         "BER",
+         false},  // DOS's capital of ü
+        {"title = \"ACME PINBALL 2.0\"\nid = \"acme pinball\"\n", "acme pinball", false},
+    };
+    Folder folder;
+    for (const auto& c : cases) {
+        const std::string text =
+            "[[file]]\nname = \"PINBALL.EXE\"\n[product]\ndirectory = "
+            "'C:\\P'\n" +
+            c.product;
+        const Product product = Checked(text, folder.path);
+        EXPECT_EQ(All(product), "") << text;
+        EXPECT_EQ(product.productId, c.id) << text;
+        EXPECT_EQ(product.uninstaller, c.uninstaller) << text;
+    }
 }
 
 TEST(ProductFile, ALowerCaseDriveLetterIsStoredInCapitals) {

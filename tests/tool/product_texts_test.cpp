@@ -49,16 +49,15 @@ TEST(ProductTexts, CheckRefusesEachTextThatCannotBeShown) {
          "p.toml:5:14: place_disk: {file} is none of its values: it takes {disk}, {drive}"},
         {"open_door = \"Tür {drive}\"",
          "p.toml:5:13: open_door: {drive} is none of its values: it takes none"},
-        {"open_door = \"Tür }\"",
-         "p.toml:5:13: open_door: a } without its {: braces hold a value"},
+        {"open_door = \"Tür }\"", "p.toml:5:13: open_door: a } without its {: braces hold a value"},
         {"open_door = \"Tür\\tzu\"",
          "p.toml:5:17: open_door \"Tür\\tzu\" holds control characters that TOML escapes made "
          "of its backslashes: in double quotes write \\\\ for each backslash, or single quotes: "
          "'Tür\\tzu'"},
         {"open_door = \"Tür INSTTXT1 zu\"",
-         "p.toml:5:13: open_door holds INSTTXT1, a marker of the blocks in INSTALL.EXE and the "
-         "archives, which a program holds once: write it otherwise (INSTTXT-1 in a text, "
-         "another name for a file)"},
+         "p.toml:5:13: open_door holds INSTTXT1, a marker of the blocks in INSTALL.EXE, "
+         "UNINSTAL.EXE and the archives, which a program holds once: write it otherwise "
+         "(INSTTXT-1 in a text, another name for a file)"},
         {"open_door = \"Öffnen Sie die Tür €\"",
          "p.toml:5:33: open_door: \"€\" (U+20AC) is not in code page 437"},
         {"loading = \"Lade {file} von {drive}\"",

@@ -137,3 +137,31 @@ TEST(RoundTrip, ShowWritesTheDiskettesTableBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A built program's table ends in the entry that installs UNINSTAL.EXE: show writes
+// [uninstall] for it instead, and the id, so that the product file builds the same table again.
+TEST(RoundTrip, ShowWritesTheUninstallerAsTheProductFileGaveIt) {
+    const std::string given =
+        "[product]\ntitle = \"ACME PINBALL 2.0\"\nid = \"PINBALL\"\ndirectory = 'C:\\P'\n"
+        "[[file]]\nname = \"A.TXT\"\n[uninstall]\n";
+    Product product = ParseProduct(given, "p.toml");
+    ASSERT_FALSE(HasErrors(product));
+    product.files.push_back({});
+    product.files.back().name = "UNINSTAL.EXE";
+    const InstallDefinition built = ProductDefinition(product);
+    const std::string shown = ShowProduct(built, nullptr, {"PINBALL", true, 2});
+    EXPECT_EQ(shown.find("UNINSTAL.EXE"), std::string::npos) << shown;
+    const Product again = ParseProduct(shown, "shown.toml");
+    EXPECT_FALSE(HasErrors(again)) << shown;
+    EXPECT_EQ(again.files.size(), 1u) << shown;
+    EXPECT_EQ(again.productId, "PINBALL") << shown;
+    EXPECT_TRUE(again.uninstaller) << shown;
+    // A program without the uninstaller has no id to show, and no [uninstall].
+    const std::string without = ShowProduct(built);
+    EXPECT_EQ(without.find("\nid = "), std::string::npos);
+    EXPECT_EQ(without.find("[uninstall]"), std::string::npos);
+}
+
+}  // namespace

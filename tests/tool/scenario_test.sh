@@ -38,6 +38,16 @@ cp -a answers_no new
 rm -r new/expected
 check "nothing expected yet" 1 "FAIL new: nothing expected yet (expected/exit)" new
 grep -q "^diff" out && fail "nothing expected yet: diff's own complaints are shown"
+# A second run (then/): its own differences, named so, and what it needs.
+cp -a "$scenarios/then_other_program" second
+check "then as it is" 0 "PASS second" second
+echo 0 > second/then/expected/exit
+echo "f TOOLS/EXTRA.TXT 1 0" >> second/then/expected/files
+check "then changed" 1 "FAIL second: then: exit(3 not 0) files" second
+check "then updated" 0 "UPDATED second" --update second
+diff -r "$scenarios/then_other_program" second > /dev/null || fail "then updated: not the expected results"
+rm second/then/program
+check "then without its program" 1 "FAIL second: then: give then/program (its DOS path) and then/keys" second
 check "update in DOSBox" 202 "--update excludes --dosbox" --update --dosbox answers_no
 
 [ $failed -eq 0 ] && echo "all passed"

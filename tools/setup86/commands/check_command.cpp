@@ -7,6 +7,7 @@
 #include "commands/commands.h"
 #include "common/dos_programs.h"
 #include "common/exit_codes.h"
+#include "hosttext/cp437.h"
 #include "layout/checked_product.h"
 
 namespace {
@@ -24,6 +25,11 @@ int CheckProductFile(const std::string& path) {
     std::cout << path << ": " << CountOf(product.files.size(), "entry", "entries") << " on "
               << MediaOf(*product.format, layout.diskettes.size()) << ", " << layout.spaceNeeded
               << " bytes needed on the target\n";
+    if (product.uninstaller) {
+        std::cout << "  with the uninstaller: entry " << product.files.size()
+                  << " installs UNINSTAL.EXE, for the product of id \""
+                  << hosttext::Cp437ToUtf8(product.productId) << "\"\n";
+    }
     return 0;
 }
 

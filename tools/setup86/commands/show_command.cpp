@@ -16,12 +16,14 @@ Command AddShowCommand(CLI::App& setup86) {
         "show", "prints the definition in a program (or raw block) as a product file");
     AddInputFile(*show, "PROGRAM", *path, "an INSTALL.EXE, or a raw definition block");
     DescribedIn(*show, "authoring.md");
-    return {show, [path] {
-                // Only a product file gives the archives' texts, and only a program a layout.
-                const InstallerBlocks blocks = ReadDefinitionFile(*path);
-                std::cout << ShowProduct(blocks.definition,
-                                         blocks.diskettes ? &*blocks.diskettes : nullptr)
-                          << TextsTable(blocks.texts, false, true) << ShowLayout(blocks.layout);
-                return 0;
-            }};
+    return {
+        show, [path] {
+            // Only a product file gives the archives' texts, and only a program a layout.
+            const InstallerBlocks blocks = ReadDefinitionFile(*path);
+            std::cout << ShowProduct(
+                             blocks.definition, blocks.diskettes ? &*blocks.diskettes : nullptr,
+                             {blocks.productId, blocks.uninstaller, blocks.layout.UninstallEntry})
+                      << TextsTable(blocks.texts, false, true) << ShowLayout(blocks.layout);
+            return 0;
+        }};
 }

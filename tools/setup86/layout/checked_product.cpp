@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <iostream>
+#include <stdexcept>
 
+#include "common/dos_programs.h"
+#include "common/file_bytes.h"
 #include "layout/diskette_layout.h"
 #include "layout/layout_block.h"
+#include "layout/uninstaller.h"
 #include "product/product_check.h"
+
+namespace fs = std::filesystem;
 
 std::string CountOf(size_t count, const char* one, const char* more) {
     return std::to_string(count) + " " + (count == 1 ? one : more);
@@ -30,6 +36,14 @@ bool ReadCheckedProduct(const std::string& path, int64_t programBytes,
     TestArchiveSources(product);
     CheckProduct(product);
     if (!HasErrors(product)) {
+        if (product.uninstaller) {
+            const fs::path uninstaller = DosProgramPath(UninstallerName);
+            if (!fs::exists(uninstaller)) {
+                throw std::runtime_error(std::string(UninstallerName) +
+                                         " is not built beside setup86");
+            }
+            AddUninstallerEntry(product, ReadBinaryFile(uninstaller.string()), archives.Folder());
+        }
         layout = LayOutDiskettes(product, programBytes);
         // The installer learns from the layout block where each file lies and what it holds.
         if (LayoutRecordsNeeded(layout) > LayoutRecordCount) {

@@ -9,7 +9,8 @@
 #include "pack/folder_archives.h"
 
 // Reads, checks and lays out a product file for a program of programBytes, its archive folders
-// packed into archives, reporting to standard error; false when it has errors.
+// packed into archives and with [uninstall] the uninstaller made there as its last entry,
+// reporting to standard error; false when it has errors.
 bool ReadCheckedProduct(const std::string& path, int64_t programBytes,
                         const PackedArchives& archives, Product& product, DisketteLayout& layout);
 // "1 diskette", "2 diskettes".

@@ -111,6 +111,10 @@ std::string ShowLayout(const InstallLayout& layout) {
         text += line;
         text += (record.entry & LaidOurArchive) != 0 ? "  an archive of ours\n" : "\n";
     }
+    if (layout.UninstallEntry != 0) {
+        text += "# entry " + std::to_string(layout.UninstallEntry) +
+                " installs UNINSTAL.EXE: the installer writes the record UNINSTAL.REC beside it\n";
+    }
     std::string needs;
     for (int i = 0; i < LayoutNeedCount; ++i) {
         uint32_t need = 0;

@@ -14,6 +14,7 @@
 #include "layout/checked_product.h"
 #include "layout/layout_block.h"
 #include "layout/media_images.h"
+#include "layout/uninstaller.h"
 #include "pack/archive_packer.h"
 #include "product/definition_file.h"
 
@@ -60,6 +61,7 @@ int BuildProduct(const std::string& productPath, const std::string& outDir) {
     // INSTALL.EXE itself is in no record, so its bytes may be taken before they are final.
     blocks.layout =
         MakeLayoutBlock(layout, [&](const LaidFile& file) { return Content(file, program); });
+    MarkUninstaller(product, blocks.layout);
     PutInstallerBlocks(program, ProgramName, blocks);
     const fs::path out = outDir;
     const Medium medium = product.format->medium;

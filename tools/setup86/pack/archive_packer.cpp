@@ -77,8 +77,7 @@ struct Archive {
     std::vector<std::vector<unsigned char>> packed;
 };
 
-Archive ReadArchive(const std::string& path) {
-    const std::vector<unsigned char> bytes = ReadBinaryFile(path);
+Archive ReadArchive(const std::vector<unsigned char>& bytes, const std::string& path) {
     size_t at = bytes.size() >= 6 ? archive::PayloadOffset(bytes.data()) : 0;
     Archive result{};
     // Every size is held against the file before anything is made of it.
@@ -181,8 +180,13 @@ bool TestFile(archive::Decoder& decoder, const archive::ArchiveHeader& header,
 
 }  // namespace
 
+std::vector<archive::FileHeader> ArchiveFiles(const std::vector<unsigned char>& bytes,
+                                              const std::string& name) {
+    return ReadArchive(bytes, name).files;
+}
+
 int ListArchive(const std::string& path, bool test) {
-    const Archive found = ReadArchive(path);
+    const Archive found = ReadArchive(ReadBinaryFile(path), path);
     auto decoder = std::make_unique<archive::Decoder>();
     int damaged = 0;
     uint64_t total = 0;
@@ -216,7 +220,7 @@ int ListArchive(const std::string& path, bool test) {
 
 std::string ArchiveDamage(const std::string& path) {
     try {
-        const Archive found = ReadArchive(path);
+        const Archive found = ReadArchive(ReadBinaryFile(path), path);
         auto decoder = std::make_unique<archive::Decoder>();
         for (size_t i = 0; i < found.files.size(); ++i) {
             if (!TestFile(*decoder, found.header, found.files[i], found.packed[i])) {
@@ -347,10 +351,11 @@ struct PackingWays {
 };
 
 // Where one way clearly wins the other is not tried (measured on the bench corpora and the
-// host's files), as seen from the files that pack: a single file packs smaller alone, as raw LZMA has no chunks; when most files
-// are smaller than the window, each gains from the ones before it and solid wins by 3 to 20 %,
-// with a flush at every file's end, which hash chains take best. Larger files are packed both
-// ways, the stream by the binary tree, for which their few flushes cost nothing.
+// host's files), as seen from the files that pack: a single file packs smaller alone, as raw LZMA
+// has no chunks; when most files are smaller than the window, each gains from the ones before it
+// and solid wins by 3 to 20 %, with a flush at every file's end, which hash chains take best.
+// Larger files are packed both ways, the stream by the binary tree, for which their few flushes
+// cost nothing.
 PackingWays WaysToPack(const std::vector<const std::vector<unsigned char>*>& members) {
     const size_t files = members.size();
     size_t small = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/archive_format.h"
 #include "archive/lzma_decoder.h"
 #include "common/command_errors.h"
 
@@ -58,6 +59,10 @@ std::vector<unsigned char> PackFolder(const std::filesystem::path& folder,
 struct DamagedArchive : CommandFailure {
     explicit DamagedArchive(const std::string& message) : CommandFailure(1, message) {}
 };
+// The file headers of an archive's bytes (name, for messages); throws DamagedArchive for what
+// is no intact archive.
+std::vector<archive::FileHeader> ArchiveFiles(const std::vector<unsigned char>& bytes,
+                                              const std::string& name);
 // Lists the files of an archive, or with test unpacks each in memory and checks it, on standard
 // output; 1 when a file is damaged, else 0. Throws DamagedArchive for what is no intact archive.
 int ListArchive(const std::string& path, bool test);

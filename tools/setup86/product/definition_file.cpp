@@ -16,6 +16,8 @@ InstallerBlocks ReadDefinitionFile(const std::string& path) {
         blocks.texts = product.texts;
         blocks.diskettes =
             DiskettesTable{product.format->name, product.label, product.labels, product.name};
+        blocks.productId = product.productId;
+        blocks.uninstaller = product.uninstaller;
         return blocks;
     }
     return ProgramBlocks(ReadBinaryFile(path), path);
@@ -23,22 +25,31 @@ InstallerBlocks ReadDefinitionFile(const std::string& path) {
 
 namespace {
 
-// A program built before the needs and the archive marks: its end marker follows its records.
-// It runs as it did: the definition's space needed, no archive taken as ours. False for any
-// other program.
+// A program built before the needs and the archive marks, or before the uninstaller: its end
+// marker follows its records, or its needs. It runs as it did: without the needs, the
+// definition's space needed and no archive taken as ours; either way no uninstaller. False for
+// any other program.
 bool ReadOldLayout(const std::vector<unsigned char>& data, InstallLayout& layout) {
     const std::string bytes(data.begin(), data.end());
     const std::string end = "\x08" + std::string(LayoutMarkers.end);
     const size_t old = bytes.find("\x08" + std::string(LayoutMarkers.start));
-    if (old == std::string::npos ||
-        bytes.compare(old + offsetof(InstallLayout, Needs), end.size(), end) != 0) {
+    if (old == std::string::npos) {
         return false;
     }
-    std::memcpy(static_cast<void*>(&layout), data.data() + old, offsetof(InstallLayout, Needs));
-    for (LayoutRecord& record : layout.Records) {
-        record.entry &= ~LaidOurArchive;
+    for (const size_t oldEnd :
+         {offsetof(InstallLayout, Needs), offsetof(InstallLayout, ProductId)}) {
+        if (bytes.compare(old + oldEnd, end.size(), end) != 0) {
+            continue;
+        }
+        std::memcpy(static_cast<void*>(&layout), data.data() + old, oldEnd);
+        if (oldEnd == offsetof(InstallLayout, Needs)) {
+            for (LayoutRecord& record : layout.Records) {
+                record.entry &= ~LaidOurArchive;
+            }
+        }
+        return true;
     }
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -51,6 +62,11 @@ InstallerBlocks ProgramBlocks(const std::vector<unsigned char>& data, const std:
         if (const size_t at = FindLayoutBlock(data, name); at != std::string::npos) {
             std::memcpy(&blocks.layout, data.data() + at, sizeof blocks.layout);
         }
+    }
+    if (blocks.layout.UninstallEntry != 0) {
+        blocks.uninstaller = true;
+        blocks.productId = std::string(reinterpret_cast<const char*>(blocks.layout.ProductId.chars),
+                                       blocks.layout.ProductId.Length());
     }
     if (const size_t at = FindInstallerTexts(data, name); at != std::string::npos) {
         std::memcpy(&blocks.texts.installer, data.data() + at, sizeof blocks.texts.installer);

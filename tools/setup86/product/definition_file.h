@@ -20,6 +20,10 @@ struct InstallerBlocks {
     InstallLayout layout = EmptyLayout();
     TextBlocks texts;
     std::optional<DiskettesTable> diskettes;  // a product file's alone
+    // The product's id and whether it has the uninstaller: a product file's [product] id and
+    // [uninstall], or a program's layout block's (its id only with its uninstaller).
+    std::string productId;
+    bool uninstaller = false;
 };
 
 // The blocks of a product file (NAME.toml, whose errors are thrown), program or raw block;

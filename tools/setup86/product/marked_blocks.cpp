@@ -8,6 +8,7 @@
 #include "core/install_layout.h"
 #include "core/installer_texts.h"
 #include "product/product_texts.h"
+#include "product/uninstall_block_stand_in.h"
 
 namespace {
 
@@ -99,4 +100,9 @@ size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::str
 size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name) {
     return FindTexts(data, name, TextBlock::Archive, ArchiveTextsMarkers,
                      offsetof(archive::ArchiveTexts, EndMarker));
+}
+
+size_t FindUninstallBlock(const std::vector<unsigned char>& data, const std::string& name) {
+    return FindMarkedBlock(data, name, "uninstaller's block", UninstallMarkers,
+                           offsetof(UninstallBlock, EndMarker));
 }

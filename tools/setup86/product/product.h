@@ -50,11 +50,17 @@ struct Product {
     std::vector<ProductEntry> files;
     std::optional<int64_t> spaceNeeded;  // given by the file; computed by the layout otherwise
     FilePlace spaceNeededPlace;
-    int64_t clusterBytes = 8192;         // the target disk's cluster, for that computation
+    int64_t clusterBytes = 8192;  // the target disk's cluster, for that computation
     const DisketteFormat* format = nullptr;
     std::string label;  // the diskettes' volume label, before each one's number; empty: none
     std::vector<std::string> labels;  // or each diskette's own
     std::string name;  // the folder and image of a folder or CD-ROM build; empty: the default
+    // What tells the same product in another version (code page 437): [product] id, else the
+    // title without its version word, in capitals.
+    std::string productId;
+    FilePlace productIdPlace;
+    bool uninstaller = false;  // [uninstall], unless it says enabled = false
+    FilePlace uninstallPlace;
     FilePlace labelPlace;
     FilePlace directoryPlace;
     std::vector<MacroText> macroTexts;

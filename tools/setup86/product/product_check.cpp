@@ -25,6 +25,17 @@ std::string TrimRight(const std::string& text) {
     return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
+// The uninstaller's own files in the target directory, which no entry may install beside it.
+bool UninstallerFile(const Product& product, const std::string& target) {
+    return product.uninstaller && (target == "UNINSTAL.EXE" || target == "UNINSTAL.REC");
+}
+
+std::string UninstallerFileProblem(const std::string& what, const std::string& target) {
+    return what + " installs " + target +
+           " into the target directory, where the uninstaller keeps its own " + target +
+           ": give it another name or a subdirectory";
+}
+
 void Warn(Product& product, FilePlace place, const std::string& message) {
     product.diagnostics.push_back({place, false, message});
 }
@@ -175,6 +186,11 @@ void CheckInstalledFiles(Product& product) {
                          "when the target is a drive's root");
             }
             const std::string target = sub.empty() ? path : sub + "\\" + path;
+            if (UninstallerFile(product, target)) {
+                Fail(product, entry.sourcePlace,
+                     UninstallerFileProblem("the archive of entry " + std::to_string(i + 1),
+                                            target));
+            }
             const auto [first, fresh] = installer.emplace(target, i);
             if (!fresh) {
                 Warn(product, entry.sourcePlace,
@@ -281,6 +297,18 @@ void CheckProduct(Product& product) {
         return;  // nothing was read
     }
     CheckDirectory(product);
+    if (product.uninstaller && product.files.size() >= static_cast<size_t>(FileEntryCount)) {
+        Fail(product, product.uninstallPlace,
+             "[uninstall] takes the last of the installer's " + std::to_string(FileEntryCount) +
+                 " entries for UNINSTAL.EXE: the product may have " +
+                 std::to_string(FileEntryCount - 1) + " [[file]] entries, not " +
+                 std::to_string(product.files.size()));
+    }
+    if (product.uninstaller && product.productId.empty() &&
+        !HasErrorAt(product, product.productIdPlace)) {
+        Fail(product, product.productIdPlace,
+             "[uninstall] needs an id, and the title gives none: give [product] id");
+    }
     bool named = false;
     for (const ProductEntry& entry : product.files) {
         // A name that was refused is reported as such.
@@ -328,6 +356,11 @@ void CheckProduct(Product& product) {
         std::string installed = upper;
         if (IsDescriptorName(upper) && std::filesystem::is_regular_file(entry.source)) {
             installed = hosttext::UpperDos(ReadHostDescriptor(entry.source).joined);
+        }
+        if (entry.kind != KindExecute && TrimRight(entry.subDirectory).empty() &&
+            UninstallerFile(product, installed)) {
+            Fail(product, entry.namePlace,
+                 UninstallerFileProblem("entry " + std::to_string(number), installed));
         }
         if ((installed == "CONFIG.SYS" || installed == "AUTOEXEC.BAT") &&
             TrimRight(entry.subDirectory).empty()) {

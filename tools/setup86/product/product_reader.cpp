@@ -75,16 +75,14 @@ std::optional<std::string> ProductReader::Text(const toml::node& node, const std
         return std::nullopt;
     }
     const std::string upper = hosttext::UpperDos(text);
-    for (const BlockMarkers& markers : AllBlockMarkers) {
-        for (const std::string marker : {markers.start, markers.end}) {
-            if (upper.find(marker) != std::string::npos) {
-                Problem(place, what + " holds " + marker +
-                                   ", a marker of the blocks in INSTALL.EXE and the archives, "
-                                   "which a program holds once: write it otherwise (" +
-                                   marker.substr(0, 7) + "-" + marker.substr(7) +
-                                   " in a text, another name for a file)");
-                return std::nullopt;
-            }
+    for (const std::string marker : AllMarkers) {
+        if (upper.find(marker) != std::string::npos) {
+            Problem(place, what + " holds " + marker +
+                               ", a marker of the blocks in INSTALL.EXE, UNINSTAL.EXE and the "
+                               "archives, which a program holds once: write it otherwise (" +
+                               marker.substr(0, 7) + "-" + marker.substr(7) +
+                               " in a text, another name for a file)");
+            return std::nullopt;
         }
     }
     if (static_cast<int>(text.size()) > width) {

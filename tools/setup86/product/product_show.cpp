@@ -88,10 +88,16 @@ std::string Plain(const std::string& text) {
 
 }  // namespace
 
-std::string ShowProduct(const InstallDefinition& d, const DiskettesTable* diskettes) {
+std::string ShowProduct(const InstallDefinition& d, const DiskettesTable* diskettes,
+                        const ShownUninstaller& uninstaller) {
     std::ostringstream out;
     out << "[product]\n";
     out << "title = " << Quoted(d.ProductTitle) << "\n";
+    if (!uninstaller.productId.empty()) {
+        CountedString<30> id;
+        StoreText(id, uninstaller.productId);
+        out << "id = " << Quoted(id) << "\n";
+    }
     out << "directory = " << Quoted(d.DefaultDirectory) << "\n";
     out << "decompressor = " << Quoted(d.DecompressorName) << "\n";
     out << "space_needed = " << Number(d.SpaceNeeded) << "\n";
@@ -105,6 +111,9 @@ std::string ShowProduct(const InstallDefinition& d, const DiskettesTable* disket
         last = DefaultEntry(d.File(n)) ? last : n;
     }
     for (int n = 1; n <= last; ++n) {
+        if (n == uninstaller.uninstallEntry) {
+            continue;  // build adds it again for [uninstall]
+        }
         const FileEntry& entry = d.File(n);
         out << "\n[[file]]\nname = " << Quoted(entry.FileName) << "\n";
         if (entry.SubDirectory.Length() > 0) {
@@ -132,6 +141,9 @@ std::string ShowProduct(const InstallDefinition& d, const DiskettesTable* disket
     out << "remark_old_lines = " << Flag(d.RemarkOldLines) << "\n";
     out << "\n[restart]\noffer = " << Flag(d.OfferReboot) << "\n";
     Lines(out, "note", d.RebootNote);
+    if (uninstaller.uninstaller) {
+        out << "\n[uninstall]\nenabled = true\n";
+    }
     out << "\n[diskettes]\n";
     if (diskettes == nullptr) {
         out << "format = \"1.44M\"  # a program keeps no medium: " << DisketteFormatNames() << "\n";

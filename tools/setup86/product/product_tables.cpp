@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hosttext/cp437.h"
+#include "hosttext/dos_name_rules.h"
 #include "product/definition_fields.h"
 #include "product/diskette_format.h"
 #include "product/dos_names.h"
@@ -16,6 +17,29 @@ namespace {
 // cyan status, white on red messages.
 constexpr uint8_t DefaultColours[] = {0x1F, 0x70, 0x30, 0x4F, 0x70};
 
+constexpr int IdWidth = 30;
+
+// The title without a last word that gives a version ("2.0", "V2", "v1.1"), in capitals and
+// without the blanks around it: "ACME Pinball 2.0" and "ACME Pinball 3" are one product.
+std::string DefaultProductId(const std::string& title) {
+    std::string id = title;
+    const size_t end = id.find_last_not_of(' ');
+    id.erase(end == std::string::npos ? 0 : end + 1);
+    const size_t blank = id.rfind(' ');
+    if (blank != std::string::npos) {
+        const std::string word = id.substr(blank + 1);
+        const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+        if (digit(word[0]) ||
+            ((word[0] == 'V' || word[0] == 'v') && word.size() > 1 && digit(word[1]))) {
+            id.erase(blank);
+        }
+    }
+    id = hosttext::UpperDos(id);
+    const size_t first = id.find_first_not_of(' ');
+    const size_t last = id.find_last_not_of(' ');
+    return first == std::string::npos ? "" : id.substr(first, last - first + 1);
+}
+
 void ReadProductTable(ProductReader& reader, Product& product, const toml::table* table) {
     if (table == nullptr) {
         reader.Problem({}, "the product file needs a [product] table with title and directory");
@@ -23,9 +47,20 @@ void ReadProductTable(ProductReader& reader, Product& product, const toml::table
     }
     InstallDefinition& d = product.definition;
     reader.OnlyKeys(*table, "[product]",
-                    {"title", "directory", "decompressor", "space_needed", "cluster_size",
+                    {"title", "id", "directory", "decompressor", "space_needed", "cluster_size",
                      "contact", "footer"});
     reader.Field(*table, "title", "[product]", d.ProductTitle, false, true);
+    product.productId = DefaultProductId(
+        std::string(reinterpret_cast<const char*>(d.ProductTitle.chars), d.ProductTitle.Length()));
+    product.productIdPlace = PlaceOf(table->source());
+    if (const toml::node* id = table->get("id")) {
+        product.productIdPlace = PlaceOf(id->source());
+        product.productId = reader.Text(*id, "id", IdWidth).value_or(product.productId);
+        if (product.productId.find_first_not_of(' ') == std::string::npos) {
+            reader.Problem(product.productIdPlace,
+                           "id is empty: it tells this product's installations from others'");
+        }
+    }
     reader.Field(*table, "directory", "[product]", d.DefaultDirectory, false, true);
     if (const toml::node* directory = table->get("directory")) {
         product.directoryPlace = PlaceOf(directory->source());
@@ -183,6 +218,19 @@ void ReadAutoexecBat(ProductReader& reader, InstallDefinition& d, const toml::ta
     reader.Flag(*table, "remark_old_lines", d.RemarkOldLines);
 }
 
+void ReadUninstall(ProductReader& reader, Product& product, const toml::table* table) {
+    if (table == nullptr) {
+        return;
+    }
+    reader.OnlyKeys(*table, "[uninstall]", {"enabled"});
+    product.uninstallPlace = PlaceOf(table->source());
+    uint8_t enabled = FlagYes;
+    if (table->get("enabled") != nullptr) {
+        reader.Flag(*table, "enabled", enabled);
+    }
+    product.uninstaller = enabled == FlagYes;
+}
+
 void ReadRestart(ProductReader& reader, InstallDefinition& d, const toml::table* table) {
     if (table == nullptr) {
         d.OfferReboot = 'N';
@@ -303,7 +351,7 @@ void ReadProductTables(ProductReader& reader, Product& product, const toml::tabl
                        const std::filesystem::path& folder) {
     reader.OnlyKeys(root, "the product file",
                     {"product", "colours", "file", "config_sys", "autoexec_bat", "restart",
-                     "diskettes", "texts"});
+                     "uninstall", "diskettes", "texts"});
     // In the order of the file's description, so that its diagnostics come in that order.
     ReadProductTable(reader, product, reader.Table(root, "product"));
     ReadColours(reader, product.definition, reader.Table(root, "colours"));
@@ -311,6 +359,7 @@ void ReadProductTables(ProductReader& reader, Product& product, const toml::tabl
     ReadConfigSys(reader, product.definition, reader.Table(root, "config_sys"));
     ReadAutoexecBat(reader, product.definition, reader.Table(root, "autoexec_bat"));
     ReadRestart(reader, product.definition, reader.Table(root, "restart"));
+    ReadUninstall(reader, product, reader.Table(root, "uninstall"));
     ReadTexts(reader, product, reader.Table(root, "texts"));
     ReadDiskettes(reader, product, reader.Table(root, "diskettes"));
 }

@@ -289,7 +289,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
         });
     command
         .add_option("--program", options.program,
-                    "the installer's own DOS path; its drive is the source drive")
+                    "the program to run: the installer, whose drive is the source drive, or a DOS "
+                    "program of the drives, as C:\\PINBALL\\UNINSTAL.EXE")
         ->type_name("X:\\PATH")
         ->check(DosPathValidator())
         ->capture_default_str();

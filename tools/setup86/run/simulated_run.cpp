@@ -11,6 +11,7 @@
 
 #include "common/command_errors.h"
 #include "common/exit_codes.h"
+#include "common/file_bytes.h"
 #include "core/install_definition.h"
 #include "dos/driver_protocol.h"
 #include "hosttext/cp437.h"
@@ -18,6 +19,7 @@
 #include "platform/program_entry.h"
 #include "platform/sim/sim_pc.h"
 #include "product/definition_file.h"
+#include "product/marked_blocks.h"
 #include "product/product_texts.h"
 #include "report/report.h"
 #include "run/archive_program_kind.h"
@@ -104,11 +106,6 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
         throw std::runtime_error("--cwd " + cwd + ": no such directory");
     }
     pc.programName = hosttext::Utf8ToCp437(options.program);
-    // The program's own folder holds the author's product: the run reads it and never changes it.
-    if (const auto folder =
-            pc.disks.HostPath(pc.programName.substr(0, pc.programName.rfind('\\') + 1))) {
-        pc.disks.Protect(*folder);
-    }
     pc.commandInterpreter = hosttext::Utf8ToCp437(options.comspec);
     if (!options.noComspec) {
         pc.environment["COMSPEC"] = pc.commandInterpreter;
@@ -128,6 +125,18 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
         pc.version.oem = 0xFD;
     }
     pc.bootDrive = static_cast<uint8_t>(options.bootDrive - 'A' + 1);
+}
+
+// The program that --program names on a drive when it is no installer (it holds no install
+// definition): UNINSTAL.EXE, an archive, a scripted child. It runs as DOS runs it, on the
+// drives as they are.
+bool OtherDosProgram(sim::SimPc& pc) {
+    const auto program = pc.disks.HostPath(pc.programName);
+    if (!program || !fs::is_regular_file(*program)) {
+        return false;
+    }
+    const std::string bytes = ReadFileBytes(*program).value_or("");
+    return bytes.find("\x08" + std::string(DefinitionMarkers.start)) == std::string::npos;
 }
 
 // Without --definition, the file the definition is read from: the program that --program
@@ -189,7 +198,15 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
         use(ReadDefinitionFile(*from));
     }
     Prepare(pc, options);
-    if (!from && (from = ProgramDefinition(pc, options))) {
+    const bool installer = from || !OtherDosProgram(pc);
+    // The installer's own folder holds the author's product: the run reads it and never changes
+    // it. Another program's is the user's, as the installation left it.
+    if (const auto folder =
+            pc.disks.HostPath(pc.programName.substr(0, pc.programName.rfind('\\') + 1));
+        folder && installer) {
+        pc.disks.Protect(*folder);
+    }
+    if (installer && !from && (from = ProgramDefinition(pc, options))) {
         use(ReadDefinitionFile(*from));
     }
     if (options.keys) {
@@ -211,7 +228,7 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     if (options.report) {
         WriteReportFile(*options.report, "");  // a path that cannot be written stops here
     }
-    if (!from) {
+    if (installer && !from) {
         Notice("no " + options.program.substr(options.program.rfind('\\') + 1) + " at --program " +
                options.program + " nor on a first diskette: the built-in demo product runs");
     }
@@ -271,7 +288,16 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
 
     int code = 0;
     try {
-        ProgramMain();
+        if (installer) {
+            ProgramMain();
+        } else {
+            // Its own failure is the run's outcome, not a child's the installer passed over.
+            pc.onChildFailed = nullptr;
+            if (const uint16_t error = pc.Execute(pc.programName, "")) {
+                throw std::runtime_error(FailureText({pc.programName, error, 0, false}));
+            }
+            code = pc.childReturnCode;
+        }
     } catch (const sim::ProgramEnded& end) {
         code = end.kind == sim::ProgramEnded::Kind::Restart ? ExitRestart : end.code;
     } catch (const sim::ScriptExhausted& used) {

@@ -293,26 +293,91 @@ class ScenarioRun {
             command.push_back("--definition");
             command.push_back((scenario_ / "product.toml").string());
         }
-        std::istringstream options(ReadFileBytes(scenario_ / "options").value_or(""));
-        std::string firstLine;
-        std::getline(options, firstLine);
-        std::istringstream words(firstLine);
-        for (std::string word; words >> word;) {
-            command.push_back(word);
+        AddOptions(scenario_ / "options", command);
+        std::string problems = RunOnce(command, work_, scenario_ / "expected");
+        if (signals_.Arrived(0)) {
+            return "";
         }
-        exit_ = std::to_string(Spawn(command, signals_, work_ / "stderr")) + "\n";
+        if (fs::is_directory(scenario_ / "then")) {
+            problems += Then(disks);
+        }
+        return problems;
+    }
+
+    // The second run of then/: its program (then/program, a DOS path) on the drives as the
+    // first run left them, with its own key script, options and expected results; its
+    // differences each begin "then:".
+    std::string Then(const std::string& disks) {
+        const fs::path then = scenario_ / "then";
+        std::istringstream named(ReadFileBytes(then / "program").value_or(""));
+        std::string program;
+        named >> program;
+        if (program.empty() || !fs::is_regular_file(then / "keys")) {
+            return " then: give then/program (its DOS path) and then/keys";
+        }
+        const fs::path work = work_ / "then";
+        fs::create_directories(work);
+        std::vector<std::string> command = {fs::read_symlink("/proc/self/exe").string(),
+                                            arguments_.dosbox ? "dosbox" : "run",
+                                            "--drive",
+                                            "C=" + (work_ / "c").string(),
+                                            "--keys-file",
+                                            (then / "keys").string(),
+                                            "--screens",
+                                            (work / "screens").string(),
+                                            "--log",
+                                            (work / "log").string(),
+                                            "--program",
+                                            program};
+        if (arguments_.reports) {
+            command.push_back("--report");
+            command.push_back(
+                (fs::path(*arguments_.reports) / (scenario_.filename().string() + "-then.html"))
+                    .string());
+        }
+        if (fs::is_directory(work_ / "d")) {
+            command.push_back("--drive");
+            command.push_back("D=" + (work_ / "d").string());
+        }
+        if (!disks.empty()) {
+            command.push_back("--disks");
+            command.push_back("A=" + disks);
+        }
+        AddOptions(then / "options", command);
+        const std::string problems = RunOnce(command, work, then / "expected");
+        return problems.empty() ? "" : " then:" + problems;
+    }
+
+    // A run of command, which writes its log and screens into work: its differences from
+    // expected (or what updating expected with it missed).
+    std::string RunOnce(const std::vector<std::string>& command, const fs::path& work,
+                        const fs::path& expected) {
+        const std::string exit = std::to_string(Spawn(command, signals_, work_ / "stderr")) + "\n";
         if (signals_.Arrived(0)) {
             return "";
         }
         // The product's own folder is where it came from, not what the installation made.
         if (!placed_.empty()) {
             fs::remove_all(placed_);
+            placed_.clear();
         }
-        files_ =
+        const std::string files =
             Listing(work_ / "c", arguments_.dosbox
                                      ? ReadFileBytes(DosProgramPath("SIMCHILD.EXE")).value_or("")
                                      : std::string());
-        return arguments_.update ? Update() : Compare();
+        return arguments_.update ? Update(expected, work, exit, files)
+                                 : Compare(expected, work, exit, files);
+    }
+
+    // The words of the first line of an options file, if there is one.
+    static void AddOptions(const fs::path& file, std::vector<std::string>& command) {
+        std::istringstream options(ReadFileBytes(file).value_or(""));
+        std::string firstLine;
+        std::getline(options, firstLine);
+        std::istringstream words(firstLine);
+        for (std::string word; words >> word;) {
+            command.push_back(word);
+        }
     }
 
     // A product built as a folder or a CD-ROM image goes where the file source says: a folder of
@@ -405,24 +470,26 @@ class ScenarioRun {
         return false;
     }
 
-    std::string Compare() const {
-        const fs::path expected = scenario_ / "expected";
+    std::string Compare(const fs::path& expected, const fs::path& work, const std::string& exit,
+                        const std::string& files) const {
         if (!fs::exists(expected / "exit")) {
-            return " nothing expected yet (expected/exit): --update writes what this run gave";
+            return " nothing expected yet (" +
+                   (expected / "exit").lexically_relative(scenario_).generic_string() +
+                   "): --update writes what this run gave";
         }
         std::string problems;
-        WriteText(work_ / "exit", exit_);
-        WriteText(work_ / "files", files_);
+        WriteText(work / "exit", exit);
+        WriteText(work / "files", files);
         const std::string expectedExit = ReadFileBytes(expected / "exit").value_or("");
-        if (expectedExit != exit_) {
-            problems += " exit(" + exit_.substr(0, exit_.find('\n')) + " not " +
+        if (expectedExit != exit) {
+            problems += " exit(" + exit.substr(0, exit.find('\n')) + " not " +
                         expectedExit.substr(0, expectedExit.find('\n')) + ")";
         }
         // DOSBox shows the host the diskette changes and the end alone.
-        if (!arguments_.dosbox && !Same(expected / "log", work_ / "log")) {
+        if (!arguments_.dosbox && !Same(expected / "log", work / "log")) {
             problems += " log";
         }
-        if (!Same(expected / "files", work_ / "files")) {
+        if (!Same(expected / "files", work / "files")) {
             problems += " files";
         }
         for (const fs::path& text : Tree(expected / "text")) {
@@ -435,18 +502,18 @@ class ScenarioRun {
         const bool noFinal = arguments_.dosbox && expectedExit == "200\n";
         for (const fs::path& screen : Tree(expected / "screens")) {
             if (!(noFinal && screen.stem() == "final") &&
-                !Same(expected / "screens" / screen, work_ / "screens" / screen)) {
+                !Same(expected / "screens" / screen, work / "screens" / screen)) {
                 problems += " screen:" + screen.string();
             }
         }
         return problems;
     }
 
-    std::string Update() const {
-        const fs::path expected = scenario_ / "expected";
-        WriteText(expected / "exit", exit_);
-        WriteText(expected / "files", files_);
-        fs::copy_file(work_ / "log", expected / "log", fs::copy_options::overwrite_existing);
+    std::string Update(const fs::path& expected, const fs::path& work, const std::string& exit,
+                       const std::string& files) const {
+        WriteText(expected / "exit", exit);
+        WriteText(expected / "files", files);
+        fs::copy_file(work / "log", expected / "log", fs::copy_options::overwrite_existing);
         std::string problems;
         for (const fs::path& text : Tree(expected / "text")) {
             if (fs::is_regular_file(expected / "text" / text)) {
@@ -459,10 +526,10 @@ class ScenarioRun {
             }
         }
         for (const fs::path& screen : Tree(expected / "screens")) {
-            if (!fs::exists(work_ / "screens" / screen)) {
+            if (!fs::exists(work / "screens" / screen)) {
                 problems += " no screen:" + screen.string();
             } else {
-                fs::copy_file(work_ / "screens" / screen, expected / "screens" / screen,
+                fs::copy_file(work / "screens" / screen, expected / "screens" / screen,
                               fs::copy_options::overwrite_existing);
             }
         }
@@ -475,8 +542,6 @@ class ScenarioRun {
     TemporaryFolder folder_;
     fs::path work_;
     fs::path placed_;  // a product's folder placed on drive C, when build made one
-    std::string exit_;
-    std::string files_;
 };
 
 }  // namespace
