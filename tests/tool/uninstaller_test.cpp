@@ -15,7 +15,7 @@
 #include "product/product_check.h"
 #include "product/product_file.h"
 #include "product/split_descriptor.h"
-#include "product/uninstall_block_stand_in.h"
+#include "uninstall/uninstall_block.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include "product/definition_fields.h"
 #include "product/marked_blocks.h"
 #include "product/split_descriptor.h"
-#include "product/uninstall_block_stand_in.h"
+#include "uninstall/uninstall_block.h"
 
 namespace fs = std::filesystem;
 
