@@ -109,6 +109,6 @@ size_t FindUninstallBlock(const std::vector<unsigned char>& data, const std::str
 }
 
 size_t FindUninstallTexts(const std::vector<unsigned char>& data, const std::string& name) {
-    return FindMarkedBlock(data, name, "texts block", UninstallTextsMarkers,
-                           offsetof(UninstallTexts, EndMarker));
+    return FindTexts(data, name, TextBlock::Uninstall, UninstallTextsMarkers,
+                     offsetof(UninstallTexts, EndMarker));
 }
