@@ -90,6 +90,7 @@ struct SymbolLoop {
     uint32_t distance;       // 68: not 0 when the match reads a distance
     const uint8_t* next;     // 72: the next packed byte
     const uint8_t* limit;    // the loop comes out before it reads from here on
+    uint8_t afterLiteral[12];  // the state that follows a literal in each state
 };
 
 // The decoder's memory: about 50 KB, one per program. A value-initialised one (or one whose

@@ -81,16 +81,17 @@ static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
     "sub %k[t], %[code]\n\t"         \
     "shr $5, %k[p]\n\t"              \
     "sub %w[p], " P "\n\t"
-// A byte more of the input when the range falls below 2^24; uses p.
-#define LOOP_NORMALIZE                             \
+// A byte more of the input when the range falls below 2^24, going on at `then` when it does
+// not; uses p.
+#define LOOP_NORMALIZE_THEN(then)                  \
     "cmpl $0x1000000, %k[range]\n\t"               \
-    "jae 9f\n\t"                                   \
+    "jae " then "\n\t"                             \
     "shll $8, %k[range]\n\t"                       \
     "shll $8, %[code]\n\t"                         \
     "mov " LOOP_NEXT ", %[p]\n\t"                  \
     "movb (%[p]), %b[code]\n\t"                    \
-    "add" LOOP_POINTER " $1, " LOOP_NEXT "\n"      \
-    "9:\n\t"
+    "add" LOOP_POINTER " $1, " LOOP_NEXT "\n\t"
+#define LOOP_NORMALIZE LOOP_NORMALIZE_THEN("9f") "9:\n\t"
 // One bit of the tree at base: the node becomes node * 2 + the bit.
 #define LOOP_NODE "(%[base],%[node],2)"
 #define LOOP_TREE_BIT                              \
@@ -101,6 +102,18 @@ static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
     "1:\n\t" LOOP_ONE(LOOP_NODE)                   \
     "lea 1(%[node],%[node]), %[node]\n"            \
     "2:\n\t" LOOP_NORMALIZE
+// The same where speed counts most (the eight of a literal after a literal): each branch
+// normalises on its own, so that neither jumps unless it reads a byte.
+#define LOOP_FAST_TREE_BIT                         \
+    LOOP_DECIDE(LOOP_NODE)                         \
+    "jae 1f\n\t" LOOP_ZERO(LOOP_NODE)              \
+    "add %[node], %[node]\n\t"                     \
+    LOOP_NORMALIZE_THEN("2f")                      \
+    "jmp 2f\n"                                     \
+    "1:\n\t" LOOP_ONE(LOOP_NODE)                   \
+    "lea 1(%[node],%[node]), %[node]\n\t"          \
+    LOOP_NORMALIZE_THEN("2f")                      \
+    "2:\n\t"
 // Bits of the tree at base until the node reaches stop (at least one).
 #define LOOP_TREE_UNTIL(stop) \
     "3:\n\t" LOOP_TREE_BIT "cmp $" stop ", %k[node]\n\t" "jb 3b\n\t"
@@ -136,7 +149,8 @@ enum Event : uintptr_t {
     asm volatile(
         ".Ls_top%=:\n\t"
         "cmpl $0, " LOOP_LEFT "\n\t"
-        "je .Ls_done%=\n\t"
+        "je .Ls_done%=\n"
+        ".Ls_next%=:\n\t"
         "mov " LOOP_NEXT ", %[p]\n\t"
         "cmp " LOOP_LIMIT ", %[p]\n\t"
         "jae .Ls_input%=\n\t"
@@ -162,7 +176,7 @@ enum Event : uintptr_t {
         "mov $1, %k[node]\n\t"
         "cmpl $7, " LOOP_STATE "\n\t"
         "jae .Ls_matched%=\n\t"
-        ".rept 8\n\t" LOOP_TREE_BIT ".endr\n\t"
+        ".rept 8\n\t" LOOP_FAST_TREE_BIT ".endr\n\t"
         "jmp .Ls_literal%=\n"
         // After a match, the bits follow the match byte's until one differs.
         ".Ls_matched%=:\n\t"
@@ -175,46 +189,42 @@ enum Event : uintptr_t {
         ".Ls_matchbit%=:\n\t"
         "shll $1, " LOOP_MATCH_BYTE "\n\t" LOOP_MATCH_BIT
         "add %k[t], %k[node]\n\t" LOOP_DECIDE(LOOP_MATCHED)
-        "jae 6f\n\t" LOOP_ZERO(LOOP_MATCHED) LOOP_MATCH_BIT
-        "sub %k[t], %k[node]\n\t"
-        "add %[node], %[node]\n\t" LOOP_NORMALIZE
-        "test %k[t], %k[t]\n\t"
-        "jnz .Ls_unmatched%=\n\t"
+        // The node with the match bit is below 0x200: its low byte is the node, bit 8 the
+        // match bit, which the flags keep through the node's update.
+        "jae 6f\n\t" LOOP_ZERO(LOOP_MATCHED)
+        "test $0x100, %k[node]\n\t"
+        "movzbl %b[node], %k[node]\n\t"
+        "lea (%[node],%[node]), %[node]\n\t"
+        "jnz .Ls_differs%=\n\t" LOOP_NORMALIZE_THEN("7f")
         "jmp 7f\n"
-        "6:\n\t" LOOP_ONE(LOOP_MATCHED) LOOP_MATCH_BIT
-        "sub %k[t], %k[node]\n\t"
-        "lea 1(%[node],%[node]), %[node]\n\t" LOOP_NORMALIZE
-        "test %k[t], %k[t]\n\t"
-        "jz .Ls_unmatched%=\n"
+        "6:\n\t" LOOP_ONE(LOOP_MATCHED)
+        "test $0x100, %k[node]\n\t"
+        "movzbl %b[node], %k[node]\n\t"
+        "lea 1(%[node],%[node]), %[node]\n\t"
+        "jz .Ls_differs%=\n\t" LOOP_NORMALIZE_THEN("7f")
         "7:\n\t"
         "cmp $0x100, %k[node]\n\t"
         "jb .Ls_matchbit%=\n\t"
         "jmp .Ls_literal%=\n"
-        ".Ls_unmatched%=:\n\t"
+        ".Ls_differs%=:\n\t" LOOP_NORMALIZE
         "cmp $0x100, %k[node]\n\t"
         "jae .Ls_literal%=\n\t" LOOP_TREE_UNTIL("0x100")
-        // The literal goes into the window; the state after a literal is 0 from 0 to 3, the
-        // state less 3 from 4 to 9 and less 6 from 10.
+        // The literal goes into the window.
         ".Ls_literal%=:\n\t"
         "mov " LOOP_STATE ", %k[t]\n\t"
-        "sub $3, %k[t]\n\t"
-        "jg 5f\n\t"
-        "xor %k[t], %k[t]\n\t"
-        "jmp 6f\n"
-        "5:\n\t"
-        "cmp $7, %k[t]\n\t"
-        "jb 6f\n\t"
-        "sub $3, %k[t]\n"
-        "6:\n\t"
+        "movzbl %c[afterLiteral](%[w],%[t]), %k[t]\n\t"
         "mov %k[t], " LOOP_STATE "\n\t"
         "mov " LOOP_AT ", %k[t]\n\t"
         "movb %b[node], %c[window](%[w],%[t])\n\t"
         "inc %k[t]\n\t"
         "and $0x7FFF, %k[t]\n\t"
         "mov %k[t], " LOOP_AT "\n\t"
+        "jz .Ls_full%=\n\t"
         "decl " LOOP_LEFT "\n\t"
-        "test %k[t], %k[t]\n\t"
-        "jnz .Ls_top%=\n\t"
+        "jnz .Ls_next%=\n\t"
+        "jmp .Ls_done%=\n"
+        ".Ls_full%=:\n\t"
+        "decl " LOOP_LEFT "\n\t"
         "mov $2, %k[t]\n\t"
         "jmp .Ls_out%=\n"
         // A match, a repeated match or a short rep.
@@ -334,17 +344,16 @@ enum Event : uintptr_t {
         ".Ls_direct%=:\n\t"
         "subl $4, " LOOP_COUNT "\n\t"
         "xor %k[node], %k[node]\n"
+        // The code less the halved range: a 1 unless it borrows, when adding the range back
+        // carries; either way the carry is the bit's complement.
         "5:\n\t"
         "shr $1, %k[range]\n\t"
         "sub %k[range], %[code]\n\t"
-        "mov %[code], %k[t]\n\t"
-        "sar $31, %k[t]\n\t"
-        "mov %k[range], %k[p]\n\t"
-        "and %k[t], %k[p]\n\t"
-        "add %k[p], %[code]\n\t"
-        "inc %k[t]\n\t"
-        "add %k[node], %k[node]\n\t"
-        "add %k[t], %k[node]\n\t" LOOP_NORMALIZE
+        "jae 6f\n\t"
+        "add %k[range], %[code]\n"
+        "6:\n\t"
+        "cmc\n\t"
+        "adc %k[node], %k[node]\n\t" LOOP_NORMALIZE
         "decl " LOOP_COUNT "\n\t"
         "jnz 5b\n\t"
         "shl $4, %k[node]\n\t"
@@ -434,7 +443,8 @@ enum Event : uintptr_t {
           [literal] "i"(offsetof(Decoder, model.literal)),
           [choice2] "i"(offsetof(LzmaLengthModel, choice2)),
           [low] "i"(offsetof(LzmaLengthModel, low)), [mid] "i"(offsetof(LzmaLengthModel, mid)),
-          [high] "i"(offsetof(LzmaLengthModel, high))
+          [high] "i"(offsetof(LzmaLengthModel, high)),
+          [afterLiteral] "i"(offsetof(SymbolLoop, afterLiteral))
         : "cc", "memory");
     return t;
 }
@@ -467,6 +477,11 @@ DecodeResult DecodeSymbols(Decoder& decoder, const LzmaProperties& properties, I
     loop.literalMask =
         (1u << (properties.literalContextBits + properties.literalPositionBits)) - 1;
     loop.dictionarySize = properties.dictionarySize;
+    // The state that follows a literal in each state.
+    constexpr uint8_t AfterLiteral[12] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 4, 5};
+    for (int i = 0; i < 12; ++i) {
+        loop.afterLiteral[i] = AfterLiteral[i];
+    }
     loop.next = rc.next;
     uintptr_t range = rc.range;
     uint32_t code = rc.code;
