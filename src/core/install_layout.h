@@ -38,9 +38,13 @@ struct InstallLayout {
     // of 512 << i bytes and a cluster for each directory an archive makes; little-endian, 0 when
     // the definition's SpaceNeeded stands (an author's own figure).
     uint8_t Needs[LayoutNeedCount][4];
+    CountedString<30> ProductId;  // what tells the same product in another version
+    // The entry (1 to 50) that installs the uninstaller; 0: none, and no record of the
+    // installation is written or read.
+    uint8_t UninstallEntry;
     CountedString<8> EndMarker;
 };
-static_assert(sizeof(InstallLayout) == 772);
+static_assert(sizeof(InstallLayout) == 804);
 
 extern InstallLayout Layout;
 

@@ -4,7 +4,9 @@
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
 #include "sysfiles/autoexec_update.h"
+#include "sysfiles/earlier_record.h"
 #include "sysfiles/files_in_force.h"
+#include "sysfiles/record_notes.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
 #include "toolkit/key_folding.h"
@@ -115,12 +117,15 @@ bool EndsStraightRun(const Text& command) {
 
 void WriteAdditions(TextWriter& writer, AutoexecUpdate& work) {
     work.inserted = true;
+    SystemFileNotes& notes = Notes().autoexec;
     if (Definition.AddToPath == FlagYes && !work.pathSeen) {
         WriteText(writer, "Path=");
         WriteTextLine(writer, work.dir);
         work.changed = true;
+        notes.extra = true;
     }
     const uint8_t added = UsedLines(ListAutoexecLines) & ~work.held;
+    notes.added |= added;
     work.changed = WriteLines(writer, Definition.AutoexecLines, added, true) || work.changed;
 }
 
@@ -162,6 +167,24 @@ void ExtendPath(Text& line, bool continues, int start, const Text& command, Auto
     }
     line.Append(work.dir);
     work.changed = true;
+    Notes().autoexec.extended = true;
+}
+
+// True when the line is one of the definition's that an earlier version of the product added
+// and this one does not, which is then dropped; one that both add is held. The Path= line it
+// added stays, for the PATH lines' own rules.
+bool DroppedAsEarlier(const Text& line, const Text& command, AutoexecUpdate& work) {
+    SystemFileNotes& notes = Notes().autoexec;
+    if (!AddedEarlier(notes.path, line)) {
+        return false;
+    }
+    const uint8_t ours = MatchingLines(Definition.AutoexecLines, ListAutoexecLines, line);
+    const bool pathLine = PathValueStart(command) >= 0;
+    work.held |= ours;
+    notes.added |= ours;
+    notes.extra = notes.extra || pathLine;
+    work.changed = work.changed || (ours == 0 && !pathLine);
+    return ours == 0 && !pathLine;
 }
 
 // Copies one old line: made a remark, or with dir put on the PATH it sets, as the definition
@@ -170,6 +193,9 @@ void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
     bool continues = false;
     Text line = ReadLineHead(previous, &continues);
     const Text command = Command(line);
+    if (!continues && DroppedAsEarlier(line, command, work)) {
+        return;
+    }
     if (Definition.RemarkOldLines == FlagYes) {
         if (continues || !KeptAsIs(line, command, work)) {
             WriteText(writer, "REM ");
@@ -198,6 +224,7 @@ AutoexecUpdate& Work() {
 
 bool RewriteAutoexecBat(SystemFileUpdate& update) {
     AutoexecUpdate& work = Work();
+    StartNotes(Notes().autoexec);
     work.held = 0;
     work.pathSeen = work.inserted = work.changed = work.tooLong = false;
     while (update.existing && !AtEndOfText(update.previous)) {
@@ -208,7 +235,7 @@ bool RewriteAutoexecBat(SystemFileUpdate& update) {
     }
     update.changed = work.changed;
     // A PATH line without room counts: the user is told on every installation.
-    return work.changed || work.tooLong;
+    return EndNotes(Notes().autoexec, update, work.changed || work.tooLong);
 }
 
 void ReportPathFull() {
@@ -232,6 +259,7 @@ void UpdateAutoexecBat(bool ask) {
         ReportSystemFile(refused, work.path);
         return;
     }
+    Notes().autoexec.path = work.path;
     UpdateSystemFile(work.path, RewriteAutoexecBat, ask ? &Definition.AutoexecNote : nullptr,
                      ListAutoexecNote, ReportPathFull);
 }

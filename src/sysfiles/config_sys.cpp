@@ -1,7 +1,9 @@
 #include "sysfiles/config_sys.h"
 
 #include "core/install_definition.h"
+#include "sysfiles/earlier_record.h"
 #include "sysfiles/files_in_force.h"
+#include "sysfiles/record_notes.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
 #include "util/number_text.h"
@@ -16,10 +18,11 @@ struct Minimum {
     const CountedString<5>* stored;
     int32_t value;  // 0 or 1 asks for nothing
     bool seen;      // in a part of the file that every configuration runs
+    CountedString<7>* was;  // the record's note of the value raised
 };
 
-Minimum MakeMinimum(const char* key, const CountedString<5>& stored) {
-    return {key, &stored, TextToInt(stored), false};
+Minimum MakeMinimum(const char* key, const CountedString<5>& stored, CountedString<7>& was) {
+    return {key, &stored, TextToInt(stored), false, &was};
 }
 
 bool Missing(const Minimum& minimum) {
@@ -49,16 +52,25 @@ int Raises(Minimum& minimum, const Text& key, bool common) {
     if (end < 0) {
         end = key.Length();
     }
-    return TextToInt(key.chars + start, end - start) < minimum.value ? end : 0;
+    if (TextToInt(key.chars + start, end - start) >= minimum.value) {
+        return 0;
+    }
+    minimum.was->Assign(key.chars + start, end - start);
+    return end;
 }
 
 // A file of DOS 6 configuration blocks ([MENU], [COMMON], one block per choice) applies the lines
 // before its first block and those of [COMMON] blocks to every choice, so the additions go into
 // a [COMMON] block at its end. FreeDOS marks a line of some choices only with a "12?" in front:
 // its lines count as different from the definition's, and the end of the file applies to all.
+//
+// A line that an earlier version of the product added and this one does not is dropped; one
+// that both add is held wherever it stands.
 bool RewriteConfigSys(SystemFileUpdate& update) {
-    Minimum minimums[] = {MakeMinimum("FILES=", Definition.FilesMinimum),
-                          MakeMinimum("BUFFERS=", Definition.BuffersMinimum)};
+    SystemFileNotes& notes = Notes().config;
+    StartNotes(notes);
+    Minimum minimums[] = {MakeMinimum("FILES=", Definition.FilesMinimum, notes.files),
+                          MakeMinimum("BUFFERS=", Definition.BuffersMinimum, notes.buffers)};
     bool common = true;
     uint8_t held = 0;
     while (update.existing && !AtEndOfText(update.previous)) {
@@ -75,6 +87,17 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         }
         if (first == '!') {
             key.DeleteAt(0);
+        }
+        if (!continues && AddedEarlier(notes.path, line)) {
+            const uint8_t ours = MatchingLines(Definition.ConfigLines, ListConfigLines, line);
+            const bool commonLine = first == '[' && common;
+            if (ours == 0 && !commonLine) {
+                update.changed = true;
+                continue;
+            }
+            held |= ours;
+            notes.added |= ours;
+            notes.extra = notes.extra || commonLine;
         }
         bool raised = false;
         for (Minimum& minimum : minimums) {
@@ -106,6 +129,7 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         if (!common) {
             WriteText(update.writer, "[COMMON]");
             EndLine(update.writer);
+            notes.extra = true;
         }
         update.changed = true;
     }
@@ -113,10 +137,12 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         if (Missing(minimum)) {
             WriteSetting(update.writer, minimum);
             EndLine(update.writer);
+            minimum.was->Append('-');
         }
     }
     WriteLines(update.writer, Definition.ConfigLines, added, false);
-    return update.changed;
+    notes.added |= added;
+    return EndNotes(notes, update, update.changed);
 }
 
 }  // namespace
@@ -127,6 +153,7 @@ void OfferConfigUpdate() {
 
 void UpdateConfigSys(bool ask) {
     const Text path = ConfigSysPath();
+    Notes().config.path = path;
     UpdateSystemFile(path, RewriteConfigSys, ask ? &Definition.ConfigNote : nullptr, ListConfigNote,
                      nullptr);
 }

@@ -125,6 +125,7 @@ bool Rewrite(bool trial) {
         return trial;
     }
     update.changed = false;
+    update.trial = trial;
     const bool made = state.rewrite(update);
     // Should the close fail, the exit handler's second close of the handle finds it gone.
     CloseTextWriter(update.writer);

@@ -17,6 +17,7 @@
 struct SystemFileUpdate {
     bool existing;
     bool changed;  // the new text says something that the previous file does not
+    bool trial;    // the new text goes to the NUL device
     TextWriter writer;
     TextFile previous;
 };

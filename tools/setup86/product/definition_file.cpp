@@ -23,22 +23,29 @@ InstallerBlocks ReadDefinitionFile(const std::string& path) {
 
 namespace {
 
-// A program built before the needs and the archive marks: its end marker follows its records.
-// It runs as it did: the definition's space needed, no archive taken as ours. False for any
-// other program.
+// A program built before the needs and the archive marks (its end marker follows its records)
+// or before the uninstaller (it follows the needs) runs as it did: without them, the
+// definition's space needed and no archive taken as ours in the first, no record written in
+// either. False for any other program.
 bool ReadOldLayout(const std::vector<unsigned char>& data, InstallLayout& layout) {
     const std::string bytes(data.begin(), data.end());
     const std::string end = "\x08" + std::string(LayoutMarkers.end);
     const size_t old = bytes.find("\x08" + std::string(LayoutMarkers.start));
-    if (old == std::string::npos ||
-        bytes.compare(old + offsetof(InstallLayout, Needs), end.size(), end) != 0) {
+    if (old == std::string::npos) {
         return false;
     }
-    std::memcpy(static_cast<void*>(&layout), data.data() + old, offsetof(InstallLayout, Needs));
-    for (LayoutRecord& record : layout.Records) {
-        record.entry &= ~LaidOurArchive;
+    for (const size_t size : {offsetof(InstallLayout, Needs), offsetof(InstallLayout, ProductId)}) {
+        if (bytes.compare(old + size, end.size(), end) == 0) {
+            std::memcpy(static_cast<void*>(&layout), data.data() + old, size);
+            if (size == offsetof(InstallLayout, Needs)) {
+                for (LayoutRecord& record : layout.Records) {
+                    record.entry &= ~LaidOurArchive;
+                }
+            }
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 }  // namespace

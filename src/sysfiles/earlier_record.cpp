@@ -1,0 +1,74 @@
+#include "sysfiles/earlier_record.h"
+
+#include "sysfiles/record_notes.h"
+#include "sysfiles/system_lines.h"
+
+void ReadEarlierRecord() {
+    RecordNotes& notes = Notes();
+    notes.config.valid = notes.autoexec.valid = false;
+    RecordState.EarlierUsed = 0;
+    RecordReading& reading = platform::HookStackTenant(RecordReadingPlace);
+    if (!RecordWanted() || !TryOpenTextFile(reading.file, RecordPath())) {
+        return;
+    }
+    archive::MakeCrc32Table(reading.table);
+    const Text id = RecordLine("ID ", ProductIdText());
+    uint32_t crc = 0;
+    bool ours = false;
+    int used = 0;
+    while (!AtEndOfText(reading.file)) {
+        Text line;
+        ReadTextLine(reading.file, line);
+        if (line.Equals(EndLine(crc))) {
+            if (ours && AtEndOfText(reading.file)) {
+                RecordState.EarlierUsed = static_cast<uint16_t>(used);
+            }
+            break;
+        }
+        crc = LineCrc(reading.table, crc, line);
+        ours = ours || line.Equals(id);
+        // The sections come last; a record whose sections do not fit is taken for none.
+        if (used != 0 || StartsWith(line, 0, "SYSTEM ")) {
+            const int bytes = 1 + line.Length();
+            ours = ours && used + bytes <= static_cast<int>(sizeof notes.earlier);
+            if (!ours) {
+                break;
+            }
+            // As a text lies in memory: its count, then its characters.
+            __builtin_memcpy(notes.earlier + used, &line, bytes);
+            used += bytes;
+        }
+    }
+    CloseTextFile(reading.file);
+}
+
+bool NextEarlierLine(int& at, Text& line) {
+    const RecordNotes& notes = Notes();
+    if (at >= RecordState.EarlierUsed) {
+        return false;
+    }
+    line.Assign(notes.earlier + at + 1, notes.earlier[at]);
+    at += 1 + notes.earlier[at];
+    return true;
+}
+
+bool OfSection(const Text& line, const CountedString<79>& path, bool& of) {
+    if (StartsWith(line, 0, "SYSTEM ")) {
+        of = line.Length() == 7 + path.Length() && StandsAt(line, 7, path, path.Length());
+    }
+    return of;
+}
+
+bool AddedEarlier(const CountedString<79>& path, const Text& line) {
+    Text earlier;
+    bool of = false;
+    for (int at = 0; NextEarlierLine(at, earlier);) {
+        if (OfSection(earlier, path, of) && StartsWith(earlier, 0, "ADDED ")) {
+            earlier.DeleteAt(0, 6);
+            if (LineKey(earlier).Equals(LineKey(line))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
