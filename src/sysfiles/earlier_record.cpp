@@ -27,8 +27,9 @@ void ReadEarlierRecord() {
         }
         crc = LineCrc(reading.table, crc, line);
         ours = ours || line.Equals(id);
-        // The sections come last; a record whose sections do not fit is taken for none.
-        if (used != 0 || StartsWith(line, 0, "SYSTEM ")) {
+        // The directories made and the sections come last; a record whose lines of them do not
+        // fit is taken for none.
+        if (used != 0 || StartsWith(line, 0, "DIR ") || StartsWith(line, 0, "SYSTEM ")) {
             const int bytes = 1 + line.Length();
             ours = ours && used + bytes <= static_cast<int>(sizeof notes.earlier);
             if (!ours) {

@@ -57,11 +57,11 @@ bool Rewritten(const SystemFileNotes& notes, const Text& line, bool& of) {
     return notes.valid && OfSection(line, notes.path, of);
 }
 
-// The earlier record's lines that stand in the new one: the sections of the files that this
-// installation did not rewrite (their lines are still there) or, for notes, what the earlier
-// record says of that file but its added lines: a setting raised, the PATH extended, which the
-// update had no cause to do again.
-void PutEarlier(const SystemFileNotes* notes) {
+// The earlier record's lines that stand in the new one: its directories (dirs), or the sections
+// of the files that this installation did not rewrite (their lines are still there), or for
+// notes what the earlier record says of that file but its added lines: a setting raised, the
+// PATH extended, which the update had no cause to do again.
+void PutEarlier(const SystemFileNotes* notes, bool dirs = false) {
     const RecordNotes& all = Notes();
     Text line;
     bool config = false;
@@ -70,7 +70,7 @@ void PutEarlier(const SystemFileNotes* notes) {
     for (int at = 0; NextEarlierLine(at, line);) {
         const bool rewritten =
             Rewritten(all.config, line, config) || Rewritten(all.autoexec, line, autoexec);
-        if (notes == nullptr ? !rewritten
+        if (notes == nullptr ? !rewritten && StartsWith(line, 0, "DIR ") == dirs
                              : OfSection(line, notes->path, own) &&
                                    !StartsWith(line, 0, "SYSTEM ") &&
                                    !StartsWith(line, 0, "ADDED ")) {
@@ -140,7 +140,9 @@ void WriteInstallRecord() {
             Put("ENTRY ", value);
         }
     }
-    // Those made that stand: the last ones of each entry's path, the shallowest first.
+    // Those the earlier versions made, then those made now that stand: the last ones of each
+    // entry's path, the shallowest first.
+    PutEarlier(nullptr, true);
     for (int n = 0; n <= RunState.UsedEntryCount; ++n) {
         for (int k = CoreState.DirectoriesMade[n]; k-- > 0;) {
             value = EntryDirectory(n);
