@@ -17,7 +17,6 @@ namespace {
 // COMMAND.COM reads no more of a batch line.
 constexpr int BatchLineLength = 127;
 
-
 // The command of a line as COMMAND.COM reads it: in capitals, after leading blanks and the @
 // that hides its echo.
 Text Command(const Text& line) {
@@ -170,30 +169,17 @@ void ExtendPath(Text& line, bool continues, int start, const Text& command, Auto
     Notes().autoexec.extended = true;
 }
 
-// True when the line is one of the definition's that an earlier version of the product added
-// and this one does not, which is then dropped; one that both add is held. The Path= line it
-// added stays, for the PATH lines' own rules.
-bool DroppedAsEarlier(const Text& line, const Text& command, AutoexecUpdate& work) {
-    SystemFileNotes& notes = Notes().autoexec;
-    if (!AddedEarlier(notes.path, line)) {
-        return false;
-    }
-    const uint8_t ours = MatchingLines(Definition.AutoexecLines, ListAutoexecLines, line);
-    const bool pathLine = PathValueStart(command) >= 0;
-    work.held |= ours;
-    notes.added |= ours;
-    notes.extra = notes.extra || pathLine;
-    work.changed = work.changed || (ours == 0 && !pathLine);
-    return ours == 0 && !pathLine;
-}
-
 // Copies one old line: made a remark, or with dir put on the PATH it sets, as the definition
 // asks. The additions go in front of the first line that ends the straight run.
 void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
     bool continues = false;
     Text line = ReadLineHead(previous, &continues);
     const Text command = Command(line);
-    if (!continues && DroppedAsEarlier(line, command, work)) {
+    // The Path= line an earlier version added stays, for the PATH lines' own rules.
+    if (!continues &&
+        DroppedAsEarlier(Notes().autoexec, Definition.AutoexecLines, ListAutoexecLines, line,
+                         PathValueStart(command) >= 0, work.held)) {
+        work.changed = true;
         return;
     }
     if (Definition.RemarkOldLines == FlagYes) {

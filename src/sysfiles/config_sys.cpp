@@ -16,26 +16,28 @@ namespace {
 struct Minimum {
     const char* key;
     const CountedString<5>* stored;
-    int32_t value;  // 0 or 1 asks for nothing
-    bool seen;      // in a part of the file that every configuration runs
-    CountedString<7>* was;  // the record's note of the value raised
+    int32_t value;             // 0 or 1 asks for nothing
+    bool seen;                 // in a part of the file that every configuration runs
+    CountedString<12>* noted;  // the record's note: the value as it stood, then the new one
 };
 
-Minimum MakeMinimum(const char* key, const CountedString<5>& stored, CountedString<7>& was) {
-    return {key, &stored, TextToInt(stored), false, &was};
+Minimum MakeMinimum(const char* key, const CountedString<5>& stored, CountedString<12>& noted) {
+    return {key, &stored, TextToInt(stored), false, &noted};
 }
 
 bool Missing(const Minimum& minimum) {
     return minimum.value > 1 && !minimum.seen;
 }
 
-// The setting's key and the value as stored, blanks removed.
+// The setting's key and the value as stored, blanks removed; the value noted too.
 void WriteSetting(TextWriter& writer, const Minimum& minimum) {
     WriteText(writer, minimum.key);
+    minimum.noted->Append(' ');
     const CountedString<5>& stored = *minimum.stored;
     for (int i = 0; i < stored.Length(); ++i) {
         if (stored.chars[i] != Blank) {
             WriteBytes(writer, &stored.chars[i], 1);
+            minimum.noted->Append(stored.chars[i]);
         }
     }
 }
@@ -55,7 +57,7 @@ int Raises(Minimum& minimum, const Text& key, bool common) {
     if (TextToInt(key.chars + start, end - start) >= minimum.value) {
         return 0;
     }
-    minimum.was->Assign(key.chars + start, end - start);
+    minimum.noted->Assign(key.chars + start, end - start);
     return end;
 }
 
@@ -88,16 +90,10 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         if (first == '!') {
             key.DeleteAt(0);
         }
-        if (!continues && AddedEarlier(notes.path, line)) {
-            const uint8_t ours = MatchingLines(Definition.ConfigLines, ListConfigLines, line);
-            const bool commonLine = first == '[' && common;
-            if (ours == 0 && !commonLine) {
-                update.changed = true;
-                continue;
-            }
-            held |= ours;
-            notes.added |= ours;
-            notes.extra = notes.extra || commonLine;
+        if (!continues && DroppedAsEarlier(notes, Definition.ConfigLines, ListConfigLines, line,
+                                           first == '[' && common, held)) {
+            update.changed = true;
+            continue;
         }
         bool raised = false;
         for (Minimum& minimum : minimums) {
@@ -135,9 +131,9 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
     }
     for (const Minimum& minimum : minimums) {
         if (Missing(minimum)) {
+            minimum.noted->Append('-');
             WriteSetting(update.writer, minimum);
             EndLine(update.writer);
-            minimum.was->Append('-');
         }
     }
     WriteLines(update.writer, Definition.ConfigLines, added, false);

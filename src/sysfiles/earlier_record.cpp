@@ -1,6 +1,6 @@
 #include "sysfiles/earlier_record.h"
 
-#include "sysfiles/record_notes.h"
+#include "core/install_definition.h"
 #include "sysfiles/system_lines.h"
 
 void ReadEarlierRecord() {
@@ -12,7 +12,6 @@ void ReadEarlierRecord() {
         return;
     }
     archive::MakeCrc32Table(reading.table);
-    const Text id = RecordLine("ID ", ProductIdText());
     uint32_t crc = 0;
     bool ours = false;
     int used = 0;
@@ -26,7 +25,10 @@ void ReadEarlierRecord() {
             break;
         }
         crc = LineCrc(reading.table, crc, line);
-        ours = ours || line.Equals(id);
+        if (StartsWith(line, 0, "ID ")) {
+            line.DeleteAt(0, 3);
+            ours = line.Equals(ProductIdText());
+        }
         // The directories made and the sections come last; a record whose lines of them do not
         // fit is taken for none.
         if (used != 0 || StartsWith(line, 0, "DIR ") || StartsWith(line, 0, "SYSTEM ")) {
@@ -53,23 +55,31 @@ bool NextEarlierLine(int& at, Text& line) {
     return true;
 }
 
-bool OfSection(const Text& line, const CountedString<79>& path, bool& of) {
-    if (StartsWith(line, 0, "SYSTEM ")) {
-        of = line.Length() == 7 + path.Length() && StandsAt(line, 7, path, path.Length());
-    }
-    return of;
-}
-
-bool AddedEarlier(const CountedString<79>& path, const Text& line) {
+bool AddedEarlier(const SystemFileNotes& notes, const Text& line) {
+    const Text key = LineKey(line);
     Text earlier;
     bool of = false;
     for (int at = 0; NextEarlierLine(at, earlier);) {
-        if (OfSection(earlier, path, of) && StartsWith(earlier, 0, "ADDED ")) {
+        if (StartsWith(earlier, 0, "SYSTEM ")) {
+            of = SectionOf(earlier, notes);
+        } else if (of && StartsWith(earlier, 0, "ADDED ")) {
             earlier.DeleteAt(0, 6);
-            if (LineKey(earlier).Equals(LineKey(line))) {
+            if (LineKey(earlier).Equals(key)) {
                 return true;
             }
         }
     }
     return false;
+}
+
+bool DroppedAsEarlier(SystemFileNotes& notes, const SettingLines& lines, uint8_t list,
+                      const Text& line, bool special, uint8_t& held) {
+    if (!AddedEarlier(notes, line)) {
+        return false;
+    }
+    const uint8_t ours = MatchingLines(lines, list, line);
+    held |= ours;
+    notes.added |= ours;
+    notes.extra = notes.extra || special;
+    return ours == 0 && !special;
 }

@@ -3,6 +3,10 @@
 // sections of the files that this installation does not rewrite.
 #pragma once
 
+#include <cstdint>
+
+#include "core/install_definition.h"
+#include "sysfiles/record_notes.h"
 #include "util/counted_string.h"
 
 // Takes the earlier record's sections into the notes when the record is whole and of this
@@ -11,9 +15,11 @@ void ReadEarlierRecord();
 // The earlier record's section lines one after the other from at (0 the first); false after
 // the last.
 bool NextEarlierLine(int& at, Text& line);
-// Whether line, one of those NextEarlierLine gives, lies in the section of the file of path:
-// of is set at each SYSTEM line, and kept for the lines behind it.
-bool OfSection(const Text& line, const CountedString<79>& path, bool& of);
-// True when the earlier record's section of the file of path holds line as added (the lines'
-// keys compared).
-bool AddedEarlier(const CountedString<79>& path, const Text& line);
+// True when the earlier record's section of the file that notes are of holds line as added (the
+// lines' keys compared).
+bool AddedEarlier(const SystemFileNotes& notes, const Text& line);
+// When the earlier record added line to the file that notes are of, the definition's lines
+// that it is go to held and to the notes, and so does special, a line of the file's own rules
+// that stays ([COMMON], a PATH line). True when the line is to be dropped: none of them.
+bool DroppedAsEarlier(SystemFileNotes& notes, const SettingLines& lines, uint8_t list,
+                      const Text& line, bool special, uint8_t& held);

@@ -21,64 +21,46 @@ RecordWriting& Writing() {
     return platform::HookStackTenant(RecordWritingPlace);
 }
 
-void Put(const char* keyword, const Text& value, const char* more = nullptr) {
+void Put(const char* keyword, const Text& value) {
     RecordWriting& writing = Writing();
-    const Text line = RecordLine(keyword, value, more);
+    Text line;
+    line.Append(keyword);
+    line.Append(value);
     writing.crc = LineCrc(writing.table, writing.crc, line);
     WriteTextLine(writing.writer, line);
 }
 
 // A line of the section under way, behind its SYSTEM line, which comes with its first line.
-void PutInSection(const SystemFileNotes& notes, const char* keyword, const Text& value,
-                  const char* more = nullptr) {
+void PutInSection(const SystemFileNotes& notes, const char* keyword, const Text& value) {
     RecordWriting& writing = Writing();
     if (writing.heading) {
-        Put("SYSTEM ", notes.path);
         writing.heading = false;
+        Put("SYSTEM ", notes.path);
     }
-    Put(keyword, value, more);
+    Put(keyword, value);
 }
 
-void PutSetting(const SystemFileNotes& notes, const char* keyword, const CountedString<7>& was,
-                const CountedString<5>& minimum) {
-    if (!was.IsEmpty()) {
-        Text value = minimum;
-        StripBlanks(value);
-        value.InsertAt(0, ' ');
-        // The value as it stood first.
-        for (int i = was.Length(); i-- > 0;) {
-            value.InsertAt(0, was.chars[i]);
-        }
-        PutInSection(notes, keyword, value);
-    }
-}
-
-bool Rewritten(const SystemFileNotes& notes, const Text& line, bool& of) {
-    return notes.valid && OfSection(line, notes.path, of);
-}
-
-// The earlier record's lines that stand in the new one: its directories (dirs), or the sections
-// of the files that this installation did not rewrite (their lines are still there), or for
-// notes what the earlier record says of that file but its added lines: a setting raised, the
-// PATH extended, which the update had no cause to do again.
+// The earlier record's lines that stand in the new one. Without notes: its directories (dirs),
+// or the sections of the files that this installation did not rewrite, whose lines are still
+// there. With notes: what the earlier record says of their file but its added lines, a setting
+// raised or the PATH extended, which the update had no cause to do again.
 void PutEarlier(const SystemFileNotes* notes, bool dirs = false) {
     const RecordNotes& all = Notes();
     Text line;
-    bool config = false;
-    bool autoexec = false;
-    bool own = false;
+    const SystemFileNotes* of = nullptr;
     for (int at = 0; NextEarlierLine(at, line);) {
-        const bool rewritten =
-            Rewritten(all.config, line, config) || Rewritten(all.autoexec, line, autoexec);
-        if (notes == nullptr ? !rewritten && StartsWith(line, 0, "DIR ") == dirs
-                             : OfSection(line, notes->path, own) &&
-                                   !StartsWith(line, 0, "SYSTEM ") &&
-                                   !StartsWith(line, 0, "ADDED ")) {
-            if (notes == nullptr) {
-                Put(nullptr, line);
-            } else {
-                PutInSection(*notes, nullptr, line);
+        const bool system = StartsWith(line, 0, "SYSTEM ");
+        if (system) {
+            of = all.config.valid && SectionOf(line, all.config)       ? &all.config
+                 : all.autoexec.valid && SectionOf(line, all.autoexec) ? &all.autoexec
+                                                                       : nullptr;
+        }
+        if (notes == nullptr) {
+            if (of == nullptr && StartsWith(line, 0, "DIR ") == dirs) {
+                Put("", line);
             }
+        } else if (of == notes && !system && !StartsWith(line, 0, "ADDED ")) {
+            PutInSection(*notes, "", line);
         }
     }
 }
@@ -91,18 +73,18 @@ void PutSection(const SystemFileNotes& notes, const SettingLines& lines, bool au
     }
     Writing().heading = true;
     PutEarlier(&notes);
-    PutSetting(notes, "FILES ", notes.files, Definition.FilesMinimum);
-    PutSetting(notes, "BUFFERS ", notes.buffers, Definition.BuffersMinimum);
+    if (!notes.files.IsEmpty()) {
+        PutInSection(notes, "FILES ", notes.files);
+    }
+    if (!notes.buffers.IsEmpty()) {
+        PutInSection(notes, "BUFFERS ", notes.buffers);
+    }
     const Text& dir = CoreState.TargetDirectory;
     if (notes.extended) {
         PutInSection(notes, "PATH ", dir);
     }
     if (notes.extra) {
-        if (autoexec) {
-            PutInSection(notes, "ADDED Path=", dir);
-        } else {
-            PutInSection(notes, "ADDED [COMMON]", Text());
-        }
+        PutInSection(notes, autoexec ? "ADDED Path=" : "ADDED [COMMON]", autoexec ? dir : Text());
     }
     for (int i = 1; i <= 8; ++i) {
         if ((notes.added >> (i - 1)) & 1) {

@@ -2,6 +2,7 @@
 
 #include "core/install_layout.h"
 #include "core/installer_state.h"
+#include "sysfiles/system_lines.h"
 #include "util/text.h"
 
 constinit RecordStateRecord RecordState;
@@ -23,7 +24,9 @@ bool RecordWanted() {
 }
 
 Text RecordPath() {
-    return RecordLine(nullptr, CoreState.TargetDirectory, "\\UNINSTAL.REC");
+    Text path = CoreState.TargetDirectory;
+    path.Append("\\UNINSTAL.REC");
+    return path;
 }
 
 Text ProductIdText() {
@@ -32,16 +35,9 @@ Text ProductIdText() {
     return id;
 }
 
-Text RecordLine(const char* keyword, const Text& value, const char* more) {
-    Text line;
-    if (keyword != nullptr) {
-        line.Append(keyword);
-    }
-    line.Append(value);
-    if (more != nullptr) {
-        line.Append(more);
-    }
-    return line;
+bool SectionOf(const Text& line, const SystemFileNotes& notes) {
+    return line.Length() == 7 + notes.path.Length() && StartsWith(line, 0, "SYSTEM ") &&
+           StandsAt(line, 7, notes.path, notes.path.Length());
 }
 
 uint32_t LineCrc(const archive::Crc32Table& table, uint32_t crc, const Text& line) {

@@ -19,10 +19,11 @@ struct SystemFileNotes {
     bool extra;     // the [COMMON] line (CONFIG.SYS) or the Path= line (AUTOEXEC.BAT) is ours
     bool extended;  // the target was put onto a PATH line
     uint8_t added;  // the definition's lines that are the product's there, one bit each
-    CountedString<79> path;
-    // FILES= and BUFFERS= raised: the value as it stood, "-" for a line added; empty: not.
-    CountedString<7> files;
-    CountedString<7> buffers;
+    Text path;
+    // FILES= and BUFFERS= raised: the value as it stood ("-" for a line added) and the new one;
+    // empty: not raised.
+    CountedString<12> files;
+    CountedString<12> buffers;
 };
 
 // The notes of both updates and the earlier record's sections of the system files (its lines
@@ -31,7 +32,7 @@ struct SystemFileNotes {
 struct RecordNotes {
     SystemFileNotes config;
     SystemFileNotes autoexec;
-    uint8_t earlier[1800];
+    uint8_t earlier[1400];
 };
 
 struct RecordStateRecord {
@@ -70,8 +71,8 @@ bool RecordWanted();
 Text RecordPath();
 // The layout block's id without its trailing blanks.
 Text ProductIdText();
-// A line of the record: the keyword (none: nullptr), the value and more behind it.
-Text RecordLine(const char* keyword, const Text& value, const char* more = nullptr);
+// True when line is the SYSTEM line of the file that notes are of.
+bool SectionOf(const Text& line, const SystemFileNotes& notes);
 // The CRC-32 carried on over the line and its CR LF.
 uint32_t LineCrc(const archive::Crc32Table& table, uint32_t crc, const Text& line);
 // "END" and the CRC-32 in 8 capital hexadecimal digits.

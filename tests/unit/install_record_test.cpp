@@ -28,7 +28,8 @@ class InstallRecordTest : public InstallerFixture {
         Definition.FilesMinimum = Text("   30");
         Definition.AddToPath = FlagYes;
         Definition.AutoexecLines.lines[0] = Text("CALL C:\\QX650250\\START.BAT");
-        for (const char* name : {"FILES.EXE", "UNINSTAL.EXE", "MUSIC.DAT", "EXTRA.DAT", "NEW.DAT"}) {
+        for (const char* name :
+             {"FILES.EXE", "UNINSTAL.EXE", "MUSIC.DAT", "EXTRA.DAT", "NEW.DAT"}) {
             WriteFile(Disk(1) / name, name);
         }
         WriteFile(C("CONFIG.SYS"), "FILES=20\r\nDOS=HIGH\r\n");
@@ -45,7 +46,8 @@ class InstallRecordTest : public InstallerFixture {
         entry.Kind = 'C';
     }
     void Version(int v) {
-        Definition.ProductTitle = CountedString<30>(v == 1 ? "ACME PINBALL 2.0" : "ACME PINBALL 2.1");
+        Definition.ProductTitle =
+            CountedString<30>(v == 1 ? "ACME PINBALL 2.0" : "ACME PINBALL 2.1");
         Definition.ConfigLines.lines[0] =
             Text(v == 1 ? "DEVICE=C:\\QX650250\\PIN.SYS" : "DEVICE=C:\\QX650250\\PIN.SYS /2");
         Definition.ConfigLines.lines[1] = Text(v == 1 ? "DEVICE=C:\\QX650250\\OLD.SYS" : "");
@@ -209,10 +211,10 @@ TEST_F(InstallRecordTest, ADamagedRecordOrOneOfAnotherIdIsIgnored) {
             archive::Crc32Table table;
             archive::MakeCrc32Table(table);
             char end[16];
-            std::snprintf(end, sizeof end, "END %08X\r\n",
-                          archive::UpdateCrc32(table, 0,
-                                               reinterpret_cast<const uint8_t*>(record.data()),
-                                               static_cast<uint16_t>(record.size())));
+            std::snprintf(
+                end, sizeof end, "END %08X\r\n",
+                archive::UpdateCrc32(table, 0, reinterpret_cast<const uint8_t*>(record.data()),
+                                     static_cast<uint16_t>(record.size())));
             record += end;
         } else {
             record = c.damage(record);
