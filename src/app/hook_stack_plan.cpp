@@ -10,6 +10,7 @@
 #include "platform/hook_stack.h"
 #include "sysfiles/autoexec_update.h"
 #include "sysfiles/files_in_force.h"
+#include "sysfiles/record_notes.h"
 #include "sysfiles/system_file.h"
 #include "toolkit/choice_work.h"
 #include "toolkit/field_state.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // The moments when tenants are alive, one bit each; no two of them come at once.
-enum Moment : uint8_t {
+enum Moment : uint16_t {
     EditingField = 1 << 0,          // a field is edited (only the target directory's is)
     ProvingCopiedFile = 1 << 1,     // a copied file is read back
     JoiningSplitFile = 1 << 2,      // a split file's parts are gathered, joined and proved
@@ -28,16 +29,18 @@ enum Moment : uint8_t {
     // The uninstaller checks its record or a file it would remove. It takes the lines out of a
     // system file in the system-file updates' record, at the moments of their rewriting.
     CheckingForRemoval = 1 << 7,
+    ReadingRecord = 1 << 8,         // the earlier record in the target is read
+    WritingRecord = 1 << 9,         // the record of the installation is written
 };
 
 struct Tenant {
     unsigned place;
     unsigned size;
     unsigned alignment;
-    uint8_t alive;  // moments
+    uint16_t alive;  // moments
 
     template <typename Record>
-    constexpr Tenant(platform::HookStackPlace<Record> at, uint8_t moments)
+    constexpr Tenant(platform::HookStackPlace<Record> at, uint16_t moments)
         : place(at.offset), size(sizeof(Record)), alignment(alignof(Record)), alive(moments) {}
     constexpr unsigned End() const { return place + size; }
 };
@@ -52,6 +55,12 @@ constexpr Tenant Tenants[] = {
     // The AUTOEXEC.BAT update keeps its notes, the path of the file among them, while it finds
     // the file, asks whether to update it and rewrites it.
     {AutoexecUpdatePlace, FindingAutoexecBat | Choosing | RewritingAutoexecBat},
+    {RecordReadingPlace, ReadingRecord},
+    {RecordWritingPlace, WritingRecord},
+    // The updates note what they leave of the product, and find the earlier version's lines,
+    // from the reading of the earlier record to the writing of the new one.
+    {RecordNotesPlace, ReadingRecord | FindingAutoexecBat | RewritingConfigSys |
+                           RewritingAutoexecBat | Choosing | WritingRecord},
 };
 
 constexpr bool AliveTogetherLieApart() {

@@ -15,6 +15,8 @@
 #include "runner/console_capture.h"
 #include "sysfiles/autoexec_bat.h"
 #include "sysfiles/config_sys.h"
+#include "sysfiles/earlier_record.h"
+#include "sysfiles/install_record.h"
 #include "sysfiles/restart.h"
 #include "toolkit/cursor.h"
 #include "toolkit/dialogs.h"
@@ -143,12 +145,14 @@ void InstallerMain() {
     if (RunState.InstallFailed) {
         ReturnToStart(RunState.OperatorAborted ? ExitInstallAborted : ExitInstallFailed);
     }
+    ReadEarlierRecord();
     if (AsksForConfig()) {
         OfferConfigUpdate();
     }
     if (AsksForAutoexec()) {
         OfferAutoexecUpdate();
     }
+    WriteInstallRecord();
     if (Definition.OfferReboot == FlagYes) {
         OfferRestart();
     }

@@ -4,8 +4,8 @@
 // (tests/fuzz/CMakeLists.txt), the reference that it holds the 386 code to.
 #pragma once
 
-// The one switch of the decoder's hand-written 386 code: the bits of its trees (a literal, a
-// length, a distance slot) and the copy of a match.
+// The one switch of the decoder's hand-written 386 code: the loop of the LZMA symbols and the
+// copy of a match.
 #if !defined(ARCHIVE_DECODER_386)
 #if defined(__i386__) || defined(__x86_64__)
 #define ARCHIVE_DECODER_386 1

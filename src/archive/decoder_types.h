@@ -69,9 +69,34 @@ struct SolidStream {
     LzmaProperties properties;
 };
 
+// What the hand-written symbol loop (lzma_symbols_386.cpp) keeps in memory beside the range
+// coder in its registers: first in the decoder, so that one register reaches it, the model and the
+// window. The loop's code addresses the fields by these places (checked there).
+struct SymbolLoop {
+    uint32_t reps[4];        // 0: the last four distances
+    uint32_t state;          // 16
+    uint32_t left;           // 20: bytes still to come in this run
+    uint32_t at;             // 24: where the next byte goes in the window
+    uint32_t length;         // 28: the match's length
+    uint32_t size;           // 32: the run's bytes
+    uint32_t before;         // 36: bytes in the window before the run
+    uint32_t posMask;        // 40
+    uint32_t literalMask;    // 44
+    uint32_t literalShift;   // 48
+    uint32_t dictionarySize; // 52
+    uint32_t matchByte;      // 56: a literal's match byte, a bit shifted out at a time
+    uint32_t count;          // 60: bits of a distance still to decode
+    uint32_t mask;           // 64: the next of them
+    uint32_t distance;       // 68: not 0 when the match reads a distance
+    const uint8_t* next;     // 72: the next packed byte
+    const uint8_t* limit;    // the loop comes out before it reads from here on
+    uint8_t afterLiteral[12];  // the state that follows a literal in each state
+};
+
 // The decoder's memory: about 50 KB, one per program. A value-initialised one (or one whose
 // solid is reset to {}) starts an archive.
 struct Decoder {
+    SymbolLoop loop;  // first, for the loop's short displacements
     SolidStream solid;
     LzmaModel model;
     uint8_t window[MaxDictionarySize];

@@ -2,8 +2,9 @@
 // match states) of known unpacked size, the pieces of an archive's solid stream, and stored
 // files, through one window that is also the LZMA dictionary. It reads and writes through two
 // small interfaces, so the DOS program feeds it from its own file, the simulated PC from the
-// simulated DOS, and tests and the fuzzer from memory. Its parts: the range coder with its 386
-// code (range_decoder.h), the LZMA symbols (lzma_symbols), the input and output (decoder_io),
+// simulated DOS, and tests and the fuzzer from memory. Its parts: the range coder
+// (range_decoder.h), the LZMA symbols (lzma_symbols, their loop in 386 code in
+// lzma_symbols_386.cpp), the input and output (decoder_io),
 // and here the files' methods and the solid stream's chunks.
 #pragma once
 

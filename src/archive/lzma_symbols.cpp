@@ -6,6 +6,7 @@ namespace ARCHIVE_DECODER_NAMESPACE {
 
 namespace {
 
+#if !ARCHIVE_DECODER_386
 // The distance of the end mark.
 constexpr uint32_t EndMarker = 0xFFFFFFFFu;
 
@@ -47,6 +48,7 @@ constexpr uint32_t EndMarker = 0xFFFFFFFFu;
 
 // The state that follows a literal in each state.
 constexpr uint8_t StateAfterLiteral[12] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 4, 5};
+#endif
 
 void ResetModel(LzmaModel& model) {
     uint16_t* probability = &model.isMatch[0][0];
@@ -65,6 +67,27 @@ void ResetState(Decoder& decoder) {
     stream.state = 0;
 }
 
+bool CopyInPieces(uint8_t* window, Output& out, uint32_t& at, uint32_t from, uint32_t length) {
+    do {
+        uint32_t piece = WindowSize - (at > from ? at : from);
+        if (length < piece) {
+            piece = length;
+        }
+        length -= piece;
+        CopyForward(window + at, window + from, piece);
+        at = (at + piece) & WindowMask;
+        from = (from + piece) & WindowMask;
+        if (at == 0) {
+            out.WriteWindow(window, 0);
+            if (out.failed) {
+                return false;
+            }
+        }
+    } while (length != 0);
+    return true;
+}
+
+#if !ARCHIVE_DECODER_386
 DecodeResult DecodeSymbols(Decoder& decoder, const LzmaProperties& properties, Input& in,
                            Output& out, uint32_t size) {
     LzmaModel& model = decoder.model;
@@ -73,12 +96,8 @@ DecodeResult DecodeSymbols(Decoder& decoder, const LzmaProperties& properties, I
     if (!in.Ready()) {
         return DecodeResult::Damaged;
     }
-    RangeDecoder rc{0xFFFFFFFFu, 0, in.next};
-    const bool badFirstByte = *rc.next++ != 0;
-    for (int i = 0; i < 4; ++i) {
-        rc.code = rc.code << 8 | *rc.next++;
-    }
-    if (badFirstByte || rc.code == rc.range || rc.next > in.end) {
+    RangeDecoder rc;
+    if (!Start(rc, in.next, in.end)) {
         return DecodeResult::Damaged;
     }
     const uint32_t posMask = (1u << properties.positionBits) - 1;
@@ -192,22 +211,9 @@ DecodeResult DecodeSymbols(Decoder& decoder, const LzmaProperties& properties, I
                 at += length;
                 continue;
             }
-            do {
-                uint32_t piece = WindowSize - (at > from ? at : from);
-                if (length < piece) {
-                    piece = length;
-                }
-                length -= piece;
-                CopyForward(window + at, window + from, piece);
-                at = (at + piece) & WindowMask;
-                from = (from + piece) & WindowMask;
-                if (at == 0) {
-                    out.WriteWindow(window, 0);
-                    if (out.failed) {
-                        return DecodeResult::SinkFailed;
-                    }
-                }
-            } while (length != 0);
+            if (!CopyInPieces(window, out, at, from, length)) {
+                return DecodeResult::SinkFailed;
+            }
         }
     }
     if (rc.next > in.end) {
@@ -225,5 +231,6 @@ DecodeResult DecodeSymbols(Decoder& decoder, const LzmaProperties& properties, I
     in.next = rc.next;
     return DecodeResult::Done;
 }
+#endif
 
 }  // namespace ARCHIVE_DECODER_NAMESPACE

@@ -24,22 +24,20 @@ bool Refuse(TextId message, const Text* directory = nullptr) {
     return false;
 }
 
-// The target (entry 0) or the directory of entry n below it, spaces removed and without a
-// backslash at the end of the target (C:\ gives C:).
+}  // namespace
+
 Text EntryDirectory(int n) {
     Text path = CoreState.TargetDirectory;
     StripBlanks(path);
     if (path.Last() == '\\') {
         path.Truncate(path.Length() - 1);
     }
-    if (n > 0) {
+    if (n > 0 && !IsBlank(Definition.File(n).SubDirectory)) {
         path.Append('\\');
         AppendWithoutBlanks(path, Definition.File(n).SubDirectory);
     }
     return path;
 }
-
-}  // namespace
 
 void AskTargetDirectory(int usedEntries) {
     DrawInstallHeader();
@@ -59,6 +57,8 @@ void AskTargetDirectory(int usedEntries) {
             return;
         }
         RemoveMadeDirectories(0);
+        // What another try makes is counted anew.
+        CoreState.DirectoriesMade = {};
     }
 }
 
@@ -123,7 +123,6 @@ void RemoveMadeDirectories(int first) {
         if (CoreState.DirectoriesMade[n] != 0) {
             Text directory = EntryDirectory(n);
             RemoveDirectories(directory, CoreState.DirectoriesMade[n]);
-            CoreState.DirectoriesMade[n] = 0;
         }
     }
 }

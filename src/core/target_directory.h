@@ -17,5 +17,8 @@ bool CheckTarget(const Text& path);
 // what was made is then counted in CoreState.DirectoriesMade, to be removed.
 bool PrepareDirectories(int usedEntries);
 // Removes the directories that the installation made for the entries from first on (0: and
-// for the target) and left empty, and counts them no more.
+// for the target) and left empty; they stay counted.
 void RemoveMadeDirectories(int first);
+// The target (entry 0) or the directory of entry n below it, spaces removed and without a
+// backslash at the end (C:\ gives C:).
+Text EntryDirectory(int n);

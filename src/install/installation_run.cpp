@@ -63,6 +63,7 @@ void InstallationRun() {
         if (!EntryWanted(entry)) {
             continue;
         }
+        MarkEntryInstalled(n);
         if (entry.Kind != KindExecute) {
             LoadFromSource(n);
             if (RunState.InstallFailed) {

@@ -5,6 +5,7 @@
 #include "core/installer_screens.h"
 #include "core/installer_state.h"
 #include "core/installer_texts.h"
+#include "core/target_directory.h"
 #include "install/disk_prompts.h"
 #include "install/file_proof.h"
 #include "install/run_state.h"
@@ -18,11 +19,7 @@
 #include "util/text.h"
 
 void ChangeToEntryDirectory(int n) {
-    SetSubdirPath(n);
-    Text directory = CoreState.TargetDirectory;
-    directory.Append(RunState.SubdirPath);
-    StripBlanks(directory);
-    ChangeToDirectory(directory);
+    ChangeToDirectory(EntryDirectory(n));
 }
 
 void FailDiskFull(const Text& name, const char* area) {
@@ -80,8 +77,7 @@ void LoadFromSource(int n) {
     }
     // An archive too is proved before it runs: its own checks would pass another product's.
     if (!RunState.RunAborted && CopiedWhole(source, name, "TARGET")) {
-        static_cast<void>(
-            ProvedOnTarget(name, laid, 0, "TARGET",
-                           platform::HookStackTenant(CopiedFileProofPlace)));
+        static_cast<void>(ProvedOnTarget(name, laid, 0, "TARGET",
+                                         platform::HookStackTenant(CopiedFileProofPlace)));
     }
 }

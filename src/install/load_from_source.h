@@ -23,5 +23,5 @@ void FailDiskFull(const Text& name, const char* area);
 // less room than the file, through FailDiskFull; else an error box "Error - Cannot copy NAME"
 // says so (area as ErrorBox takes it), and InstallFailed.
 bool CopiedWhole(const Text& source, const Text& name, const char* area);
-// Changes to entry n's target directory (TargetDirectory + SubdirPath, spaces removed).
+// Changes to entry n's target directory (EntryDirectory).
 void ChangeToEntryDirectory(int n);

@@ -5,10 +5,11 @@
 
 constinit RunStateRecord RunState;
 
-void SetSubdirPath(int n) {
-    RunState.SubdirPath.Clear();
-    if (!IsBlank(Definition.File(n).SubDirectory)) {
-        RunState.SubdirPath.Append('\\');
-        RunState.SubdirPath.Append(Definition.File(n).SubDirectory);
-    }
+void MarkEntryInstalled(int n) {
+    RunState.EntriesInstalled[n >> 3] =
+        static_cast<uint8_t>(RunState.EntriesInstalled[n >> 3] | 1 << (n & 7));
+}
+
+bool EntryInstalled(int n) {
+    return (RunState.EntriesInstalled[n >> 3] >> (n & 7)) & 1;
 }

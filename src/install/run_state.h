@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/install_definition.h"
 #include "util/counted_string.h"
 
 struct RunStateRecord {
@@ -13,9 +14,9 @@ struct RunStateRecord {
     bool InstallFailed = false;
     uint8_t DiskNumber = 0;
     bool OperatorAborted = false;  // the user gave up with Esc at a diskette prompt
-    Text SubdirPath;
+    uint8_t EntriesInstalled[FileEntryCount / 8 + 1] = {};  // entry n is bit n: not answered No
 };
 extern constinit RunStateRecord RunState;
 
-// SubdirPath for entry n: empty for a blank sub-directory, else a backslash and the name.
-void SetSubdirPath(int n);
+void MarkEntryInstalled(int n);
+bool EntryInstalled(int n);

@@ -5,7 +5,9 @@
 #include "core/installer_texts.h"
 #include "sysfiles/autoexec_update.h"
 #include "sysfiles/batch_command.h"
+#include "sysfiles/earlier_record.h"
 #include "sysfiles/files_in_force.h"
+#include "sysfiles/record_notes.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
 #include "toolkit/key_folding.h"
@@ -55,12 +57,15 @@ bool EndsStraightRun(const Text& command) {
 
 void WriteAdditions(TextWriter& writer, AutoexecUpdate& work) {
     work.inserted = true;
+    SystemFileNotes& notes = Notes().autoexec;
     if (Definition.AddToPath == FlagYes && !work.pathSeen) {
         WriteText(writer, "Path=");
         WriteTextLine(writer, work.dir);
         work.changed = true;
+        notes.extra = true;
     }
     const uint8_t added = UsedLines(ListAutoexecLines) & ~work.held;
+    notes.added |= added;
     work.changed = WriteLines(writer, Definition.AutoexecLines, added, true) || work.changed;
 }
 
@@ -102,6 +107,7 @@ void ExtendPath(Text& line, bool continues, int start, const Text& command, Auto
     }
     line.Append(work.dir);
     work.changed = true;
+    Notes().autoexec.extended = true;
 }
 
 // Copies one old line: made a remark, or with dir put on the PATH it sets, as the definition
@@ -110,6 +116,13 @@ void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
     bool continues = false;
     Text line = ReadLineHead(previous, &continues);
     const Text command = BatchCommand(line);
+    // The Path= line an earlier version added stays, for the PATH lines' own rules.
+    if (!continues &&
+        DroppedAsEarlier(Notes().autoexec, Definition.AutoexecLines, ListAutoexecLines, line,
+                         PathValueStart(command) >= 0, work.held)) {
+        work.changed = true;
+        return;
+    }
     if (Definition.RemarkOldLines == FlagYes) {
         if (continues || !KeptAsIs(line, command, work)) {
             WriteText(writer, "REM ");
@@ -138,6 +151,7 @@ AutoexecUpdate& Work() {
 
 bool RewriteAutoexecBat(SystemFileUpdate& update) {
     AutoexecUpdate& work = Work();
+    StartNotes(Notes().autoexec);
     work.held = 0;
     work.pathSeen = work.inserted = work.changed = work.tooLong = false;
     while (update.existing && !AtEndOfText(update.previous)) {
@@ -148,7 +162,7 @@ bool RewriteAutoexecBat(SystemFileUpdate& update) {
     }
     update.changed = work.changed;
     // A PATH line without room counts: the user is told on every installation.
-    return work.changed || work.tooLong;
+    return EndNotes(Notes().autoexec, update, work.changed || work.tooLong);
 }
 
 void ReportPathFull() {
@@ -172,6 +186,7 @@ void UpdateAutoexecBat(bool ask) {
         ReportSystemFile(refused, work.path);
         return;
     }
+    Notes().autoexec.path = work.path;
     UpdateSystemFile(work.path, RewriteAutoexecBat, ask ? &Definition.AutoexecNote : nullptr,
                      ListAutoexecNote, ReportPathFull);
 }

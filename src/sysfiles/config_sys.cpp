@@ -1,7 +1,9 @@
 #include "sysfiles/config_sys.h"
 
 #include "core/install_definition.h"
+#include "sysfiles/earlier_record.h"
 #include "sysfiles/files_in_force.h"
+#include "sysfiles/record_notes.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
 #include "util/number_text.h"
@@ -14,25 +16,28 @@ namespace {
 struct Minimum {
     const char* key;
     const CountedString<5>* stored;
-    int32_t value;  // 0 or 1 asks for nothing
-    bool seen;      // in a part of the file that every configuration runs
+    int32_t value;             // 0 or 1 asks for nothing
+    bool seen;                 // in a part of the file that every configuration runs
+    CountedString<12>* noted;  // the record's note: the value as it stood, then the new one
 };
 
-Minimum MakeMinimum(const char* key, const CountedString<5>& stored) {
-    return {key, &stored, TextToInt(stored), false};
+Minimum MakeMinimum(const char* key, const CountedString<5>& stored, CountedString<12>& noted) {
+    return {key, &stored, TextToInt(stored), false, &noted};
 }
 
 bool Missing(const Minimum& minimum) {
     return minimum.value > 1 && !minimum.seen;
 }
 
-// The setting's key and the value as stored, blanks removed.
+// The setting's key and the value as stored, blanks removed; the value noted too.
 void WriteSetting(TextWriter& writer, const Minimum& minimum) {
     WriteText(writer, minimum.key);
+    minimum.noted->Append(' ');
     const CountedString<5>& stored = *minimum.stored;
     for (int i = 0; i < stored.Length(); ++i) {
         if (stored.chars[i] != Blank) {
             WriteBytes(writer, &stored.chars[i], 1);
+            minimum.noted->Append(stored.chars[i]);
         }
     }
 }
@@ -49,16 +54,25 @@ int Raises(Minimum& minimum, const Text& key, bool common) {
     if (end < 0) {
         end = key.Length();
     }
-    return TextToInt(key.chars + start, end - start) < minimum.value ? end : 0;
+    if (TextToInt(key.chars + start, end - start) >= minimum.value) {
+        return 0;
+    }
+    minimum.noted->Assign(key.chars + start, end - start);
+    return end;
 }
 
 // A file of DOS 6 configuration blocks ([MENU], [COMMON], one block per choice) applies the lines
 // before its first block and those of [COMMON] blocks to every choice, so the additions go into
 // a [COMMON] block at its end. FreeDOS marks a line of some choices only with a "12?" in front:
 // its lines count as different from the definition's, and the end of the file applies to all.
+//
+// A line that an earlier version of the product added and this one does not is dropped; one
+// that both add is held wherever it stands.
 bool RewriteConfigSys(SystemFileUpdate& update) {
-    Minimum minimums[] = {MakeMinimum("FILES=", Definition.FilesMinimum),
-                          MakeMinimum("BUFFERS=", Definition.BuffersMinimum)};
+    SystemFileNotes& notes = Notes().config;
+    StartNotes(notes);
+    Minimum minimums[] = {MakeMinimum("FILES=", Definition.FilesMinimum, notes.files),
+                          MakeMinimum("BUFFERS=", Definition.BuffersMinimum, notes.buffers)};
     bool common = true;
     uint8_t held = 0;
     while (update.existing && !AtEndOfText(update.previous)) {
@@ -75,6 +89,11 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         }
         if (first == '!') {
             key.DeleteAt(0);
+        }
+        if (!continues && DroppedAsEarlier(notes, Definition.ConfigLines, ListConfigLines, line,
+                                           first == '[' && common, held)) {
+            update.changed = true;
+            continue;
         }
         bool raised = false;
         for (Minimum& minimum : minimums) {
@@ -106,17 +125,20 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         if (!common) {
             WriteText(update.writer, "[COMMON]");
             EndLine(update.writer);
+            notes.extra = true;
         }
         update.changed = true;
     }
     for (const Minimum& minimum : minimums) {
         if (Missing(minimum)) {
+            minimum.noted->Append('-');
             WriteSetting(update.writer, minimum);
             EndLine(update.writer);
         }
     }
     WriteLines(update.writer, Definition.ConfigLines, added, false);
-    return update.changed;
+    notes.added |= added;
+    return EndNotes(notes, update, update.changed);
 }
 
 }  // namespace
@@ -127,6 +149,7 @@ void OfferConfigUpdate() {
 
 void UpdateConfigSys(bool ask) {
     const Text path = ConfigSysPath();
+    Notes().config.path = path;
     UpdateSystemFile(path, RewriteConfigSys, ask ? &Definition.ConfigNote : nullptr, ListConfigNote,
                      nullptr);
 }

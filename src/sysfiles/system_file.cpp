@@ -53,6 +53,7 @@ bool Rewrite(bool trial) {
         return trial;
     }
     update.changed = false;
+    update.trial = trial;
     const bool made = state.rewrite(update);
     CloseReplacement(update.writer);
     if (existing) {

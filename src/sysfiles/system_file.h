@@ -15,6 +15,7 @@
 struct SystemFileUpdate {
     bool existing;
     bool changed;  // the new text says something that the previous file does not
+    bool trial;    // the new text goes to the NUL device
     TextWriter writer;
     TextFile previous;
 };

@@ -29,8 +29,6 @@ Text LineKey(const Text& line) {
     return key;
 }
 
-namespace {
-
 Text ExpandedLine(const SettingLines& lines, int i, bool trim) {
     Text line = lines.Line(i);
     ExpandMacros(line);
@@ -39,8 +37,6 @@ Text ExpandedLine(const SettingLines& lines, int i, bool trim) {
     }
     return line;
 }
-
-}  // namespace
 
 uint8_t MatchingLines(const SettingLines& lines, uint8_t list, const Text& line) {
     uint8_t bits = 0;

@@ -15,6 +15,8 @@ bool StartsWith(const Text& text, int at, const char* prefix);
 bool StandsAt(const Text& text, int at, const Text& part, int count);
 // The line in capitals without its blanks: two lines are the same when their keys are.
 Text LineKey(const Text& line);
+// Line i (1 to 8) of the list expanded, with its trailing blanks removed when trim is set.
+Text ExpandedLine(const SettingLines& lines, int i, bool trim);
 // The definition's used lines (1 to the used-line count) that are the same as line, one bit
 // each (line 1 is bit 0).
 uint8_t MatchingLines(const SettingLines& lines, uint8_t list, const Text& line);

@@ -7,6 +7,7 @@
 #include "core/installer_texts.h"
 #include "install/run_state.h"
 #include "runner/console_capture.h"
+#include "sysfiles/record_notes.h"
 #include "toolkit/cursor.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keyboard.h"
@@ -39,4 +40,5 @@ void ResetModules() {
     ScreenRowsState = {};
     Uninstall = EmptyUninstallBlock();
     UninstallerTexts = EnglishUninstallTexts();
+    RecordState = {};
 }
