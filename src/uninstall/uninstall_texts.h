@@ -10,7 +10,8 @@
 
 struct UninstallTexts {
     CountedString<8> StartMarker;
-#define UNINSTALL_TEXT_FIELD(field, name, capacity, english) CountedString<capacity> field;
+#define UNINSTALL_TEXT_FIELD(field, name, capacity, room, values, english) \
+    CountedString<capacity> field;
     UNINSTALL_TEXTS(UNINSTALL_TEXT_FIELD)
 #undef UNINSTALL_TEXT_FIELD
     CountedString<8> EndMarker;
@@ -21,7 +22,7 @@ extern UninstallTexts UninstallerTexts;
 constexpr UninstallTexts EnglishUninstallTexts() {
     UninstallTexts texts{};
     texts.StartMarker = CountedString<8>("UNITEXT1");
-#define UNINSTALL_TEXT_ENGLISH(field, name, capacity, english) \
+#define UNINSTALL_TEXT_ENGLISH(field, name, capacity, room, values, english) \
     texts.field = CountedString<capacity>(english);
     UNINSTALL_TEXTS(UNINSTALL_TEXT_ENGLISH)
 #undef UNINSTALL_TEXT_ENGLISH

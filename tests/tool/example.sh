@@ -1,7 +1,7 @@
 #!/bin/bash
 # The example product as its author tries it: built by setup86 build, and its scenario run from
-# the built diskettes (on the simulated PC, or in DOSBox with --dosbox). --update writes what the
-# run gave into the example's scenario.
+# the built diskettes (on the simulated PC, or in DOSBox with --dosbox), then uninstalled (then/).
+# --update writes what the runs gave into the example's scenario.
 # Usage: example.sh SETUP86 SOURCE_DIR [--update | --dosbox]
 set -u
 setup86="$1"; source_dir="$2"; shift 2
@@ -17,6 +17,8 @@ for disk in "$work/dist"/disk*; do
 done
 "$setup86" test "$@" "$scenario" || exit 1
 if [ "${1:-}" = "--update" ]; then
-  rm -rf "$example/scenario/expected"
-  cp -a "$scenario/expected" "$example/scenario/expected"
+  for expected in expected then/expected; do
+    rm -rf "$example/scenario/$expected"
+    cp -a "$scenario/$expected" "$example/scenario/$expected"
+  done
 fi

@@ -14,7 +14,7 @@
 #include "core/installer_texts.h"
 #include "product/marked_blocks.h"
 #include "product/product_texts.h"
-#include "product/uninstall_block_stand_in.h"
+#include "uninstall/uninstall_block.h"
 
 namespace {
 

@@ -40,7 +40,7 @@ if [ $command = run ]; then
   check "the ZIP keeps DOS time stamps" \
     '[ "$(unzip -l "$work/dist/PRODUCT.ZIP" | grep -c "[0-9]-[0-9]")" -ge 4 ]'
   check "the CD-ROM image holds the same files under level 1 names" \
-    '[ "$(xorriso -indev "$work/cd/PRODUCT.ISO" -ls / 2>/dev/null | tr -d "\047" | sort | tr "\n" " ")" = "INSTALL.EXE MUSIC.EXE PINBALL.EXE TABLES.DAT " ]'
+    '[ "$(xorriso -indev "$work/cd/PRODUCT.ISO" -ls / 2>/dev/null | tr -d "\047" | sort | tr "\n" " ")" = "INSTALL.EXE MUSIC.EXE PINBALL.EXE TABLES.DAT UNINSTAL.EXE " ]'
   check "the CD-ROM image carries the product's label" \
     'xorriso -indev "$work/cd/PRODUCT.ISO" -pvd_info 2>/dev/null | grep -q "Volume Id *: PINBALL"'
 

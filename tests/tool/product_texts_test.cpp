@@ -91,6 +91,10 @@ TEST(ProductTexts, CheckRefusesEachTextThatCannotBeShown) {
          "than two: write it without"},
         {"yes = \"ja\"",
          "p.toml:4:1: yes and no each begin with a capital from A to Z: the key that answers it"},
+        {"uninstall_yes = \"Nie\"",
+         "p.toml:4:1: uninstall_yes and uninstall_no begin with the same letter: the key that "
+         "answers each must differ"},
+        {"uninstall_damaged = \"Kaputt\"", "p.toml:5:21: uninstall_damaged: it must show {record}"},
     };
     for (const auto& bad : cases) {
         const Product product = ParseProduct(Good + bad.texts + "\n", "p.toml");

@@ -12,10 +12,12 @@
 #include "layout/diskette_layout.h"
 #include "layout/uninstaller.h"
 #include "pack/archive_packer.h"
+#include "product/marked_blocks.h"
 #include "product/product_check.h"
 #include "product/product_file.h"
+#include "product/product_texts.h"
 #include "product/split_descriptor.h"
-#include "product/uninstall_block_stand_in.h"
+#include "uninstall/uninstall_block.h"
 
 namespace fs = std::filesystem;
 
@@ -68,17 +70,27 @@ Product Read(const Folder& folder, const std::string& tables) {
     return product;
 }
 
-// UNINSTAL.EXE as it is built: a program whose data holds the block, empty, then more code.
+// UNINSTAL.EXE as it is built: a program whose data holds the block, empty, and the English
+// texts block, then more code.
 std::vector<unsigned char> BuiltUninstaller() {
-    UninstallBlock block{};
-    block.StartMarker = CountedString<8>("INSTUNI1");
-    block.EndMarker = CountedString<8>("INSTUNI2");
+    const UninstallBlock block = EmptyUninstallBlock();
     std::vector<unsigned char> program = {'M', 'Z', 0, 0, 1, 0};
     program.resize(100, 0x90);
     const auto* bytes = reinterpret_cast<const unsigned char*>(&block);
     program.insert(program.end(), bytes, bytes + sizeof block);
+    const auto* texts = reinterpret_cast<const unsigned char*>(&EnglishUninstallBlock);
+    program.insert(program.end(), texts, texts + sizeof EnglishUninstallBlock);
     program.resize(program.size() + 40, 0xC3);
     return program;
+}
+
+std::string Stored(const std::vector<unsigned char>& program, const char* name) {
+    UninstallTexts texts;
+    std::memcpy(&texts, program.data() + FindUninstallTexts(program, UninstallerName),
+                sizeof texts);
+    TextBlocks blocks;
+    blocks.uninstall = texts;
+    return AuthorText(*FindTextField(name), GetText(blocks, *FindTextField(name)));
 }
 
 TEST(Uninstaller, EachEntryLeavesTheFilesItInstallsAsTheInstallerLeavesThem) {
@@ -140,8 +152,10 @@ TEST(Uninstaller, BuildFillsItsBlockAndAppendsTheListAndItsEntryAndMarksTheLayou
         "ACME PINBALL");
     const uint8_t colours[] = {0x17, 0x70, 0x30, 0x4F, 0x1E};
     EXPECT_EQ(std::memcmp(block.Colours, colours, sizeof colours), 0);
-    EXPECT_EQ(std::memcmp(made.data() + 100 + sizeof block, built.data() + 100 + sizeof block, 40),
-              0);
+    EXPECT_EQ(std::memcmp(made.data() + 100 + sizeof block, built.data() + 100 + sizeof block,
+                          sizeof(UninstallTexts) + 40),
+              0)
+        << "the English texts and the code behind the block as they were";
 
     // Laid out like any file: its size counts, and the layout block names its entry.
     const DisketteLayout layout = LayOutDiskettes(product, 40000);
@@ -156,6 +170,19 @@ TEST(Uninstaller, BuildFillsItsBlockAndAppendsTheListAndItsEntryAndMarksTheLayou
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(marked.ProductId.chars),
                           marked.ProductId.Length()),
               "ACME PINBALL");
+}
+
+TEST(Uninstaller, ItSpeaksTheProductsLanguageWithTheTextsTheProductRewords) {
+    Folder folder;
+    const Product product =
+        Read(folder, "[uninstall]\n[texts]\nlanguage = \"de\"\nuninstall_yes = \"Jawohl\"\n");
+    const std::vector<unsigned char> made = MakeUninstaller(product, BuiltUninstaller());
+    EXPECT_EQ(Stored(made, "uninstall_question"), "{title} von Ihrem Computer entfernen?");
+    EXPECT_EQ(Stored(made, "uninstall_no_record"),
+              "Keine Aufzeichnung einer Installation in {directory}.");
+    // Its Yes and No as wide as each other, as the installer's.
+    EXPECT_EQ(Stored(made, "uninstall_yes"), "Jawohl");
+    EXPECT_EQ(Stored(made, "uninstall_no"), "Nein  ");
 }
 
 TEST(Uninstaller, WithoutUninstallNothingIsAddedAndAProgramWithoutTheBlockIsRefused) {

@@ -1,4 +1,5 @@
-// setup86 texts: every text of the installer and its archives, as a [texts] table.
+// setup86 texts: every text of the installer, its archives and the uninstaller, as a [texts]
+// table.
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
@@ -11,8 +12,8 @@ Command AddTextsCommand(CLI::App& setup86) {
     auto language = std::make_shared<std::string>();
     CLI::App* texts = setup86.add_subcommand(
         "texts",
-        "lists every text of the installer and its archives with its capacity, its room and its "
-        "values, as a [texts] table: the English ones, or a ready set's");
+        "lists every text of the installer, its archives and the uninstaller with its capacity, "
+        "its room and its values, as a [texts] table: the English ones, or a ready set's");
     texts->add_option("--language", *language, "the ready set to list: " + ReadySetNames())
         ->type_name("CODE");
     DescribedIn(*texts, "authoring.md");
@@ -22,7 +23,8 @@ Command AddTextsCommand(CLI::App& setup86) {
                     throw std::runtime_error("no ready set for \"" + *language + "\"; there are " +
                                              ReadySetNames());
                 }
-                std::cout << "# The texts " << (language->empty() ? "in English" : "of " + *language)
+                std::cout << "# The texts "
+                          << (language->empty() ? "in English" : "of " + *language)
                           << ". Before each: the bytes its field holds (each value and {/blink}\n"
                           << "# take one), the columns of its screen with its values at their "
                              "widest, and its values.\n"

@@ -9,7 +9,7 @@
 #include "product/definition_fields.h"
 #include "product/marked_blocks.h"
 #include "product/split_descriptor.h"
-#include "product/uninstall_block_stand_in.h"
+#include "uninstall/uninstall_block.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +100,11 @@ std::vector<unsigned char> MakeUninstaller(const Product& product,
                                d.HighlightColour};
     std::memcpy(block.Colours, colours, sizeof colours);
     std::memcpy(program.data() + at, &block, sizeof block);
+    const size_t textsAt = FindUninstallTexts(program, UninstallerName);
+    if (textsAt == std::string::npos) {
+        throw std::runtime_error(std::string(UninstallerName) + " has no texts block to fill");
+    }
+    std::memcpy(program.data() + textsAt, &product.texts.uninstall, sizeof product.texts.uninstall);
     const std::string list = UninstallList(InstalledFiles(product));
     program.insert(program.end(), list.begin(), list.end());
     return program;

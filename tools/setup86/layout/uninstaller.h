@@ -1,5 +1,6 @@
 // The uninstaller that build puts into the target directory with the product's files:
-// UNINSTAL.EXE speaking for the product (its title, id and colours in the uninstaller's block)
+// UNINSTAL.EXE speaking for the product (its title, id and colours in the uninstaller's block,
+// its texts in the product's language)
 // with the list of the files each entry leaves in its directory behind its image, appended to
 // the product's table as its last entry.
 #pragma once
@@ -28,8 +29,9 @@ struct ListedFile {
 std::vector<ListedFile> InstalledFiles(const Product& product);
 // The list as the uninstaller reads it behind its image.
 std::string UninstallList(const std::vector<ListedFile>& files);
-// The uninstaller of the product from program (UNINSTAL.EXE as it is built): its block filled,
-// the list behind it. Throws std::runtime_error when program has no such block.
+// The uninstaller of the product from program (UNINSTAL.EXE as it is built): its block and its
+// texts block filled, the list behind it. Throws std::runtime_error when program has no such
+// blocks.
 std::vector<unsigned char> MakeUninstaller(const Product& product,
                                            std::vector<unsigned char> program);
 // With [uninstall]: the uninstaller made from program, written into folder, as the product's

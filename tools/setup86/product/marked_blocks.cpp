@@ -8,7 +8,8 @@
 #include "core/install_layout.h"
 #include "core/installer_texts.h"
 #include "product/product_texts.h"
-#include "product/uninstall_block_stand_in.h"
+#include "uninstall/uninstall_block.h"
+#include "uninstall/uninstall_texts.h"
 
 namespace {
 
@@ -105,4 +106,9 @@ size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::strin
 size_t FindUninstallBlock(const std::vector<unsigned char>& data, const std::string& name) {
     return FindMarkedBlock(data, name, "uninstaller's block", UninstallMarkers,
                            offsetof(UninstallBlock, EndMarker));
+}
+
+size_t FindUninstallTexts(const std::vector<unsigned char>& data, const std::string& name) {
+    return FindTexts(data, name, TextBlock::Uninstall, UninstallTextsMarkers,
+                     offsetof(UninstallTexts, EndMarker));
 }

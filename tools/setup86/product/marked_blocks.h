@@ -42,3 +42,4 @@ size_t FindLayoutBlock(const std::vector<unsigned char>& data, const std::string
 size_t FindInstallerTexts(const std::vector<unsigned char>& data, const std::string& name);
 size_t FindArchiveTexts(const std::vector<unsigned char>& data, const std::string& name);
 size_t FindUninstallBlock(const std::vector<unsigned char>& data, const std::string& name);
+size_t FindUninstallTexts(const std::vector<unsigned char>& data, const std::string& name);

@@ -23,9 +23,30 @@ const std::string BlinkStop = "{/blink}";
 // diskette number, the definition's space field, a free space of 10 digits, a source folder
 // (a longer one is cut at the box's edge), a diskette's file path and the target directory.
 const std::map<std::string, int> ValueWidths = {
-    {"title", 30}, {"drive", 1},   {"file", 12}, {"disk", 2},       {"needed", 8},
-    {"free", 10},  {"folder", 30}, {"path", 15}, {"directory", 40},
+    {"title", 30},
+    {"drive", 1},
+    {"file", 12},
+    {"disk", 2},
+    {"needed", 8},
+    {"free", 10},
+    {"folder", 30},
+    {"path", 15},
+    {"directory", 40},
+    // The uninstaller's: a count of files or directories, its record's path in the target, a
+    // system file's path.
+    {"count", 5},
+    {"record", 53},
+    {"system", 40},
 };
+
+// The labels of Yes and No of one program's question bar.
+struct AnswerPair {
+    const char* yes;
+    const char* no;
+    const char* program;
+};
+constexpr AnswerPair AnswerPairs[] = {{"yes", "no", "installer"},
+                                      {"uninstall_yes", "uninstall_no", "uninstaller"}};
 
 std::vector<std::string> SplitValues(const std::string& list) {
     std::vector<std::string> values;
@@ -57,6 +78,12 @@ std::vector<TextField> MakeFields() {
                       false});
     ARCHIVE_TEXTS(ARCHIVE_FIELD)
 #undef ARCHIVE_FIELD
+#define UNINSTALL_FIELD(field, name, capacity, room, values, english)                              \
+    fields.push_back({name, TextBlock::Uninstall, offsetof(UninstallTexts, field), capacity, room, \
+                      SplitValues(values), english, false,                                         \
+                      std::string(english).find(DosLineEnd) != std::string::npos});
+    UNINSTALL_TEXTS(UNINSTALL_FIELD)
+#undef UNINSTALL_FIELD
     return fields;
 }
 
@@ -65,7 +92,8 @@ template <typename Blocks>
 auto FieldOf(Blocks& blocks, const TextField& field) {
     using Byte = std::conditional_t<std::is_const_v<Blocks>, const uint8_t, uint8_t>;
     return (field.block == TextBlock::Installer ? reinterpret_cast<Byte*>(&blocks.installer)
-                                                : reinterpret_cast<Byte*>(&blocks.archive)) +
+            : field.block == TextBlock::Archive ? reinterpret_cast<Byte*>(&blocks.archive)
+                                                : reinterpret_cast<Byte*>(&blocks.uninstall)) +
            field.offset;
 }
 
@@ -107,17 +135,19 @@ std::string GetText(const TextBlocks& blocks, const TextField& field) {
 void SetText(TextBlocks& blocks, const TextField& field, const std::string& bytes) {
     Store(blocks, field, bytes);
     const std::string name = field.name;
-    if (name != "yes" && name != "no") {
-        return;
-    }
-    const std::string yes = Label(blocks, "yes");
-    const std::string no = Label(blocks, "no");
-    const size_t width = std::max(yes.size(), no.size());
-    Store(blocks, *FindTextField("yes"), yes + std::string(width - yes.size(), ' '));
-    Store(blocks, *FindTextField("no"), no + std::string(width - no.size(), ' '));
-    if (!yes.empty()) {
-        blocks.archive.YesKey =
-            static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(yes[0])));
+    for (const AnswerPair& pair : AnswerPairs) {
+        if (name != pair.yes && name != pair.no) {
+            continue;
+        }
+        const std::string yes = Label(blocks, pair.yes);
+        const std::string no = Label(blocks, pair.no);
+        const size_t width = std::max(yes.size(), no.size());
+        Store(blocks, *FindTextField(pair.yes), yes + std::string(width - yes.size(), ' '));
+        Store(blocks, *FindTextField(pair.no), no + std::string(width - no.size(), ' '));
+        if (!yes.empty() && &pair == &AnswerPairs[0]) {
+            blocks.archive.YesKey =
+                static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(yes[0])));
+        }
     }
 }
 
@@ -238,25 +268,28 @@ std::string AuthorText(const TextField& field, const std::string& stored) {
 }
 
 std::string AnswerProblem(const TextBlocks& blocks) {
-    const std::string yes = Label(blocks, "yes");
-    const std::string no = Label(blocks, "no");
     const auto letter = [](const std::string& label) {
         return label.empty()                                        ? 0
                : std::isupper(static_cast<unsigned char>(label[0])) ? label[0]
                                                                     : 0;
     };
-    for (const auto& [name, label] : {std::pair{"yes", yes}, std::pair{"no", no}}) {
-        if (label.find('|') != std::string::npos) {
-            return std::string(name) + " \"" + hosttext::Cp437ToUtf8(label) +
-                   "\" holds |, which parts the installer's list of answers into more than two: "
-                   "write it without";
+    for (const AnswerPair& pair : AnswerPairs) {
+        const std::string yes = Label(blocks, pair.yes);
+        const std::string no = Label(blocks, pair.no);
+        const std::string both = std::string(pair.yes) + " and " + pair.no;
+        for (const auto& [name, label] : {std::pair{pair.yes, yes}, std::pair{pair.no, no}}) {
+            if (label.find('|') != std::string::npos) {
+                return std::string(name) + " \"" + hosttext::Cp437ToUtf8(label) +
+                       "\" holds |, which parts the " + pair.program +
+                       "'s list of answers into more than two: write it without";
+            }
         }
-    }
-    if (letter(yes) == 0 || letter(no) == 0) {
-        return "yes and no each begin with a capital from A to Z: the key that answers it";
-    }
-    if (letter(yes) == letter(no)) {
-        return "yes and no begin with the same letter: the key that answers each must differ";
+        if (letter(yes) == 0 || letter(no) == 0) {
+            return both + " each begin with a capital from A to Z: the key that answers it";
+        }
+        if (letter(yes) == letter(no)) {
+            return both + " begin with the same letter: the key that answers each must differ";
+        }
     }
     return "";
 }
@@ -292,12 +325,12 @@ std::string ReadySetNames() {
     return names;
 }
 
-std::string TextsTable(const TextBlocks& blocks, bool all, bool archive) {
+std::string TextsTable(const TextBlocks& blocks, bool all, bool others) {
     const TextBlocks english;
     std::string table;
     for (const TextField& field : TextFields()) {
         const std::string bytes = GetText(blocks, field);
-        if ((field.block == TextBlock::Archive && !archive) ||
+        if ((field.block != TextBlock::Installer && !others) ||
             (!all && bytes == GetText(english, field))) {
             continue;
         }
@@ -313,9 +346,11 @@ std::string TextsTable(const TextBlocks& blocks, bool all, bool archive) {
         }
         // The labels of Yes and No as the author gives them, without the blanks that pad them.
         const std::string name = field.name;
-        const std::string text = name == "yes" || name == "no"
-                                     ? AuthorText(field, Label(blocks, field.name))
-                                     : AuthorText(field, bytes);
+        const bool label = std::any_of(
+            std::begin(AnswerPairs), std::end(AnswerPairs),
+            [&name](const AnswerPair& pair) { return name == pair.yes || name == pair.no; });
+        const std::string text =
+            label ? AuthorText(field, Label(blocks, field.name)) : AuthorText(field, bytes);
         std::string quoted;
         for (const char ch : text) {
             quoted += ch == '"' || ch == '\\' ? std::string("\\") + ch : std::string(1, ch);

@@ -26,6 +26,7 @@
 #include "run/run_options.h"
 #include "run/screen_files.h"
 #include "run/terminal.h"
+#include "run/uninstaller_program.h"
 
 namespace fs = std::filesystem;
 
@@ -129,7 +130,7 @@ void Prepare(sim::SimPc& pc, const RunOptions& options) {
 
 // The program that --program names on a drive when it is no installer (it holds no install
 // definition): UNINSTAL.EXE, an archive, a scripted child. It runs as DOS runs it, on the
-// drives as they are.
+// drives as they are; the uninstaller's own code runs, as an archive's does.
 bool OtherDosProgram(sim::SimPc& pc) {
     const auto program = pc.disks.HostPath(pc.programName);
     if (!program || !fs::is_regular_file(*program)) {
@@ -290,6 +291,10 @@ int RunInstaller(const RunOptions& options, RunRecord* record) {
     try {
         if (installer) {
             ProgramMain();
+        } else if (const std::vector<unsigned char> bytes =
+                       ReadBinaryFile(pc.disks.HostPath(pc.programName)->string());
+                   FindUninstallBlock(bytes, options.program) != std::string::npos) {
+            RunUninstallerProgram(bytes);
         } else {
             // Its own failure is the run's outcome, not a child's the installer passed over.
             pc.onChildFailed = nullptr;

@@ -299,24 +299,41 @@ class ScenarioRun {
             return "";
         }
         if (fs::is_directory(scenario_ / "then")) {
-            problems += Then(disks);
+            problems += Then("then", disks);
         }
         return problems;
     }
 
-    // The second run of then/: its program (then/program, a DOS path) on the drives as the
-    // first run left them, with its own key script, options and expected results; its
-    // differences each begin "then:".
-    std::string Then(const std::string& disks) {
-        const fs::path then = scenario_ / "then";
+    // The next run, of the folder then/ (then/then/ after it, ...): its program (then/program, a
+    // DOS path) on the drives as the runs before left them, with its own key script, options
+    // and expected results; its differences each begin with the folder ("then:"). With its own
+    // then/build.toml, the product built from it is in drive A instead (a second version).
+    std::string Then(const std::string& name, std::string disks) {
+        const fs::path then = scenario_ / name;
         std::istringstream named(ReadFileBytes(then / "program").value_or(""));
         std::string program;
         named >> program;
         if (program.empty() || !fs::is_regular_file(then / "keys")) {
-            return " then: give then/program (its DOS path) and then/keys";
+            return " " + name + ": give " + name + "/program (its DOS path) and " + name + "/keys";
         }
-        const fs::path work = work_ / "then";
+        const fs::path work = work_ / name;
         fs::create_directories(work);
+        if (fs::exists(then / "build.toml")) {
+            const fs::path built = work / "built";
+            setenv("SOURCE_DATE_EPOCH", std::to_string(ScenarioTime()).c_str(), 1);
+            const int built_ = Spawn({fs::read_symlink("/proc/self/exe").string(), "build",
+                                      (then / "build.toml").string(), "--out", built.string()},
+                                     signals_, work_ / "stderr", work / "build.txt");
+            unsetenv("SOURCE_DATE_EPOCH");
+            if (built_ != 0) {
+                return " " + name + ": setup86 build " + name + "/build.toml failed";
+            }
+            disks.clear();
+            for (int n = 1; fs::is_directory(built / ("disk" + std::to_string(n))); ++n) {
+                disks +=
+                    (disks.empty() ? "" : ",") + (built / ("disk" + std::to_string(n))).string();
+            }
+        }
         std::vector<std::string> command = {fs::read_symlink("/proc/self/exe").string(),
                                             arguments_.dosbox ? "dosbox" : "run",
                                             "--drive",
@@ -331,9 +348,9 @@ class ScenarioRun {
                                             program};
         if (arguments_.reports) {
             command.push_back("--report");
-            command.push_back(
-                (fs::path(*arguments_.reports) / (scenario_.filename().string() + "-then.html"))
-                    .string());
+            command.push_back((fs::path(*arguments_.reports) /
+                               (scenario_.filename().string() + "-" + Dashed(name) + ".html"))
+                                  .string());
         }
         if (fs::is_directory(work_ / "d")) {
             command.push_back("--drive");
@@ -345,7 +362,17 @@ class ScenarioRun {
         }
         AddOptions(then / "options", command);
         const std::string problems = RunOnce(command, work, then / "expected");
-        return problems.empty() ? "" : " then:" + problems;
+        if (signals_.Arrived(0)) {
+            return "";
+        }
+        return (problems.empty() ? "" : " " + name + ":" + problems) +
+               (fs::is_directory(then / "then") ? Then(name + "/then", disks) : "");
+    }
+
+    // "then/then" as "then-then", for a file's name.
+    static std::string Dashed(std::string name) {
+        std::replace(name.begin(), name.end(), '/', '-');
+        return name;
     }
 
     // A run of command, which writes its log and screens into work: its differences from
