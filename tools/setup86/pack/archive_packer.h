@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/archive_format.h"
 #include "archive/lzma_decoder.h"
 #include "common/command_errors.h"
 
@@ -45,13 +46,16 @@ std::vector<std::vector<unsigned char>> CompressSolid(
     const archive::LzmaProperties& properties, SolidFinder finder = SolidFinder::HashChains);
 
 // The archive of every file below folder (names must be DOS 8.3 names): the DOS program stub,
-// then the payload, its files each alone or in one solid stream, whichever is smaller (one way
-// is not tried where it clearly loses). Packs on up to threads threads (0: every core), the
-// same bytes on any number. unpackedSize receives the sum of the files' sizes. Throws
-// std::runtime_error naming what cannot be packed.
+// then the payload, of the format's version: from version 3 every entry in one stream, each
+// file with the filter that packs it smallest and a copy of an earlier file's bytes as a copy;
+// up to version 2 (which tests make, as older archives are still read) its files each alone
+// or in one solid stream, whichever is smaller (one way is not tried where it clearly loses).
+// Packs on up to threads threads (0: every core), the same bytes on any number. unpackedSize
+// receives the sum of the files' sizes. Throws std::runtime_error naming what cannot be packed.
 std::vector<unsigned char> PackFolder(const std::filesystem::path& folder,
                                       const std::vector<unsigned char>& stub,
-                                      uint64_t* unpackedSize, unsigned threads = 0);
+                                      uint64_t* unpackedSize, unsigned threads = 0,
+                                      uint8_t version = archive::FormatVersion);
 
 // What is no archive of ours, or one whose headers or sizes are damaged: the command ends with
 // 1, as for an archive with a damaged file.
