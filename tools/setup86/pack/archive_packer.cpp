@@ -376,7 +376,8 @@ std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
 
 std::vector<std::vector<unsigned char>> CompressSolid(
     const std::vector<const std::vector<unsigned char>*>& files,
-    const archive::LzmaProperties& properties, SolidFinder finder) {
+    const archive::LzmaProperties& properties, SolidFinder finder,
+    const std::vector<archive::LzmaProperties>& pieceProperties) {
     lzma_options_lzma options = PresetOptions(properties, BestPreset);
     // Measured on the bench corpora: the binary tree packs as small as hash chains searched 2000
     // deep and is about three times as fast, but finds no match in the last nice_len bytes
@@ -398,7 +399,19 @@ std::vector<std::vector<unsigned char>> CompressSolid(
     std::vector<std::vector<unsigned char>> pieces;
     unsigned char chunk[65536];
     try {
-        for (const std::vector<unsigned char>* file : files) {
+        for (size_t k = 0; k < files.size(); ++k) {
+            const std::vector<unsigned char>* file = files[k];
+            if (!pieceProperties.empty() && (options.lc != pieceProperties[k].literalContextBits ||
+                                             options.lp != pieceProperties[k].literalPositionBits ||
+                                             options.pb != pieceProperties[k].positionBits)) {
+                // The piece's own model, from its chunk on.
+                options.lc = pieceProperties[k].literalContextBits;
+                options.lp = pieceProperties[k].literalPositionBits;
+                options.pb = pieceProperties[k].positionBits;
+                if (lzma_filters_update(&stream, filters) != LZMA_OK) {
+                    throw std::runtime_error("liblzma cannot change a solid stream's model");
+                }
+            }
             std::vector<unsigned char> piece;
             stream.next_in = file->data();
             stream.avail_in = file->size();
@@ -479,26 +492,44 @@ void Append(std::vector<unsigned char>& out, const T& value) {
     out.insert(out.end(), bytes, bytes + sizeof value);
 }
 
-// Files this small gain nothing measurable from a filter.
+// Files this small gain nothing measurable from a filter, or from a model of their own.
 constexpr size_t FilteredFrom = 4096;
+constexpr size_t OwnModelFrom = 65536;
 
-// The filter that packs the file smallest alone, where one pays at all: each is tried at a
-// middle preset, which ranks them as the best one does.
-uint8_t ChooseFilter(const std::vector<unsigned char>& bytes,
-                     const archive::LzmaProperties& properties, unsigned threads) {
+// How a file goes into the stream: its filter, and the model's lc, lp and pb.
+struct FileWay {
+    uint8_t filter;
+    archive::LzmaProperties properties;
+};
+
+// The filter and model that pack the file smallest alone, where one pays at all: each is tried
+// at a middle preset, which ranks them as the best one does. A model of its own must win by
+// more, as it starts afresh in the stream (and the file after it too).
+FileWay ChooseWay(const std::vector<unsigned char>& bytes,
+                  const archive::LzmaProperties& properties, unsigned threads) {
     if (bytes.size() < FilteredFrom) {
-        return archive::FilterNone;
+        return {archive::FilterNone, properties};
     }
-    std::vector<size_t> sizes(archive::FilterCount);
-    RunConcurrently(archive::FilterCount, threads, [&](size_t filter) {
+    // lc, lp and pb for text and code, and for samples of two and four bytes.
+    const archive::LzmaProperties models[] = {
+        properties, {0, 1, 1, properties.dictionarySize}, {0, 2, 2, properties.dictionarySize}};
+    const size_t modelCount = bytes.size() < OwnModelFrom ? 1 : std::size(models);
+    std::vector<size_t> sizes(archive::FilterCount * modelCount);
+    RunConcurrently(sizes.size(), threads, [&](size_t way) {
         std::vector<unsigned char> filtered = bytes;
-        archive::ApplyFilter(static_cast<uint8_t>(filter), filtered.data(), filtered.size());
-        sizes[filter] = RawLzma(filtered, PresetOptions(properties, 6)).size();
+        const auto filter = static_cast<uint8_t>(way % archive::FilterCount);
+        archive::ApplyFilter(filter, filtered.data(), filtered.size());
+        sizes[way] = RawLzma(filtered, PresetOptions(models[way / archive::FilterCount], 6)).size();
     });
-    const auto best = std::min_element(sizes.begin(), sizes.end());
     // A filter must win clearly: what it saves alone shrinks in the stream.
-    return *best + sizes[0] / 200 < sizes[0] ? static_cast<uint8_t>(best - sizes.begin())
-                                             : static_cast<uint8_t>(archive::FilterNone);
+    size_t best = 0;
+    for (size_t way = 1; way < sizes.size(); ++way) {
+        const size_t margin = sizes[0] / (way < archive::FilterCount ? 200 : 50) + 64;
+        if (sizes[way] + margin < sizes[0] && sizes[way] < sizes[best]) {
+            best = way;
+        }
+    }
+    return {static_cast<uint8_t>(best % archive::FilterCount), models[best / archive::FilterCount]};
 }
 
 // A version 3 archive: the files in the order of their paths, each copy (the same bytes as a
@@ -540,15 +571,17 @@ std::vector<unsigned char> PackStream(const std::vector<unsigned char>& stub,
             }
         }
     }
-    std::vector<uint8_t> filters(headers.size(), archive::FilterNone);
+    std::vector<FileWay> ways(headers.size(), FileWay{archive::FilterNone, properties});
     for (const size_t i : entries) {
         if (original[i] == i) {
-            filters[i] = ChooseFilter(contents[i], properties, threads);
+            ways[i] = ChooseWay(contents[i], properties, threads);
         }
     }
     // The stream is flushed behind each header of a file with bytes: damage met in a file's
     // bytes then leaves its header with the archive program, whose message names the file.
     std::vector<std::vector<unsigned char>> pieces(1);
+    // Each piece's model: a file's own from its bytes on, until the next header's piece.
+    std::vector<archive::LzmaProperties> models(1, properties);
     uint64_t streamSize = 0;
     size_t small = 0;
     for (size_t k = 0; k < entries.size(); ++k) {
@@ -558,14 +591,15 @@ std::vector<unsigned char> PackStream(const std::vector<unsigned char>& stub,
         const bool copy = original[i] != i;
         const bool hasCopies =
             !copy && k + 1 < entries.size() && original[entries[k + 1]] == i && entries[k + 1] != i;
-        file.packedSize =
-            copy ? archive::EntryIsCopy : filters[i] | (hasCopies ? archive::EntryHasCopies : 0u);
+        file.packedSize = copy ? archive::EntryIsCopy
+                               : ways[i].filter | (hasCopies ? archive::EntryHasCopies : 0u);
         Append(pieces.back(), file);
         streamSize += sizeof file;
         if (!copy && file.size != 0) {
             std::vector<unsigned char> bytes = contents[i];
-            archive::ApplyFilter(filters[i], bytes.data(), bytes.size());
+            archive::ApplyFilter(ways[i].filter, bytes.data(), bytes.size());
             pieces.emplace_back(std::move(bytes));
+            models.push_back(ways[i].properties);
             streamSize += file.size;
             small += file.size < archive::MaxDictionarySize ? 1 : 0;
         }
@@ -581,7 +615,8 @@ std::vector<unsigned char> PackStream(const std::vector<unsigned char>& stub,
     std::vector<unsigned char> packed;
     for (const std::vector<unsigned char>& piece : CompressSolid(
              members, properties,
-             small * 2 > pieces.size() ? SolidFinder::HashChains : SolidFinder::BinaryTree)) {
+             small * 2 > pieces.size() ? SolidFinder::HashChains : SolidFinder::BinaryTree,
+             models)) {
         packed.insert(packed.end(), piece.begin(), piece.end());
     }
     std::vector<unsigned char> out = stub;

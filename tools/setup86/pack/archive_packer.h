@@ -40,10 +40,12 @@ DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaPro
 enum class SolidFinder { HashChains, BinaryTree };
 
 // The files' bytes as pieces of one solid stream (LZMA2 chunks), a piece per file: the window
-// and the model carry from one file to the next.
+// and the model carry from one file to the next, unless pieceProperties (one for each piece)
+// give a piece other lc, lp and pb, which start its model afresh.
 std::vector<std::vector<unsigned char>> CompressSolid(
     const std::vector<const std::vector<unsigned char>*>& files,
-    const archive::LzmaProperties& properties, SolidFinder finder = SolidFinder::HashChains);
+    const archive::LzmaProperties& properties, SolidFinder finder = SolidFinder::HashChains,
+    const std::vector<archive::LzmaProperties>& pieceProperties = {});
 
 // The archive of every file below folder (names must be DOS 8.3 names): the DOS program stub,
 // then the payload, of the format's version: from version 3 every entry in one stream, each
