@@ -3,28 +3,38 @@
 namespace archive {
 
 void Unfilter(FilterState& state, uint8_t* bytes, uint16_t count) {
+    // The state in locals for the loop: it takes a few instructions a byte on DOS.
     const uint8_t filter = state.filter;
-    for (uint8_t* end = bytes + count; bytes != end; ++bytes, ++state.at) {
-        uint8_t byte = *bytes;
-        if (filter >= FilterCalls16) {
-            // The operand's bytes, lowest first, less the place after it, borrow carried.
-            if (state.left != 0) {
-                const unsigned difference = byte - (state.target & 0xFF) - state.borrow;
-                byte = static_cast<uint8_t>(difference);
-                state.borrow = static_cast<uint8_t>(difference >> 8 & 1);
-                state.target >>= 8;
-                --state.left;
-            } else if ((byte & 0xFE) == 0xE8) {
-                state.left = filter == FilterCalls16 ? 2 : 4;
-                state.target = state.at + 1 + state.left;
-                state.borrow = 0;
+    uint32_t at = state.at;
+    uint8_t* const end = bytes + count;
+    if (filter >= FilterCalls16) {
+        uint32_t target = state.target;
+        uint8_t left = state.left;
+        unsigned borrow = state.borrow;
+        for (; bytes != end; ++bytes, ++at) {
+            if (left != 0) {
+                // The operand's bytes, lowest first, less the place after it, borrow carried.
+                const unsigned difference = *bytes - (target & 0xFF) - borrow;
+                *bytes = static_cast<uint8_t>(difference);
+                borrow = difference >> 8 & 1;
+                target >>= 8;
+                --left;
+            } else if ((*bytes & 0xFE) == 0xE8) {
+                left = filter == FilterCalls16 ? 2 : 4;
+                target = at + 1 + left;
+                borrow = 0;
             }
-        } else if (filter != FilterNone) {
-            byte = static_cast<uint8_t>(byte + state.last[(state.at - filter) & 3]);
-            state.last[state.at & 3] = byte;
         }
-        *bytes = byte;
+        state.target = target;
+        state.left = left;
+        state.borrow = static_cast<uint8_t>(borrow);
+    } else if (filter != FilterNone) {
+        for (; bytes != end; ++bytes, ++at) {
+            *bytes = static_cast<uint8_t>(*bytes + state.last[(at - filter) & 3]);
+            state.last[at & 3] = *bytes;
+        }
     }
+    state.at = at;
 }
 
 void ApplyFilter(uint8_t filter, uint8_t* bytes, size_t size) {
