@@ -257,7 +257,8 @@ uint8_t EndFile(const FileHeader& file, uint8_t code) {
         if (code != ExitUnpacked) {
             // No partial or wrong file stays behind.
             (void)platform::DosDelete(state.written);
-        } else if ((file.attributes & KeptAttributes) != 0) {
+        } else if ((file.attributes & KeptAttributes) != 0 && state.written != CopyPlace) {
+            // CopyPlace stays free to delete.
             (void)platform::DosSetFileAttributes(state.written, file.attributes & KeptAttributes);
         }
     }

@@ -590,6 +590,9 @@ class StreamArchiveTest : public ArchiveProgramTest {
         }
         WriteFile(Dir("stream") / "SOUND.PCM", sound);
         WriteFile(Dir("stream") / "DOC" / "API" / "CALLS.TXT", "calls\r\n");
+        // Read-only, which the bytes kept aside for its copy must not become.
+        std::filesystem::permissions(root / "stream" / "A.TXT", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
         uint64_t size = 0;
         archiveBytes = PackFolder(
             root / "stream", Bytes(archiveBytes.begin(), archiveBytes.begin() + StubSize), &size);

@@ -548,6 +548,9 @@ std::vector<unsigned char> PackStream(const std::vector<unsigned char>& stub,
     std::multimap<std::pair<uint32_t, uint32_t>, size_t> seen;
     for (const size_t i : order) {
         original[i] = i;
+        if (headers[i].size == 0) {
+            continue;
+        }
         const auto key = std::make_pair(uint32_t{headers[i].size}, uint32_t{headers[i].crc});
         for (auto [at, end] = seen.equal_range(key); at != end; ++at) {
             if (contents[at->second] == contents[i]) {
