@@ -4,8 +4,8 @@
 #   texts, host binaries, a font and locale data), and the many-small-files corpus (about 140
 #   C and C++ headers of 10 to 15 KB from the development packages the build needs, our DOS
 #   programs, two host programs and already-compressed files), from files the machine has;
-# - for each, the packed size by setup86 pack (raw LZMA or one solid stream, 32 KB dictionary,
-#   whichever is smaller, headers included) against gzip -9 and xz -9e of each file alone and
+# - for each, the packed size by setup86 pack (one stream of the headers and the files, each
+#   with the filter and model that pack it smallest, 32 KB dictionary) against gzip -9 and xz -9e of each file alone and
 #   gzip -9 of all in one tar (targets: the bench corpus at most 0.80 of gzip -9 of each file,
 #   the small files at most 0.90); for the bench corpus also LZMA with the larger dictionaries a
 #   far-memory window would allow and deflate by libdeflate at level 12, each file alone;
@@ -107,7 +107,7 @@ Take small small build/INSTALL.EXE build/SFX.EXE build/S86DRV.EXE /usr/bin/gzip 
      /usr/share/doc/libtomlplusplus-dev/docs/images/banner.png
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 sfx=$(stat -c %s build/SFX.EXE)
-echo "SFX.EXE: $sfx bytes (target: at most 12288)"
+echo "SFX.EXE: $sfx bytes (target: at most 12800)"
 
 # The sizes of the files given packed by setup86 pack and the reference tools.
 Sizes() {
@@ -115,8 +115,7 @@ Sizes() {
   rm -rf "$work/in"; mkdir -p "$work/in"; cp "$@" "$work/in/"
   build/setup86 pack "$work/in" "$work/P.EXE" >/dev/null
   local packed=$(( $(stat -c %s "$work/P.EXE") - sfx )) gzip_each=0 xz_each=0 file total
-  local layout=separate
-  build/setup86 pack --list "$work/P.EXE" | grep -q ' solid ' && layout=solid
+  local layout="one stream"
   for file in "$@"; do
     gzip_each=$((gzip_each + $(gzip -9 -c "$file" | wc -c)))
     xz_each=$((xz_each + $(xz -9e -c "$file" | wc -c)))

@@ -68,7 +68,7 @@ bool ValidArchiveHeader(const ArchiveHeader& header) {
             return false;
         }
     }
-    return (header.version == 1 || header.version == FormatVersion) && header.positionBits <= 4 &&
+    return header.version - 1u < FormatVersion && header.positionBits <= 4 &&
            header.literalContextBits + header.literalPositionBits <= MaxLiteralBits &&
            header.dictionarySize != 0 && header.dictionarySize <= MaxDictionarySize;
 }

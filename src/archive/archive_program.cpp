@@ -2,6 +2,7 @@
 
 #include "archive/archive_format.h"
 #include "archive/archive_texts.h"
+#include "archive/byte_filters.h"
 #include "archive/crc32.h"
 #include "archive/lzma_decoder.h"
 #include "platform/dos_files.h"
@@ -14,11 +15,39 @@ namespace {
 
 enum class Mode : uint8_t { Unpack, List, Test };
 
+// What the decoder writes: into a file (handle not 0) or nowhere, with its CRC-32 either way.
+struct FileOutput {
+    uint16_t handle;
+    uint32_t crc;
+    bool diskFull;
+};
+
+// The entries read so far, of every version.
+struct Entries {
+    Mode mode;
+    uint16_t fileCount;
+    uint16_t count;   // begun
+    FileHeader file;  // the entry begun, or the next one's bytes as they come from the stream
+    uint16_t got;
+    uint32_t left;  // the bytes still to come of the file begun
+    uint8_t code;
+};
+
 struct ArchiveProgramState {
     Decoder decoder;
     Crc32Table crcTable;
     uint16_t archiveHandle;
     bool readFailed;
+    FileOutput output;
+    DosPath path;         // of the file begun
+    const char* written;  // where its bytes go: its path, CopyPlace or nowhere
+    DosPath source;       // where the copies of the last file with bytes take theirs from
+    bool copyMade;
+    Entries entries;
+    FilterState filter;
+    uint8_t piece[512];
+    uint32_t total;  // the listing's, and its multiples of 4 GB
+    uint16_t totalHigh;
 };
 
 constinit ArchiveProgramState state{};
@@ -89,13 +118,6 @@ uint16_t ReadArchive(void* /*context*/, uint8_t* buffer, uint16_t count) {
 bool ReadWhole(void* bytes, uint16_t count) {
     return ReadArchive(nullptr, static_cast<uint8_t*>(bytes), count) == count;
 }
-
-// What the decoder writes: into a file (handle not 0) or nowhere, with its CRC-32 either way.
-struct FileOutput {
-    uint16_t handle;
-    uint32_t crc;
-    bool diskFull;
-};
 
 bool WriteOutput(void* context, const uint8_t* bytes, uint16_t count) {
     auto& output = *static_cast<FileOutput*>(context);
@@ -186,12 +208,14 @@ static_assert(ExitDiskFull == ExitDamaged + 1 && ExitCannotCreate == ExitDamaged
 // The test's own line, in English as the rest of /T.
 constexpr uint8_t TestingText[] = "\x08Testing ";
 
-// Unpacks or tests one file whose header has been read; its packed bytes follow.
-uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mode mode) {
-    DosPath entry;
-    EntryPath(file, entry.text);
-    char* path = entry.text;
-    FileOutput output{0, 0, false};
+// Starts a file whose header has been read: its line, and when unpacking its directories and
+// its file. A kept file with copies after it is written to CopyPlace for them. Returns
+// ExitUnpacked, or the failure's code once its line is said.
+uint8_t BeginFile(const FileHeader& file, Mode mode, bool hasCopies = false) {
+    char* path = state.path.text;
+    EntryPath(file, path);
+    state.output = {0, 0, false};
+    state.written = path;
     const uint8_t* doing = TestingText;
     if (mode == Mode::Unpack) {
         if (!MakeEntryDirectories(path) || IsDirectory(path)) {
@@ -202,52 +226,250 @@ uint8_t UnpackFile(const LzmaProperties& properties, const FileHeader& file, Mod
             // A solid file is decoded to nowhere all the same: the files after it go on from its
             // window and model.
             doing = Counted(Texts.Skipping);
-        } else if (platform::DosCreate(path, 0, &output.handle) != platform::DosOk) {
+            state.written = hasCopies ? CopyPlace : nullptr;
+        }
+        if (state.written != nullptr &&
+            platform::DosCreate(state.written, 0, &state.output.handle) != platform::DosOk) {
             return SayLine(Counted(Texts.CannotCreate), path, ExitCannotCreate);
         }
     }
     (void)SayLine(doing, path);
-    uint8_t code = ExitUnpacked;
-    if (mode == Mode::Unpack && output.handle == 0 && file.method != MethodSolid) {
-        (void)SkipPacked(file);
-    } else {
-        const DecodeResult result =
-            DecodeFile(state.decoder, properties, file.method, file.packedSize, file.size,
-                       {ReadArchive, nullptr}, {WriteOutput, &output});
-        if (result == DecodeResult::SinkFailed) {
-            code = output.diskFull ? ExitDiskFull : ExitCannotCreate;
-        } else if (result == DecodeResult::Damaged || output.crc != file.crc) {
-            code = ExitDamaged;
-        }
+    return ExitUnpacked;
+}
+
+// Ends the file begun, with the code of its unpacking: its CRC-32 checked, its time and
+// attributes set, and a file that failed deleted with its line said.
+uint8_t EndFile(const FileHeader& file, uint8_t code) {
+    if (code == ExitUnpacked && state.output.crc != file.crc) {
+        code = ExitDamaged;
     }
     // The archive's own read failing comes first: the rest follows from it.
     if (state.readFailed) {
         code = ExitCannotRead;
     }
-    if (output.handle != 0) {
-        (void)platform::DosSetFileTime(output.handle, file.time, file.date);
-        const bool closed = platform::DosClose(output.handle) == platform::DosOk;
+    if (state.output.handle != 0) {
+        (void)platform::DosSetFileTime(state.output.handle, file.time, file.date);
+        const bool closed = platform::DosClose(state.output.handle) == platform::DosOk;
+        state.output.handle = 0;
         if (code == ExitUnpacked && !closed) {
             code = ExitCannotCreate;
         }
         if (code != ExitUnpacked) {
             // No partial or wrong file stays behind.
-            (void)platform::DosDelete(path);
-        } else if ((file.attributes & KeptAttributes) != 0) {
-            (void)platform::DosSetFileAttributes(path, file.attributes & KeptAttributes);
+            (void)platform::DosDelete(state.written);
+        } else if ((file.attributes & KeptAttributes) != 0 && state.written != CopyPlace) {
+            // CopyPlace stays free to delete.
+            (void)platform::DosSetFileAttributes(state.written, file.attributes & KeptAttributes);
         }
     }
-    return code == ExitUnpacked ? code : SayLine(FileFailures[code - ExitDamaged], path, code);
+    return code == ExitUnpacked ? code
+                                : SayLine(FileFailures[code - ExitDamaged], state.path.text, code);
 }
 
-void ListFile(const FileHeader& file) {
+void ListFile(const FileHeader& file, uint8_t version) {
     DosPath entry;
     EntryPath(file, entry.text);
     SayNumber(file.size, 10);
-    SayNumber(file.packedSize, 11);
+    // A file of one stream has no packed bytes of its own.
+    if (version < 3) {
+        SayNumber(file.packedSize, 11);
+    }
     Say("  ");
     Say(entry.text);
     Say("\r\n");
+    state.total += file.size;
+    state.totalHigh = static_cast<uint16_t>(state.totalHigh + (state.total < file.size ? 1 : 0));
+}
+
+// A copy takes the bytes of the file with bytes before it: from that file, or from CopyPlace
+// where it was kept. Testing, or kept itself, it has nothing to check.
+uint8_t MakeCopy(const FileHeader& file) {
+    state.output.crc = file.crc;
+    if (state.output.handle == 0) {
+        return ExitUnpacked;
+    }
+    state.output.crc = 0;
+    uint16_t handle = 0;
+    if (platform::DosOpen(state.source.text, platform::OpenRead, &handle) != platform::DosOk) {
+        return ExitDamaged;
+    }
+    uint8_t code = ExitUnpacked;
+    for (uint16_t got = 1; got != 0 && code == ExitUnpacked;) {
+        if (platform::DosRead(handle, state.piece, sizeof state.piece, &got) != platform::DosOk) {
+            code = ExitCannotRead;
+        } else if (!WriteOutput(&state.output, state.piece, got)) {
+            code = state.output.diskFull ? ExitDiskFull : ExitCannotCreate;
+        }
+    }
+    (void)platform::DosClose(handle);
+    return code;
+}
+
+void DropCopyPlace() {
+    if (state.copyMade) {
+        (void)platform::DosDelete(CopyPlace);
+        state.copyMade = false;
+    }
+}
+
+// Marks the entries as no intact archive.
+constexpr uint8_t EntriesRefused = 0xFF;
+
+bool EndEntry() {
+    Entries& entries = state.entries;
+    if (entries.mode != Mode::List) {
+        entries.code = EndFile(entries.file, ExitUnpacked);
+    }
+    return entries.code == ExitUnpacked;
+}
+
+// An entry whose header has come, read from an archive of version 1 or 2 or from the stream of
+// a later one: the file begun (or listed), and a copy made. Its bytes, if any, follow.
+bool StartEntry(uint8_t version) {
+    Entries& entries = state.entries;
+    const FileHeader& file = entries.file;
+    ++entries.count;
+    const uint32_t flags = version >= 3 ? file.packedSize : 0;
+    const uint8_t filter = static_cast<uint8_t>(flags & EntryFilterMask);
+    const bool copy = (flags & EntryIsCopy) != 0;
+    if (!ValidFileHeader(file, version) || (version >= 3 && file.method != MethodSolid) ||
+        filter >= FilterCount) {
+        entries.code = EntriesRefused;
+        return false;
+    }
+    state.filter = {filter, 0, 0, 0, 0, {}};
+    entries.left = copy ? 0 : file.size;
+    if (entries.mode == Mode::List) {
+        ListFile(file, version);
+        return true;
+    }
+    if (!copy) {
+        DropCopyPlace();
+    }
+    entries.code = BeginFile(file, entries.mode, (flags & EntryHasCopies) != 0);
+    if (entries.code != ExitUnpacked) {
+        return false;
+    }
+    if (copy) {
+        entries.code = EndFile(file, MakeCopy(file));
+        return entries.code == ExitUnpacked;
+    }
+    state.copyMade = state.copyMade || state.written == CopyPlace;
+    const char* from = state.written != nullptr ? state.written : "";
+    for (char* to = state.source.text; (*to++ = *from++) != 0;) {
+    }
+    return entries.left != 0 || EndEntry();
+}
+
+// The bytes of a file with a filter go through the piece buffer, where it is undone: the
+// window they come from is the dictionary of the bytes after them.
+bool WriteFiltered(const uint8_t* bytes, uint16_t count) {
+    while (count != 0) {
+        const uint16_t piece = count < sizeof state.piece ? count : sizeof state.piece;
+        __builtin_memcpy(state.piece, bytes, piece);
+        Unfilter(state.filter, state.piece, piece);
+        if (!WriteOutput(&state.output, state.piece, piece)) {
+            return false;
+        }
+        bytes += piece;
+        count = static_cast<uint16_t>(count - piece);
+    }
+    return true;
+}
+
+// Where the decoder's bytes go: the file begun takes its bytes, and in a stream of version 3
+// the entry after it comes next. False stops the decoding, with the entries' code set.
+bool TakeBytes(void* /*context*/, const uint8_t* bytes, uint16_t count) {
+    Entries& entries = state.entries;
+    while (count != 0) {
+        if (entries.left != 0) {
+            const uint16_t piece =
+                entries.left < count ? static_cast<uint16_t>(entries.left) : count;
+            entries.left -= piece;
+            const bool written = state.filter.filter == FilterNone
+                                     ? WriteOutput(&state.output, bytes, piece)
+                                     : WriteFiltered(bytes, piece);
+            if (!written) {
+                entries.code =
+                    EndFile(entries.file, state.output.diskFull ? ExitDiskFull : ExitCannotCreate);
+                return false;
+            }
+            bytes += piece;
+            count = static_cast<uint16_t>(count - piece);
+            if (entries.left == 0 && !EndEntry()) {
+                return false;
+            }
+            continue;
+        }
+        if (entries.count == entries.fileCount) {
+            entries.code = EntriesRefused;
+            return false;
+        }
+        reinterpret_cast<uint8_t*>(&entries.file)[entries.got++] = *bytes++;
+        --count;
+        if (entries.got == sizeof entries.file) {
+            entries.got = 0;
+            if (!StartEntry(FormatVersion)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Decodes packed bytes into TakeBytes: one file's of an archive of version 1 or 2, or the whole
+// stream of a later one. False when the archive is damaged apart from any one file.
+bool DecodeEntries(const LzmaProperties& properties, uint8_t method, uint32_t packedSize,
+                   uint32_t size) {
+    Entries& entries = state.entries;
+    const DecodeResult result = DecodeFile(state.decoder, properties, method, packedSize, size,
+                                           {ReadArchive, nullptr}, {TakeBytes, nullptr});
+    if (result == DecodeResult::SinkFailed) {
+        return entries.code != EntriesRefused;
+    }
+    if (entries.left != 0 && entries.mode != Mode::List) {
+        // The packed bytes end inside a file.
+        entries.code = EndFile(entries.file, ExitDamaged);
+        return true;
+    }
+    return result == DecodeResult::Done && entries.left == 0 && entries.got == 0;
+}
+
+// Unpacks, lists or tests every entry; false when the archive is damaged apart from any one
+// file.
+bool TakeEntries(const ArchiveHeader& header) {
+    const LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
+                                    header.positionBits, header.dictionarySize};
+    Entries& entries = state.entries;
+    if (header.version >= 3) {
+        StreamHeader sizes;
+        return ReadWhole(&sizes, sizeof sizes) &&
+               DecodeEntries(properties, MethodSolid, sizes.packedSize, sizes.size) &&
+               (entries.code != ExitUnpacked || entries.count == header.fileCount);
+    }
+    while (entries.code == ExitUnpacked && entries.count != header.fileCount) {
+        FileHeader& file = entries.file;
+        if (!ReadWhole(&file, sizeof file) || !StartEntry(header.version)) {
+            return entries.code != EntriesRefused && entries.code != ExitUnpacked;
+        }
+        if (entries.left == 0) {
+            continue;
+        }
+        // Listed, or kept when it is no solid file, the file's packed bytes are passed by.
+        if (entries.mode == Mode::List ||
+            (state.output.handle == 0 && entries.mode == Mode::Unpack &&
+             file.method != MethodSolid)) {
+            entries.left = 0;
+            state.output.crc = file.crc;
+            if (!SkipPacked(file)) {
+                return false;
+            }
+            (void)EndEntry();
+        } else if (!DecodeEntries(properties, file.method, file.packedSize, file.size)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The line about an option the program does not know begins with its mark, which is so in its
@@ -341,33 +563,21 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     // with the code of a failed read.
     bool intact =
         SkipProgramImage() && ReadWhole(&header, sizeof header) && ValidArchiveHeader(header);
-    const LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
-                                    header.positionBits, header.dictionarySize};
-    uint8_t code = ExitUnpacked;
-    uint32_t total = 0;
-    uint16_t totalHigh = 0;  // the total's multiples of 4 GB
-    for (uint16_t i = 0; intact && code == ExitUnpacked && i < header.fileCount; ++i) {
-        FileHeader file;
-        intact = ReadWhole(&file, sizeof file) && ValidFileHeader(file, header.version);
-        if (!intact) {
-            break;
-        }
-        if (mode == Mode::List) {
-            ListFile(file);
-            total += file.size;
-            totalHigh = static_cast<uint16_t>(totalHigh + (total < file.size ? 1 : 0));
-            intact = SkipPacked(file);
-        } else {
-            code = UnpackFile(properties, file, mode);
-        }
-    }
+    state.total = 0;
+    state.totalHigh = 0;
+    state.entries = {};
+    state.entries.mode = mode;
+    state.entries.fileCount = header.fileCount;
+    intact = intact && TakeEntries(header);
+    DropCopyPlace();
+    uint8_t code = state.entries.code;
     if (!intact) {
         code = SayLine(Counted(Texts.DamagedArchive), path,
                        state.readFailed ? ExitCannotRead : ExitDamaged);
     }
     (void)platform::DosClose(state.archiveHandle);
     if (code == ExitUnpacked && mode == Mode::List) {
-        SayNumber(total, 10, totalHigh);
+        SayNumber(state.total, 10, state.totalHigh);
         Say(" bytes in ");
         SayNumber(header.fileCount, 0);
         Say(" files\r\n");

@@ -161,7 +161,10 @@ DecodeResult DecodeFile(Decoder& decoder, const LzmaProperties& properties, uint
     } else {
         result = DecodeResult::Damaged;
     }
-    if (result == DecodeResult::Done && method != MethodStored && out.from != decoder.solid.at) {
+    // What came out before damage goes to the sink too: in one stream of many files, it tells
+    // the file that the damage lies in.
+    if (result != DecodeResult::SinkFailed && method != MethodStored &&
+        out.from != decoder.solid.at) {
         out.WriteWindow(decoder.window, decoder.solid.at);
     }
     in.SkipRest();

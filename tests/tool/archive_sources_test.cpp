@@ -30,13 +30,14 @@ struct Folder {
     fs::path path;
 };
 
-// An archive of two files, README.TXT and DOC\MANUAL.TXT, and where its first file header is.
+// An archive of version 2 (whose headers lie in the open) of two files, README.TXT and
+// DOC\MANUAL.TXT, and where its first file header is.
 std::vector<unsigned char> TwoFiles(const Folder& folder, size_t* firstHeader) {
     folder.Write("files/README.TXT", std::string(3000, 'r'));
     folder.Write("files/DOC/MANUAL.TXT", "The manual.\r\n");
     uint64_t unpacked = 0;
     std::vector<unsigned char> archive =
-        PackFolder(folder.path / "files", ArchiveStub(), &unpacked);
+        PackFolder(folder.path / "files", ArchiveStub(), &unpacked, 0, 2);
     fs::remove_all(folder.path / "files");
     *firstHeader = ArchiveStub().size() + sizeof(archive::ArchiveHeader);
     return archive;

@@ -43,7 +43,7 @@ std::vector<unsigned char> Archive(const std::vector<archive::FileHeader>& files
     std::vector<unsigned char> out = ArchiveStub();
     archive::ArchiveHeader header{};
     std::memcpy(header.signature, archive::Signature, sizeof header.signature);
-    header.version = archive::FormatVersion;
+    header.version = 2;
     header.literalContextBits = 3;
     header.positionBits = 2;
     header.dictionarySize = archive::MaxDictionarySize;

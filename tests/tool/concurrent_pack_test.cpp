@@ -1,5 +1,6 @@
 // Packing on many cores makes the very bytes packing on one makes, whichever ways a folder is
-// packed; each file keeps the method its folder calls for.
+// packed: in one stream with the files' filters chosen, and in the layouts of version 2, where
+// each file keeps the method its folder calls for.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -88,8 +89,11 @@ TEST(ConcurrentPackTest, ManyCoresMakeTheBytesOfOne) {
             std::ofstream(folder / name, std::ios::binary) << bytes;
         }
         uint64_t size = 0;
-        const std::vector<unsigned char> one = PackFolder(folder, ArchiveStub(), &size, 1);
-        const std::vector<unsigned char> many = PackFolder(folder, ArchiveStub(), &size, 8);
+        EXPECT_TRUE(PackFolder(folder, ArchiveStub(), &size, 1) ==
+                    PackFolder(folder, ArchiveStub(), &size, 8))
+            << c.what;
+        const std::vector<unsigned char> one = PackFolder(folder, ArchiveStub(), &size, 1, 2);
+        const std::vector<unsigned char> many = PackFolder(folder, ArchiveStub(), &size, 8, 2);
         EXPECT_TRUE(one == many) << c.what;
         EXPECT_EQ(Methods(one), c.methods) << c.what;
     }

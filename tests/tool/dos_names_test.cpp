@@ -29,7 +29,8 @@ std::string PackedName(const std::string& hostName) {
     std::string stored;
     try {
         uint64_t size = 0;
-        const std::vector<unsigned char> archive = PackFolder(folder, ArchiveStub(), &size);
+        // Version 2, whose header lies in the open.
+        const std::vector<unsigned char> archive = PackFolder(folder, ArchiveStub(), &size, 0, 2);
         archive::FileHeader header;
         std::memcpy(&header, archive.data() + 64 + sizeof(archive::ArchiveHeader), sizeof header);
         stored = header.name;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -263,7 +264,7 @@ class ArchiveProgramTest : public SimFixture {
         stub[4] = 1;
         std::memcpy(stub.data() + 32, archive::ProgramMark, sizeof archive::ProgramMark);
         uint64_t size = 0;
-        archiveBytes = PackFolder(root / "in", stub, &size);
+        archiveBytes = PackFolder(root / "in", stub, &size, 0, Version);
         EXPECT_EQ(size, 5000u + 7 + 70000);
         WriteArchive(archiveBytes);
     }
@@ -280,6 +281,8 @@ class ArchiveProgramTest : public SimFixture {
     std::string Output() const { return pc.screen.RowText(1) + "|" + pc.screen.RowText(2); }
 
     static constexpr uint8_t StubSize = 64;
+    // These tests lay out and damage archives of version 2, whose headers lie in the open.
+    static constexpr uint8_t Version = 2;
     Bytes archiveBytes;
 };
 
@@ -354,7 +357,8 @@ TEST_F(ArchiveProgramTest, UnpacksTenThousandFilesIntoOneFolder) {
     }
     uint64_t size = 0;
     WriteArchive(PackFolder(root / "in",
-                            Bytes(archiveBytes.begin(), archiveBytes.begin() + StubSize), &size));
+                            Bytes(archiveBytes.begin(), archiveBytes.begin() + StubSize), &size, 0,
+                            Version));
     pc.disks.onOperation = [this](const std::string&, const std::string&) {
         if (pc.disks.HostEntriesRead() >= Files && pc.disks.faults.empty()) {
             pc.disks.faults.push_back({});
@@ -393,7 +397,7 @@ TEST_F(ArchiveProgramTest, SpeaksAsItsTextsBlockSaysAndTakesItsLanguagesYesAndY)
     std::memcpy(stub.data() + 32, archive::ProgramMark, sizeof archive::ProgramMark);
     std::memcpy(stub.data() + 64, &german.archive, sizeof german.archive);
     uint64_t size = 0;
-    WriteArchive(PackFolder(root / "in", stub, &size));
+    WriteArchive(PackFolder(root / "in", stub, &size, 0, Version));
     WriteFile(root / "c" / "OUT" / "DATA.BIN", "mine");
     WriteFile(root / "c" / "OUT" / "DOC" / "API" / "CALLS.TXT", "mine");
     WriteFile(root / "c" / "OUT" / "README.TXT", "mine");
@@ -491,7 +495,7 @@ TEST_F(ArchiveProgramTest, AFullDiskEndsWithItsCodeAndLeavesNoPartialFile) {
 }
 
 TEST_F(ArchiveProgramTest, ReadsArchivesOfTheFirstVersion) {
-    ASSERT_EQ(archiveBytes[StubSize + 4], archive::FormatVersion);
+    ASSERT_EQ(archiveBytes[StubSize + 4], 2);
     archiveBytes[StubSize + 4] = 1;
     WriteArchive(archiveBytes);
     EXPECT_EQ(Run(), archive::ExitUnpacked);
@@ -508,7 +512,7 @@ class SolidArchiveTest : public ArchiveProgramTest {
         WriteFile(Dir("solid") / "C.TXT", "calls, calls, calls\r\n");
         uint64_t size = 0;
         const Bytes stub(archiveBytes.begin(), archiveBytes.begin() + StubSize);
-        archiveBytes = PackFolder(root / "solid", stub, &size);
+        archiveBytes = PackFolder(root / "solid", stub, &size, 0, Version);
         WriteArchive(archiveBytes);
     }
 
@@ -564,6 +568,110 @@ TEST_F(ArchiveProgramTest, AFileThatCannotBeCreatedEndsWithItsCode) {
     pc.disks.faults.push_back({"create", "DATA.BIN", 0, platform::DosAccessDenied});
     EXPECT_EQ(Run(), archive::ExitCannotCreate);
     EXPECT_EQ(pc.screen.RowText(1).substr(0, 22), "Cannot create DATA.BIN");
+}
+
+}  // namespace
+
+namespace {
+
+// An archive of the format's own version: one stream of a text, its copy under a later name,
+// 16-bit sound that packs smaller through a delta and a file in a directory.
+class StreamArchiveTest : public ArchiveProgramTest {
+  protected:
+    StreamArchiveTest() {
+        const Bytes text = TextBytes(40000);
+        WriteFile(Dir("stream") / "A.TXT", std::string(text.begin(), text.end()));
+        WriteFile(Dir("stream") / "DOC" / "Z.TXT", std::string(text.begin(), text.end()));
+        std::string sound;
+        for (int i = 0; i < 30000; ++i) {
+            const auto sample = static_cast<uint16_t>(20000 + 9000 * std::sin(i / 9.0));
+            sound += static_cast<char>(sample & 0xFF);
+            sound += static_cast<char>(sample >> 8);
+        }
+        WriteFile(Dir("stream") / "SOUND.PCM", sound);
+        WriteFile(Dir("stream") / "DOC" / "API" / "CALLS.TXT", "calls\r\n");
+        // Read-only, which the bytes kept aside for its copy must not become.
+        std::filesystem::permissions(root / "stream" / "A.TXT", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        uint64_t size = 0;
+        archiveBytes = PackFolder(
+            root / "stream", Bytes(archiveBytes.begin(), archiveBytes.begin() + StubSize), &size);
+        WriteArchive(archiveBytes);
+    }
+
+    void ExpectUnpacked(const std::vector<const char*>& names) {
+        for (const char* name : names) {
+            EXPECT_EQ(ReadFile(root / "c" / "OUT" / name), ReadFile(root / "stream" / name))
+                << name;
+        }
+    }
+};
+
+TEST_F(StreamArchiveTest, HoldsACopyOnceAndTheSoundThroughItsFilter) {
+    ASSERT_EQ(archiveBytes[StubSize + 4], 3);
+    EXPECT_LT(archiveBytes.size(), StubSize + 40000u / 4 + 60000u / 2)
+        << "the copy costs nothing and the sound packs";
+    const Bytes payload(archiveBytes.begin() + StubSize, archiveBytes.end());
+    const std::string name = "CALLS.TXT";
+    EXPECT_EQ(std::search(payload.begin(), payload.end(), name.begin(), name.end()), payload.end())
+        << "the headers go through the stream";
+    EXPECT_EQ(Run(), archive::ExitUnpacked);
+    ExpectUnpacked({"A.TXT", "DOC/Z.TXT", "SOUND.PCM", "DOC/API/CALLS.TXT"});
+    EXPECT_EQ(pc.screen.RowText(2).substr(0, 20), "Extracting DOC\\Z.TXT");
+    EXPECT_EQ(Run("/T"), archive::ExitUnpacked);
+    EXPECT_EQ(Run("/L"), archive::ExitUnpacked);
+    EXPECT_EQ(pc.screen.RowText(11).substr(0, 25), "     40000  DOC\\Z.TXT    ");
+    EXPECT_EQ(pc.screen.RowText(14).substr(0, 28), "    140007 bytes in 4 files ");
+    EXPECT_EQ(pc.screen.RowText(9).substr(0, 10), "No errors ");
+}
+
+// The file that a copy takes its bytes from is kept: they are written aside for the copy, and
+// gone once it is made.
+TEST_F(StreamArchiveTest, TheCopyOfAKeptFileComesOutWhole) {
+    WriteFile(root / "c" / "OUT" / "A.TXT", "mine");
+    pc.Keys("'n'");
+    EXPECT_EQ(Run(), archive::ExitUnpacked);
+    EXPECT_EQ(ReadFile(root / "c" / "OUT" / "A.TXT"), "mine");
+    ExpectUnpacked({"DOC/Z.TXT", "SOUND.PCM", "DOC/API/CALLS.TXT"});
+    EXPECT_FALSE(std::filesystem::exists(root / "c" / "OUT" / archive::CopyPlace));
+}
+
+TEST_F(StreamArchiveTest, DamageNamesItsFileAndLeavesItsPartialFileNowhere) {
+    struct Case {
+        const char* what;
+        size_t at;  // from the end of the archive
+        const char* named;
+    };
+    // The stream ends with the sound's bytes.
+    const Case cases[] = {
+        {"a byte of the last file", 300, "Damaged archive: SOUND.PCM"},
+        {"a cut", 0, "Damaged archive: SOUND.PCM"},
+    };
+    for (const Case& c : cases) {
+        Bytes damaged = archiveBytes;
+        if (c.at == 0) {
+            damaged.resize(damaged.size() - 100);
+        } else {
+            damaged[damaged.size() - c.at] ^= 0x01;
+        }
+        WriteArchive(damaged);
+        std::filesystem::remove_all(root / "c" / "OUT");
+        std::filesystem::create_directories(root / "c" / "OUT");
+        EXPECT_EQ(Run(), archive::ExitDamaged) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(root / "c" / "OUT" / "SOUND.PCM")) << c.what;
+        ExpectUnpacked({"A.TXT", "DOC/Z.TXT"});
+        bool named = false;
+        for (int row = 1; row <= 25; ++row) {
+            named = named || pc.screen.RowText(row).rfind(c.named, 0) == 0;
+        }
+        EXPECT_TRUE(named) << c.what;
+    }
+}
+
+TEST_F(StreamArchiveTest, AFullDiskEndsWithItsCodeAndLeavesNoPartialFile) {
+    pc.disks.SetFreeBytes('C', 60000);
+    EXPECT_EQ(Run(), archive::ExitDiskFull);
+    EXPECT_FALSE(std::filesystem::exists(root / "c" / "OUT" / "DOC" / "Z.TXT"));
 }
 
 }  // namespace

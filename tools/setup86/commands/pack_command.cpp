@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "archive/archive_format.h"
 #include "commands/command_help.h"
 #include "commands/commands.h"
 #include "common/command_values.h"
@@ -20,6 +21,7 @@ struct PackArguments {
     std::string list;
     std::string test;
     std::string texts;
+    int version = archive::FormatVersion;
 };
 
 int Pack(const PackArguments& arguments) {
@@ -29,22 +31,23 @@ int Pack(const PackArguments& arguments) {
         throw std::runtime_error(
             "give DIR and OUT, or --list ARCHIVE, or --test ARCHIVE (see setup86 pack --help)");
     }
-        if (looking) {
-            return ListArchive(arguments.list.empty() ? arguments.test : arguments.list,
-                               !arguments.test.empty());
-        }
-        if (Inside(arguments.out, arguments.folder)) {
-            throw std::runtime_error(arguments.out + " lies inside " + arguments.folder +
-                                     ", which the next pack would pack");
-        }
-        const std::vector<unsigned char> stub =
-            ArchiveStub(arguments.texts.empty() ? EnglishArchiveBlock
-                                                : ReadSoundProduct(arguments.texts).texts.archive);
-        uint64_t unpacked = 0;
-        const std::vector<unsigned char> packed = PackFolder(arguments.folder, stub, &unpacked);
-        WriteBinaryFile(arguments.out, packed.data(), packed.size());
-        std::cout << unpacked << " bytes packed into " << packed.size() << " (" << stub.size()
-                  << " of them the program)\n";
+    if (looking) {
+        return ListArchive(arguments.list.empty() ? arguments.test : arguments.list,
+                           !arguments.test.empty());
+    }
+    if (Inside(arguments.out, arguments.folder)) {
+        throw std::runtime_error(arguments.out + " lies inside " + arguments.folder +
+                                 ", which the next pack would pack");
+    }
+    const std::vector<unsigned char> stub =
+        ArchiveStub(arguments.texts.empty() ? EnglishArchiveBlock
+                                            : ReadSoundProduct(arguments.texts).texts.archive);
+    uint64_t unpacked = 0;
+    const std::vector<unsigned char> packed =
+        PackFolder(arguments.folder, stub, &unpacked, 0, static_cast<uint8_t>(arguments.version));
+    WriteBinaryFile(arguments.out, packed.data(), packed.size());
+    std::cout << unpacked << " bytes packed into " << packed.size() << " (" << stub.size()
+              << " of them the program)\n";
     return 0;
 }
 
@@ -68,6 +71,10 @@ Command AddPackCommand(CLI::App& setup86) {
                      "a product file whose [texts] the archive speaks (default: English)")
         ->type_name("PRODUCT.toml")
         ->check(ExistingFile());
+    pack->add_option("--format-version", arguments->version,
+                     "writes the payload in this version of the format (default 3; 2, the layout "
+                     "before, which the archive program still reads)")
+        ->check(CLI::Range(2, 3));
     DescribedIn(*pack, "shipping.md");
     return {pack, [arguments] { return Pack(*arguments); }};
 }

@@ -9,11 +9,13 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "archive/archive_format.h"
 #include "archive/archive_program.h"
+#include "archive/byte_filters.h"
 #include "archive/crc32.h"
 #include "archive/lzma_decoder.h"
 #include "common/concurrent_work.h"
@@ -71,11 +73,78 @@ std::string EntryName(const archive::FileHeader& file) {
         file.directory[0] != 0 ? std::string(file.directory) + "\\" + file.name : file.name);
 }
 
+// Throws for file i's header, which the archive program refuses: its rule, said as an author
+// can mend it.
+[[noreturn]] void RefuseHeader(const std::string& path, int i, const archive::FileHeader& file) {
+    const bool named = std::memchr(file.name, 0, sizeof file.name) != nullptr &&
+                       std::memchr(file.directory, 0, sizeof file.directory) != nullptr;
+    if (named &&
+        (dos_devices::IsDeviceName(file.name) || dos_devices::HasDeviceName(file.directory))) {
+        throw DamagedArchive(path + ": file " + std::to_string(i + 1) + " is named " +
+                             EntryName(file) +
+                             ", a DOS device, which the archive program refuses as damage (DOS "
+                             "would write the file to the device)");
+    }
+    throw DamagedArchive(path + ": the header of file " + std::to_string(i + 1) + " is damaged");
+}
+
+archive::LzmaProperties Properties(const archive::ArchiveHeader& header) {
+    return {header.literalContextBits, header.literalPositionBits, header.positionBits,
+            header.dictionarySize};
+}
+
 struct Archive {
     archive::ArchiveHeader header;
     std::vector<archive::FileHeader> files;
+    // Up to version 2: each file's packed bytes.
     std::vector<std::vector<unsigned char>> packed;
+    // From version 3: each file's bytes as the stream gave them, none where it ended first.
+    std::vector<std::optional<std::vector<unsigned char>>> unpacked;
+    size_t streamSize;
 };
+
+// The bytes of a version 3 stream as its entries: each file's bytes with its filter undone, a
+// copy's those of the file before it. Throws DamagedArchive for an entry the program refuses.
+void ReadEntries(Archive& found, const std::vector<unsigned char>& stream,
+                 const std::string& path) {
+    size_t at = 0;
+    const std::vector<unsigned char>* last = nullptr;
+    for (int i = 0; i < found.header.fileCount; ++i) {
+        archive::FileHeader file;
+        if (stream.size() - at < sizeof file) {
+            throw DamagedArchive(path + " is not an intact archive: it ends early");
+        }
+        std::memcpy(&file, stream.data() + at, sizeof file);
+        at += sizeof file;
+        const uint32_t filter = file.packedSize & archive::EntryFilterMask;
+        if (!archive::ValidFileHeader(file) || file.method != archive::MethodSolid ||
+            filter >= archive::FilterCount) {
+            RefuseHeader(path, i, file);
+        }
+        found.files.push_back(file);
+        if ((file.packedSize & archive::EntryIsCopy) != 0) {
+            found.unpacked.push_back(last != nullptr ? *last
+                                                     : std::optional<std::vector<unsigned char>>());
+            continue;
+        }
+        if (stream.size() - at < file.size) {
+            // The stream ends inside the file: it is the damaged one.
+            found.unpacked.emplace_back();
+            return;
+        }
+        std::vector<unsigned char> bytes(
+            stream.begin() + static_cast<std::ptrdiff_t>(at),
+            stream.begin() + static_cast<std::ptrdiff_t>(at) + file.size);
+        at += file.size;
+        archive::FilterState state{static_cast<uint8_t>(filter), 0, 0, 0, 0, {}};
+        for (size_t done = 0; done < bytes.size(); done += 0x8000) {
+            archive::Unfilter(state, bytes.data() + done,
+                              static_cast<uint16_t>(std::min<size_t>(0x8000, bytes.size() - done)));
+        }
+        found.unpacked.push_back(std::move(bytes));
+        last = &*found.unpacked.back();
+    }
+}
 
 Archive ReadArchive(const std::vector<unsigned char>& bytes, const std::string& path) {
     size_t at = bytes.size() >= 6 ? archive::PayloadOffset(bytes.data()) : 0;
@@ -97,22 +166,26 @@ Archive ReadArchive(const std::vector<unsigned char>& bytes, const std::string& 
     if (!archive::ValidArchiveHeader(result.header)) {
         throw DamagedArchive(path + " is not an archive of this version");
     }
+    if (result.header.version >= 3) {
+        archive::StreamHeader sizes;
+        take(&sizes, sizeof sizes);
+        fits(sizes.packedSize);
+        const std::vector<unsigned char> packed(
+            bytes.begin() + static_cast<std::ptrdiff_t>(at),
+            bytes.begin() + static_cast<std::ptrdiff_t>(at) + sizes.packedSize);
+        result.streamSize = sizes.packedSize;
+        auto decoder = std::make_unique<archive::Decoder>();
+        const DecodedInMemory stream = DecodeInMemory(*decoder, Properties(result.header),
+                                                      archive::MethodSolid, packed, sizes.size);
+        result.unpacked.reserve(result.header.fileCount);
+        ReadEntries(result, stream.bytes, path);
+        return result;
+    }
     for (int i = 0; i < result.header.fileCount; ++i) {
         archive::FileHeader file;
         take(&file, sizeof file);
         if (!archive::ValidFileHeader(file, result.header.version)) {
-            // The archive program's rule, said as an author can mend it.
-            const bool named = std::memchr(file.name, 0, sizeof file.name) != nullptr &&
-                               std::memchr(file.directory, 0, sizeof file.directory) != nullptr;
-            if (named && (dos_devices::IsDeviceName(file.name) ||
-                          dos_devices::HasDeviceName(file.directory))) {
-                throw DamagedArchive(path + ": file " + std::to_string(i + 1) + " is named " +
-                                     EntryName(file) +
-                                     ", a DOS device, which the archive program refuses as "
-                                     "damage (DOS would write the file to the device)");
-            }
-            throw DamagedArchive(path + ": the header of file " + std::to_string(i + 1) +
-                                 " is damaged");
+            RefuseHeader(path, i, file);
         }
         fits(file.packedSize);
         std::vector<unsigned char> packed(
@@ -167,15 +240,32 @@ DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaPro
 
 namespace {
 
-// Unpacks one file in memory with the DOS program's decoder; false when it is damaged.
-bool TestFile(archive::Decoder& decoder, const archive::ArchiveHeader& header,
-              const archive::FileHeader& file, const std::vector<unsigned char>& packed) {
-    const archive::LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
-                                             header.positionBits, header.dictionarySize};
+// Unpacks file i in memory with the DOS program's decoder; false when it is damaged.
+bool TestFile(archive::Decoder& decoder, const Archive& found, size_t i) {
+    const archive::FileHeader& file = found.files[i];
+    if (found.header.version >= 3) {
+        return found.unpacked[i].has_value() && found.unpacked[i]->size() == file.size &&
+               Crc32(found.unpacked[i]->data(), file.size) == file.crc;
+    }
     const DecodedInMemory decoded =
-        DecodeInMemory(decoder, properties, file.method, packed, file.size);
+        DecodeInMemory(decoder, Properties(found.header), file.method, found.packed[i], file.size);
     return decoded.result == archive::DecodeResult::Done && decoded.bytes.size() == file.size &&
            Crc32(decoded.bytes.data(), decoded.bytes.size()) == file.crc;
+}
+
+// What the listing says of a file's method.
+const char* MethodName(const archive::FileHeader& file, uint8_t version) {
+    if (version >= 3) {
+        if ((file.packedSize & archive::EntryIsCopy) != 0) {
+            return "copy  ";
+        }
+        static const char* const filters[] = {"solid ", "delta1", "delta2", "delta3",
+                                              "delta4", "call16", "call32"};
+        return filters[file.packedSize & archive::EntryFilterMask];
+    }
+    return file.method == archive::MethodLzma    ? "lzma  "
+           : file.method == archive::MethodSolid ? "solid "
+                                                 : "stored";
 }
 
 }  // namespace
@@ -190,23 +280,23 @@ int ListArchive(const std::string& path, bool test) {
     auto decoder = std::make_unique<archive::Decoder>();
     int damaged = 0;
     uint64_t total = 0;
-    uint64_t packed = 0;
+    const bool stream = found.header.version >= 3;
+    uint64_t packed = found.streamSize;
     for (size_t i = 0; i < found.files.size(); ++i) {
         const archive::FileHeader& file = found.files[i];
         total += file.size;
-        packed += file.packedSize;
+        packed += stream ? 0 : file.packedSize;
         if (!test) {
+            // A file of one stream has no packed bytes of its own.
+            const std::string packedSize = stream ? "-" : std::to_string(file.packedSize);
             char line[160];
-            std::snprintf(line, sizeof line, "%10u %10u  %04u-%02u-%02u %02u:%02u:%02u  %s  %s\n",
-                          file.size, file.packedSize, (file.date >> 9) + 1980,
+            std::snprintf(line, sizeof line, "%10u %10s  %04u-%02u-%02u %02u:%02u:%02u  %s  %s\n",
+                          file.size, packedSize.c_str(), (file.date >> 9) + 1980,
                           (file.date >> 5) & 15, file.date & 31, file.time >> 11,
                           (file.time >> 5) & 63, (file.time & 31) * 2,
-                          file.method == archive::MethodLzma    ? "lzma  "
-                          : file.method == archive::MethodSolid ? "solid "
-                                                                : "stored",
-                          EntryName(file).c_str());
+                          MethodName(file, found.header.version), EntryName(file).c_str());
             std::cout << line;
-        } else if (TestFile(*decoder, found.header, file, found.packed[i])) {
+        } else if (TestFile(*decoder, found, i)) {
             std::cout << "ok       " << EntryName(file) << "\n";
         } else {
             std::cout << "damaged  " << EntryName(file) << "\n";
@@ -223,7 +313,7 @@ std::string ArchiveDamage(const std::string& path) {
         const Archive found = ReadArchive(ReadBinaryFile(path), path);
         auto decoder = std::make_unique<archive::Decoder>();
         for (size_t i = 0; i < found.files.size(); ++i) {
-            if (!TestFile(*decoder, found.header, found.files[i], found.packed[i])) {
+            if (!TestFile(*decoder, found, i)) {
                 return path + ": file " + std::to_string(i + 1) + ", " + EntryName(found.files[i]) +
                        ", does not unpack to its size and CRC-32";
             }
@@ -290,7 +380,8 @@ std::vector<unsigned char> CompressLzma(const std::vector<unsigned char>& bytes,
 
 std::vector<std::vector<unsigned char>> CompressSolid(
     const std::vector<const std::vector<unsigned char>*>& files,
-    const archive::LzmaProperties& properties, SolidFinder finder) {
+    const archive::LzmaProperties& properties, SolidFinder finder,
+    const std::vector<archive::LzmaProperties>& pieceProperties) {
     lzma_options_lzma options = PresetOptions(properties, BestPreset);
     // Measured on the bench corpora: the binary tree packs as small as hash chains searched 2000
     // deep and is about three times as fast, but finds no match in the last nice_len bytes
@@ -312,7 +403,19 @@ std::vector<std::vector<unsigned char>> CompressSolid(
     std::vector<std::vector<unsigned char>> pieces;
     unsigned char chunk[65536];
     try {
-        for (const std::vector<unsigned char>* file : files) {
+        for (size_t k = 0; k < files.size(); ++k) {
+            const std::vector<unsigned char>* file = files[k];
+            if (!pieceProperties.empty() && (options.lc != pieceProperties[k].literalContextBits ||
+                                             options.lp != pieceProperties[k].literalPositionBits ||
+                                             options.pb != pieceProperties[k].positionBits)) {
+                // The piece's own model, from its chunk on.
+                options.lc = pieceProperties[k].literalContextBits;
+                options.lp = pieceProperties[k].literalPositionBits;
+                options.pb = pieceProperties[k].positionBits;
+                if (lzma_filters_update(&stream, filters) != LZMA_OK) {
+                    throw std::runtime_error("liblzma cannot change a solid stream's model");
+                }
+            }
             std::vector<unsigned char> piece;
             stream.next_in = file->data();
             stream.avail_in = file->size();
@@ -373,9 +476,169 @@ PackingWays WaysToPack(const std::vector<const std::vector<unsigned char>*>& mem
 
 }  // namespace
 
+namespace {
+
+archive::ArchiveHeader MakeArchiveHeader(uint8_t version, size_t files) {
+    archive::ArchiveHeader header{};
+    std::memcpy(header.signature, archive::Signature, sizeof header.signature);
+    header.version = version;
+    header.literalContextBits = LiteralContextBits;
+    header.literalPositionBits = LiteralPositionBits;
+    header.positionBits = PositionBits;
+    header.dictionarySize = archive::MaxDictionarySize;
+    header.fileCount = static_cast<uint16_t>(files);
+    return header;
+}
+
+template <typename T>
+void Append(std::vector<unsigned char>& out, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof value);
+}
+
+// Files this small gain nothing measurable from a filter, or from a model of their own.
+constexpr size_t FilteredFrom = 4096;
+constexpr size_t OwnModelFrom = 65536;
+
+// How a file goes into the stream: its filter, and the model's lc, lp and pb.
+struct FileWay {
+    uint8_t filter;
+    archive::LzmaProperties properties;
+};
+
+// The filter and model that pack the file smallest alone, where one pays at all: each is tried
+// at a middle preset, which ranks them as the best one does. A model of its own must win by
+// more, as it starts afresh in the stream (and the file after it too).
+FileWay ChooseWay(const std::vector<unsigned char>& bytes,
+                  const archive::LzmaProperties& properties, unsigned threads) {
+    if (bytes.size() < FilteredFrom) {
+        return {archive::FilterNone, properties};
+    }
+    // lc, lp and pb for text and code, and for samples of two and four bytes.
+    const archive::LzmaProperties models[] = {
+        properties, {0, 1, 1, properties.dictionarySize}, {0, 2, 2, properties.dictionarySize}};
+    const size_t modelCount = bytes.size() < OwnModelFrom ? 1 : std::size(models);
+    std::vector<size_t> sizes(archive::FilterCount * modelCount);
+    RunConcurrently(sizes.size(), threads, [&](size_t way) {
+        std::vector<unsigned char> filtered = bytes;
+        const auto filter = static_cast<uint8_t>(way % archive::FilterCount);
+        archive::ApplyFilter(filter, filtered.data(), filtered.size());
+        sizes[way] = RawLzma(filtered, PresetOptions(models[way / archive::FilterCount], 6)).size();
+    });
+    // A filter must win clearly: what it saves alone shrinks in the stream.
+    size_t best = 0;
+    for (size_t way = 1; way < sizes.size(); ++way) {
+        const size_t margin = sizes[0] / (way < archive::FilterCount ? 200 : 50) + 64;
+        if (sizes[way] + margin < sizes[0] && sizes[way] < sizes[best]) {
+            best = way;
+        }
+    }
+    return {static_cast<uint8_t>(best % archive::FilterCount), models[best / archive::FilterCount]};
+}
+
+// A version 3 archive: the files in the order of their paths, each copy (the same bytes as a
+// file before it) moved up to right after the file it copies, and every entry with its file's
+// filtered bytes in one stream.
+std::vector<unsigned char> PackStream(const std::vector<unsigned char>& stub,
+                                      std::vector<archive::FileHeader>& headers,
+                                      const std::vector<std::vector<unsigned char>>& contents,
+                                      const archive::LzmaProperties& properties, unsigned threads) {
+    std::vector<size_t> order(headers.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    // Each file's first file of the same bytes, by their size and CRC-32 first.
+    std::vector<size_t> original(headers.size());
+    std::multimap<std::pair<uint32_t, uint32_t>, size_t> seen;
+    for (const size_t i : order) {
+        original[i] = i;
+        if (headers[i].size == 0) {
+            continue;
+        }
+        const auto key = std::make_pair(uint32_t{headers[i].size}, uint32_t{headers[i].crc});
+        for (auto [at, end] = seen.equal_range(key); at != end; ++at) {
+            if (contents[at->second] == contents[i]) {
+                original[i] = at->second;
+                break;
+            }
+        }
+        if (original[i] == i) {
+            seen.emplace(key, i);
+        }
+    }
+    std::vector<size_t> entries;
+    for (const size_t i : order) {
+        if (original[i] != i) {
+            continue;
+        }
+        entries.push_back(i);
+        for (const size_t copy : order) {
+            if (copy != i && original[copy] == i) {
+                entries.push_back(copy);
+            }
+        }
+    }
+    std::vector<FileWay> ways(headers.size(), FileWay{archive::FilterNone, properties});
+    for (const size_t i : entries) {
+        if (original[i] == i) {
+            ways[i] = ChooseWay(contents[i], properties, threads);
+        }
+    }
+    // The stream is flushed behind each header of a file with bytes: damage met in a file's
+    // bytes then leaves its header with the archive program, whose message names the file.
+    std::vector<std::vector<unsigned char>> pieces(1);
+    // Each piece's model: a file's own from its bytes on, until the next header's piece.
+    std::vector<archive::LzmaProperties> models(1, properties);
+    uint64_t streamSize = 0;
+    size_t small = 0;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const size_t i = entries[k];
+        archive::FileHeader file = headers[i];
+        file.method = archive::MethodSolid;
+        const bool copy = original[i] != i;
+        const bool hasCopies =
+            !copy && k + 1 < entries.size() && original[entries[k + 1]] == i && entries[k + 1] != i;
+        file.packedSize = copy ? archive::EntryIsCopy
+                               : ways[i].filter | (hasCopies ? archive::EntryHasCopies : 0u);
+        Append(pieces.back(), file);
+        streamSize += sizeof file;
+        if (!copy && file.size != 0) {
+            std::vector<unsigned char> bytes = contents[i];
+            archive::ApplyFilter(ways[i].filter, bytes.data(), bytes.size());
+            pieces.emplace_back(std::move(bytes));
+            models.push_back(ways[i].properties);
+            streamSize += file.size;
+            small += file.size < archive::MaxDictionarySize ? 1 : 0;
+        }
+    }
+    if (streamSize > 0xFFFFFFFFu) {
+        throw std::runtime_error("the files come to more than 4 GB, more than one archive holds");
+    }
+    std::vector<const std::vector<unsigned char>*> members;
+    for (const std::vector<unsigned char>& piece : pieces) {
+        members.push_back(&piece);
+    }
+    // Flushes that follow each other closely are taken best by hash chains (as for version 2).
+    std::vector<unsigned char> packed;
+    for (const std::vector<unsigned char>& piece : CompressSolid(
+             members, properties,
+             small * 2 > pieces.size() ? SolidFinder::HashChains : SolidFinder::BinaryTree,
+             models)) {
+        packed.insert(packed.end(), piece.begin(), piece.end());
+    }
+    std::vector<unsigned char> out = stub;
+    Append(out, MakeArchiveHeader(3, headers.size()));
+    Append(out, archive::StreamHeader{static_cast<uint32_t>(packed.size()),
+                                      static_cast<uint32_t>(streamSize)});
+    out.insert(out.end(), packed.begin(), packed.end());
+    return out;
+}
+
+}  // namespace
+
 std::vector<unsigned char> PackFolder(const fs::path& folder,
                                       const std::vector<unsigned char>& stub,
-                                      uint64_t* unpackedSize, unsigned threads) {
+                                      uint64_t* unpackedSize, unsigned threads, uint8_t version) {
     if (!fs::is_directory(folder)) {
         throw std::runtime_error(folder.string() + " is not a folder");
     }
@@ -451,18 +714,7 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             throw std::runtime_error(files[i].string() + " is too large for an archive");
         }
     });
-    // Each file is packed by itself on every core at once; the archive takes them in their
-    // order, the same bytes as one core makes. A first quick pass tells which files pack.
-    std::vector<std::vector<unsigned char>> alone(files.size());
-    RunConcurrently(files.size(), threads, [&](size_t i) {
-        if (!contents[i].empty()) {
-            alone[i] = RawLzma(contents[i], PresetOptions(properties, QuickPreset));
-        }
-    });
     *unpackedSize = 0;
-    // The files that pack, which go through the solid stream in the archive's order.
-    std::vector<size_t> packing;
-    std::vector<const std::vector<unsigned char>*> members;
     for (size_t i = 0; i < files.size(); ++i) {
         const fs::path& path = files[i];
         archive::FileHeader& file = headers[i];
@@ -476,6 +728,25 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             static_cast<uint8_t>(platform::AttrArchive | (readOnly ? platform::AttrReadOnly : 0));
         file.size = static_cast<uint32_t>(bytes.size());
         file.crc = Crc32(bytes.data(), bytes.size());
+        *unpackedSize += bytes.size();
+    }
+    if (version >= 3) {
+        return PackStream(stub, headers, contents, properties, threads);
+    }
+    // Each file is packed by itself on every core at once; the archive takes them in their
+    // order, the same bytes as one core makes. A first quick pass tells which files pack.
+    std::vector<std::vector<unsigned char>> alone(files.size());
+    RunConcurrently(files.size(), threads, [&](size_t i) {
+        if (!contents[i].empty()) {
+            alone[i] = RawLzma(contents[i], PresetOptions(properties, QuickPreset));
+        }
+    });
+    // The files that pack, which go through the solid stream in the archive's order.
+    std::vector<size_t> packing;
+    std::vector<const std::vector<unsigned char>*> members;
+    for (size_t i = 0; i < files.size(); ++i) {
+        archive::FileHeader& file = headers[i];
+        const std::vector<unsigned char>& bytes = contents[i];
         // A file that does not get smaller alone is stored, in either layout.
         file.method = !bytes.empty() && alone[i].size() < bytes.size() ? archive::MethodLzma
                                                                        : archive::MethodStored;
@@ -485,7 +756,6 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
             packing.push_back(i);
             members.push_back(&bytes);
         }
-        *unpackedSize += bytes.size();
     }
     const PackingWays ways = WaysToPack(members);
     if (ways.separate) {
@@ -510,16 +780,8 @@ std::vector<unsigned char> PackFolder(const fs::path& folder,
         }
     }
     std::vector<unsigned char> out = stub;
-    archive::ArchiveHeader header{};
-    std::memcpy(header.signature, archive::Signature, sizeof header.signature);
-    header.version = archive::FormatVersion;
-    header.literalContextBits = LiteralContextBits;
-    header.literalPositionBits = LiteralPositionBits;
-    header.positionBits = PositionBits;
-    header.dictionarySize = archive::MaxDictionarySize;
-    header.fileCount = static_cast<uint16_t>(files.size());
-    out.insert(out.end(), reinterpret_cast<unsigned char*>(&header),
-               reinterpret_cast<unsigned char*>(&header) + sizeof header);
+    const archive::ArchiveHeader header = MakeArchiveHeader(version, files.size());
+    Append(out, header);
     for (size_t i = 0, member = 0; i < headers.size(); ++i) {
         archive::FileHeader& file = headers[i];
         const std::vector<unsigned char>* packed = &alone[i];

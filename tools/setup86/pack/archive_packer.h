@@ -40,19 +40,24 @@ DecodedInMemory DecodeInMemory(archive::Decoder& decoder, const archive::LzmaPro
 enum class SolidFinder { HashChains, BinaryTree };
 
 // The files' bytes as pieces of one solid stream (LZMA2 chunks), a piece per file: the window
-// and the model carry from one file to the next.
+// and the model carry from one file to the next, unless pieceProperties (one for each piece)
+// give a piece other lc, lp and pb, which start its model afresh.
 std::vector<std::vector<unsigned char>> CompressSolid(
     const std::vector<const std::vector<unsigned char>*>& files,
-    const archive::LzmaProperties& properties, SolidFinder finder = SolidFinder::HashChains);
+    const archive::LzmaProperties& properties, SolidFinder finder = SolidFinder::HashChains,
+    const std::vector<archive::LzmaProperties>& pieceProperties = {});
 
 // The archive of every file below folder (names must be DOS 8.3 names): the DOS program stub,
-// then the payload, its files each alone or in one solid stream, whichever is smaller (one way
-// is not tried where it clearly loses). Packs on up to threads threads (0: every core), the
-// same bytes on any number. unpackedSize receives the sum of the files' sizes. Throws
-// std::runtime_error naming what cannot be packed.
+// then the payload, of the format's version: from version 3 every entry in one stream, each
+// file with the filter that packs it smallest and a copy of an earlier file's bytes as a copy;
+// up to version 2 (which tests make, as older archives are still read) its files each alone
+// or in one solid stream, whichever is smaller (one way is not tried where it clearly loses).
+// Packs on up to threads threads (0: every core), the same bytes on any number. unpackedSize
+// receives the sum of the files' sizes. Throws std::runtime_error naming what cannot be packed.
 std::vector<unsigned char> PackFolder(const std::filesystem::path& folder,
                                       const std::vector<unsigned char>& stub,
-                                      uint64_t* unpackedSize, unsigned threads = 0);
+                                      uint64_t* unpackedSize, unsigned threads = 0,
+                                      uint8_t version = archive::FormatVersion);
 
 // What is no archive of ours, or one whose headers or sizes are damaged: the command ends with
 // 1, as for an archive with a damaged file.
