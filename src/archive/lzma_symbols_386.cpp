@@ -68,13 +68,13 @@ static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
     "movzwl " P ", %k[p]\n\t"        \
     "imul %k[p], %k[t]\n\t"          \
     "cmp %k[t], %[code]\n\t"
-// The decision was 0: the range shrinks to the bound and the probability grows.
+// The decision was 0: the range shrinks to the bound and the probability grows by
+// (2048 - p) >> 5, which is -((p - 2017) >> 5) with the shift arithmetic: one instruction less.
 #define LOOP_ZERO(P)                 \
     "mov %k[t], %k[range]\n\t"       \
-    "mov $2048, %k[t]\n\t"           \
-    "sub %k[p], %k[t]\n\t"           \
-    "shr $5, %k[t]\n\t"              \
-    "add %w[t], " P "\n\t"
+    "sub $2017, %k[p]\n\t"           \
+    "sar $5, %k[p]\n\t"              \
+    "sub %w[p], " P "\n\t"
 // The decision was 1: range and code both lose the bound and the probability falls.
 #define LOOP_ONE(P)                  \
     "sub %k[t], %k[range]\n\t"       \
