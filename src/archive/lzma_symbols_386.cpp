@@ -125,12 +125,9 @@ static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
     "mov $" after10 ", %k[t]\n"            \
     "5:\n\t"                               \
     "mov %k[t], " LOOP_STATE "\n\t"
-// The probability of a literal's bit against its match byte's bit.
-#define LOOP_MATCHED "0x200(%[base],%[node],2)"
-// The match byte's next bit, at 0x100, in t.
-#define LOOP_MATCH_BIT                   \
-    "mov " LOOP_MATCH_BYTE ", %k[t]\n\t" \
-    "and $0x100, %k[t]\n\t"
+// The probability of a literal's bit against its match byte's bit of 0 and of 1.
+#define LOOP_MATCHED0 "0x200(%[base],%[node],2)"
+#define LOOP_MATCHED1 "0x400(%[base],%[node],2)"
 
 // Why the loop came out, the number its code gives.
 enum Event : uintptr_t {
@@ -186,26 +183,26 @@ enum Event : uintptr_t {
         "and $0x7FFF, %k[t]\n\t"
         "movzbl %c[window](%[w],%[t]), %k[t]\n\t"
         "mov %k[t], " LOOP_MATCH_BYTE "\n"
+        // Its next bit into the carry picks the probabilities: those of a 0 at 0x100, of a
+        // 1 at 0x200; each branch knows which and so which bit of the literal differs.
         ".Ls_matchbit%=:\n\t"
-        "shll $1, " LOOP_MATCH_BYTE "\n\t" LOOP_MATCH_BIT
-        "add %k[t], %k[node]\n\t" LOOP_DECIDE(LOOP_MATCHED)
-        // The node with the match bit is below 0x200: its low byte is the node, bit 8 the
-        // match bit, which the flags keep through the node's update.
-        "jae 6f\n\t" LOOP_ZERO(LOOP_MATCHED)
-        "test $0x100, %k[node]\n\t"
-        "movzbl %b[node], %k[node]\n\t"
-        "lea (%[node],%[node]), %[node]\n\t"
-        "jnz .Ls_differs%=\n\t" LOOP_NORMALIZE_THEN("7f")
-        "jmp 7f\n"
-        "6:\n\t" LOOP_ONE(LOOP_MATCHED)
-        "test $0x100, %k[node]\n\t"
-        "movzbl %b[node], %k[node]\n\t"
-        "lea 1(%[node],%[node]), %[node]\n\t"
-        "jz .Ls_differs%=\n\t" LOOP_NORMALIZE_THEN("7f")
+        "shlb $1, " LOOP_MATCH_BYTE "\n\t"
+        "jc .Ls_matchone%=\n\t" LOOP_DECIDE(LOOP_MATCHED0)
+        "jae .Ls_zerodiffers%=\n\t" LOOP_ZERO(LOOP_MATCHED0)
+        "add %[node], %[node]\n\t" LOOP_NORMALIZE_THEN("7f")
         "7:\n\t"
         "cmp $0x100, %k[node]\n\t"
         "jb .Ls_matchbit%=\n\t"
         "jmp .Ls_literal%=\n"
+        ".Ls_matchone%=:\n\t" LOOP_DECIDE(LOOP_MATCHED1)
+        "jb .Ls_onediffers%=\n\t" LOOP_ONE(LOOP_MATCHED1)
+        "lea 1(%[node],%[node]), %[node]\n\t" LOOP_NORMALIZE_THEN("7b")
+        "jmp 7b\n"
+        ".Ls_zerodiffers%=:\n\t" LOOP_ONE(LOOP_MATCHED0)
+        "lea 1(%[node],%[node]), %[node]\n\t"
+        "jmp .Ls_differs%=\n"
+        ".Ls_onediffers%=:\n\t" LOOP_ZERO(LOOP_MATCHED1)
+        "add %[node], %[node]\n"
         ".Ls_differs%=:\n\t" LOOP_NORMALIZE
         "cmp $0x100, %k[node]\n\t"
         "jae .Ls_literal%=\n\t" LOOP_TREE_UNTIL("0x100")
