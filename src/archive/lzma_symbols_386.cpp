@@ -37,9 +37,8 @@ namespace {
 #define LOOP_DICTIONARY "52(%[w])"
 #define LOOP_MATCH_BYTE "56(%[w])"
 #define LOOP_COUNT "60(%[w])"
-#define LOOP_MASK "64(%[w])"
-#define LOOP_DISTANCE "68(%[w])"
-#define LOOP_NEXT "72(%[w])"
+#define LOOP_DISTANCE "64(%[w])"
+#define LOOP_NEXT "%c[nextAt](%[w])"
 #define LOOP_LIMIT "%c[limitAt](%[w])"
 static_assert(offsetof(Decoder, loop) == 0 && offsetof(SymbolLoop, reps) == 0 &&
               offsetof(SymbolLoop, state) == 16 && offsetof(SymbolLoop, left) == 20 &&
@@ -49,8 +48,7 @@ static_assert(offsetof(Decoder, loop) == 0 && offsetof(SymbolLoop, reps) == 0 &&
               offsetof(SymbolLoop, literalShift) == 48 &&
               offsetof(SymbolLoop, dictionarySize) == 52 &&
               offsetof(SymbolLoop, matchByte) == 56 && offsetof(SymbolLoop, count) == 60 &&
-              offsetof(SymbolLoop, mask) == 64 && offsetof(SymbolLoop, distance) == 68 &&
-              offsetof(SymbolLoop, next) == 72);
+              offsetof(SymbolLoop, distance) == 64);
 static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
 
 // The size suffix of an instruction on a pointer in memory.
@@ -92,19 +90,10 @@ static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
     "movb (%[p]), %b[code]\n\t"                    \
     "add" LOOP_POINTER " $1, " LOOP_NEXT "\n\t"
 #define LOOP_NORMALIZE LOOP_NORMALIZE_THEN("9f") "9:\n\t"
-// One bit of the tree at base: the node becomes node * 2 + the bit.
+// One bit of the tree at base: the node becomes node * 2 + the bit. Each branch normalises
+// on its own, so that neither jumps unless it reads a byte.
 #define LOOP_NODE "(%[base],%[node],2)"
 #define LOOP_TREE_BIT                              \
-    LOOP_DECIDE(LOOP_NODE)                         \
-    "jae 1f\n\t" LOOP_ZERO(LOOP_NODE)              \
-    "add %[node], %[node]\n\t"                     \
-    "jmp 2f\n"                                     \
-    "1:\n\t" LOOP_ONE(LOOP_NODE)                   \
-    "lea 1(%[node],%[node]), %[node]\n"            \
-    "2:\n\t" LOOP_NORMALIZE
-// The same where speed counts most (the eight of a literal after a literal): each branch
-// normalises on its own, so that neither jumps unless it reads a byte.
-#define LOOP_FAST_TREE_BIT                         \
     LOOP_DECIDE(LOOP_NODE)                         \
     "jae 1f\n\t" LOOP_ZERO(LOOP_NODE)              \
     "add %[node], %[node]\n\t"                     \
@@ -114,9 +103,21 @@ static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
     "lea 1(%[node],%[node]), %[node]\n\t"          \
     LOOP_NORMALIZE_THEN("2f")                      \
     "2:\n\t"
-// Bits of the tree at base until the node reaches stop (at least one).
-#define LOOP_TREE_UNTIL(stop) \
-    "3:\n\t" LOOP_TREE_BIT "cmp $" stop ", %k[node]\n\t" "jb 3b\n\t"
+// The tree's bits in straight code, one block of the same size for each of eight, called at
+// the block of its first bit: .Ls_bitK decodes 8 - K bits, and a tree that goes on from node
+// with K bits decoded is called at block K. Every tree of the model goes through it (a
+// reverse one too, reversed by a table after), so that none pays for a loop.
+#define LOOP_TREE_BLOCK(k) ".Ls_bit" #k "%=:\n\t" LOOP_TREE_BIT
+#define LOOP_TREE_SIZE "(.Ls_bit1%= - .Ls_bit0%=)"
+// A call of the tree and the place of a block in p. On the host the call steps over the red
+// zone below the stack pointer, where the compiler may keep values.
+#if defined(__x86_64__)
+#define LOOP_CALL(to) "lea -128(%%rsp), %%rsp\n\tcall " to "\n\tlea 128(%%rsp), %%rsp\n\t"
+#define LOOP_BLOCK_AT(label) "lea " label "(%%rip), %[p]\n\t"
+#else
+#define LOOP_CALL(to) "call " to "\n\t"
+#define LOOP_BLOCK_AT(label) "mov $" label ", %k[p]\n\t"
+#endif
 // The next state after a match (after a literal, a match or a short rep) in t, from the state.
 #define LOOP_STATE_AFTER(after7, after10) \
     "mov $" after7 ", %k[t]\n\t"           \
@@ -144,6 +145,12 @@ enum Event : uintptr_t {
                                                 uint32_t& code) {
     uintptr_t node, t, p, base;
     asm volatile(
+        "jmp .Ls_top%=\n\t"
+        // The tree (LOOP_TREE_BLOCK), which returns from the end of its eighth block.
+        LOOP_TREE_BLOCK(0) LOOP_TREE_BLOCK(1) LOOP_TREE_BLOCK(2) LOOP_TREE_BLOCK(3)
+        LOOP_TREE_BLOCK(4) LOOP_TREE_BLOCK(5) LOOP_TREE_BLOCK(6) LOOP_TREE_BLOCK(7)
+        ".Ls_bit8%=:\n\t"
+        "ret\n"
         ".Ls_top%=:\n\t"
         "cmpl $0, " LOOP_LEFT "\n\t"
         "je .Ls_done%=\n"
@@ -173,8 +180,25 @@ enum Event : uintptr_t {
         "mov $1, %k[node]\n\t"
         "cmpl $7, " LOOP_STATE "\n\t"
         "jae .Ls_matched%=\n\t"
-        ".rept 8\n\t" LOOP_FAST_TREE_BIT ".endr\n\t"
-        "jmp .Ls_literal%=\n"
+        LOOP_CALL(".Ls_bit0%=")
+        // The literal goes into the window.
+        ".Ls_literal%=:\n\t"
+        "mov " LOOP_STATE ", %k[t]\n\t"
+        "movzbl %c[afterLiteral](%[w],%[t]), %k[t]\n\t"
+        "mov %k[t], " LOOP_STATE "\n\t"
+        "mov " LOOP_AT ", %k[t]\n\t"
+        "movb %b[node], %c[window](%[w],%[t])\n\t"
+        "inc %k[t]\n\t"
+        "and $0x7FFF, %k[t]\n\t"
+        "mov %k[t], " LOOP_AT "\n\t"
+        "jz .Ls_full%=\n\t"
+        "decl " LOOP_LEFT "\n\t"
+        "jnz .Ls_next%=\n\t"
+        "jmp .Ls_done%=\n"
+        ".Ls_full%=:\n\t"
+        "decl " LOOP_LEFT "\n\t"
+        "mov $2, %k[t]\n\t"
+        "jmp .Ls_out%=\n"
         // After a match, the bits follow the match byte's until one differs.
         ".Ls_matched%=:\n\t"
         "mov " LOOP_AT ", %k[t]\n\t"
@@ -205,25 +229,12 @@ enum Event : uintptr_t {
         "add %[node], %[node]\n"
         ".Ls_differs%=:\n\t" LOOP_NORMALIZE
         "cmp $0x100, %k[node]\n\t"
-        "jae .Ls_literal%=\n\t" LOOP_TREE_UNTIL("0x100")
-        // The literal goes into the window.
-        ".Ls_literal%=:\n\t"
-        "mov " LOOP_STATE ", %k[t]\n\t"
-        "movzbl %c[afterLiteral](%[w],%[t]), %k[t]\n\t"
-        "mov %k[t], " LOOP_STATE "\n\t"
-        "mov " LOOP_AT ", %k[t]\n\t"
-        "movb %b[node], %c[window](%[w],%[t])\n\t"
-        "inc %k[t]\n\t"
-        "and $0x7FFF, %k[t]\n\t"
-        "mov %k[t], " LOOP_AT "\n\t"
-        "jz .Ls_full%=\n\t"
-        "decl " LOOP_LEFT "\n\t"
-        "jnz .Ls_next%=\n\t"
-        "jmp .Ls_done%=\n"
-        ".Ls_full%=:\n\t"
-        "decl " LOOP_LEFT "\n\t"
-        "mov $2, %k[t]\n\t"
-        "jmp .Ls_out%=\n"
+        "jae .Ls_literal%=\n\t"
+        // The bits left as after a literal, from the block of the first of them.
+        "bsr %k[node], %k[t]\n\t"
+        "imul $" LOOP_TREE_SIZE ", %k[t], %k[t]\n\t" LOOP_BLOCK_AT(".Ls_bit0%=")
+        "add %[t], %[p]\n\t" LOOP_CALL("*%[p]")
+        "jmp .Ls_literal%=\n"
         // A match, a repeated match or a short rep.
         ".Ls_match%=:\n\t" LOOP_ONE("%c[isMatch](%[w],%[node],2)") LOOP_NORMALIZE
         "mov " LOOP_STATE ", %k[node]\n\t" LOOP_DECIDE("%c[isRep](%[w],%[node],2)")
@@ -287,7 +298,7 @@ enum Event : uintptr_t {
         "and " LOOP_POS_MASK ", %k[t]\n\t"
         "shl $4, %k[t]\n\t"
         "lea %c[low](%[base],%[t]), %[base]\n\t"
-        "mov $1, %k[node]\n\t" LOOP_TREE_UNTIL("8")
+        "mov $1, %k[node]\n\t" LOOP_CALL(".Ls_bit5%=")
         "sub $8, %k[node]\n\t"
         "jmp .Ls_lengthdone%=\n"
         ".Ls_choice%=:\n\t" LOOP_ONE("(%[base])") LOOP_NORMALIZE
@@ -297,11 +308,11 @@ enum Event : uintptr_t {
         "and " LOOP_POS_MASK ", %k[t]\n\t"
         "shl $4, %k[t]\n\t"
         "lea %c[mid](%[base],%[t]), %[base]\n\t"
-        "mov $1, %k[node]\n\t" LOOP_TREE_UNTIL("8")
+        "mov $1, %k[node]\n\t" LOOP_CALL(".Ls_bit5%=")
         "jmp .Ls_lengthdone%=\n"
         ".Ls_high%=:\n\t" LOOP_ONE("%c[choice2](%[base])") LOOP_NORMALIZE
         "lea %c[high](%[base]), %[base]\n\t"
-        "mov $1, %k[node]\n\t" LOOP_TREE_UNTIL("256")
+        "mov $1, %k[node]\n\t" LOOP_CALL(".Ls_bit0%=")
         "sub $240, %k[node]\n"
         ".Ls_lengthdone%=:\n\t"
         "lea 2(%[node]), %[t]\n\t"
@@ -315,7 +326,7 @@ enum Event : uintptr_t {
         "5:\n\t"
         "shl $7, %k[node]\n\t"
         "lea %c[posSlot](%[w],%[node]), %[base]\n\t"
-        "mov $1, %k[node]\n\t" LOOP_TREE_UNTIL("64")
+        "mov $1, %k[node]\n\t" LOOP_CALL(".Ls_bit2%=")
         "sub $64, %k[node]\n\t"
         "cmp $4, %k[node]\n\t"
         "jae 5f\n\t"
@@ -330,16 +341,19 @@ enum Event : uintptr_t {
         "dec %k[node]\n\t"
         "shl %%cl, %k[t]\n\t"
         "mov %k[t], " LOOP_REP0 "\n\t"
-        "mov %k[node], " LOOP_COUNT "\n\t"
-        "movl $1, " LOOP_MASK "\n\t"
         "cmp $14, %k[p]\n\t"
         "jae .Ls_direct%=\n\t"
         "sub %k[p], %k[t]\n\t"
         "lea %c[specPos](%[w],%[t],2), %[base]\n\t"
-        "jmp .Ls_reverse%=\n"
+        // Its node bits through the tree, from the block of the first of them.
+        "imul $" LOOP_TREE_SIZE ", %k[node], %k[t]\n\t" LOOP_BLOCK_AT(".Ls_bit8%=")
+        "sub %[t], %[p]\n\t"
+        "mov $1, %k[node]\n\t" LOOP_CALL("*%[p]")
+        "jmp .Ls_reversed%=\n"
         // Bits of equal probability above the four aligned ones.
         ".Ls_direct%=:\n\t"
-        "subl $4, " LOOP_COUNT "\n\t"
+        "sub $4, %k[node]\n\t"
+        "mov %k[node], " LOOP_COUNT "\n\t"
         "xor %k[node], %k[node]\n"
         // The code less the halved range: a 1 unless it borrows, when adding the range back
         // carries; either way the carry is the bit's complement.
@@ -355,22 +369,12 @@ enum Event : uintptr_t {
         "jnz 5b\n\t"
         "shl $4, %k[node]\n\t"
         "add %k[node], " LOOP_REP0 "\n\t"
-        "movl $4, " LOOP_COUNT "\n\t"
-        "lea %c[align](%[w]), %[base]\n"
-        // The low bits through a tree, the lowest first.
-        ".Ls_reverse%=:\n\t"
-        "mov $1, %k[node]\n"
-        "5:\n\t" LOOP_DECIDE(LOOP_NODE) "jae 6f\n\t" LOOP_ZERO(LOOP_NODE)
-        "add %[node], %[node]\n\t"
-        "jmp 7f\n"
-        "6:\n\t" LOOP_ONE(LOOP_NODE)
-        "mov " LOOP_MASK ", %k[t]\n\t"
-        "or %k[t], " LOOP_REP0 "\n\t"
-        "lea 1(%[node],%[node]), %[node]\n"
-        "7:\n\t" LOOP_NORMALIZE
-        "shll $1, " LOOP_MASK "\n\t"
-        "decl " LOOP_COUNT "\n\t"
-        "jnz 5b\n"
+        "lea %c[align](%[w]), %[base]\n\t"
+        "mov $1, %k[node]\n\t" LOOP_CALL(".Ls_bit4%=")
+        // The low bits came through a tree, the lowest first: their node read backwards.
+        ".Ls_reversed%=:\n\t"
+        "movzbl %c[reversed](%[w],%[node]), %k[t]\n\t"
+        "add %k[t], " LOOP_REP0 "\n"
         // The end mark, a distance beyond the dictionary or beyond what came out so far: none
         // is possible before the file's last byte in an intact stream.
         ".Ls_check%=:\n\t"
@@ -424,7 +428,8 @@ enum Event : uintptr_t {
         ".Ls_out%=:"
         : [range] "+S"(range), [code] "+d"(code), [node] "=&c"(node), [t] "=&a"(t),
           [p] "=&D"(p), [base] "=&r"(base)
-        : [w] "b"(&decoder), [limitAt] "i"(offsetof(SymbolLoop, limit)),
+        : [w] "b"(&decoder), [nextAt] "i"(offsetof(SymbolLoop, next)),
+          [limitAt] "i"(offsetof(SymbolLoop, limit)),
           [window] "i"(offsetof(Decoder, window)),
           [isMatch] "i"(offsetof(Decoder, model.isMatch)),
           [isRep] "i"(offsetof(Decoder, model.isRep)),
@@ -441,7 +446,8 @@ enum Event : uintptr_t {
           [choice2] "i"(offsetof(LzmaLengthModel, choice2)),
           [low] "i"(offsetof(LzmaLengthModel, low)), [mid] "i"(offsetof(LzmaLengthModel, mid)),
           [high] "i"(offsetof(LzmaLengthModel, high)),
-          [afterLiteral] "i"(offsetof(SymbolLoop, afterLiteral))
+          [afterLiteral] "i"(offsetof(SymbolLoop, afterLiteral)),
+          [reversed] "i"(offsetof(SymbolLoop, reversed))
         : "cc", "memory");
     return t;
 }
@@ -478,6 +484,14 @@ DecodeResult DecodeSymbols(Decoder& decoder, const LzmaProperties& properties, I
     constexpr uint8_t AfterLiteral[12] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 4, 5};
     for (int i = 0; i < 12; ++i) {
         loop.afterLiteral[i] = AfterLiteral[i];
+    }
+    // A reverse tree's node, 1 and then its bits in the order they came, to its value.
+    for (uint32_t node = 1; node < sizeof loop.reversed; ++node) {
+        uint32_t value = 0;
+        for (uint32_t m = node; m > 1; m >>= 1) {
+            value = value << 1 | (m & 1);
+        }
+        loop.reversed[node] = static_cast<uint8_t>(value);
     }
     loop.next = rc.next;
     uintptr_t range = rc.range;
