@@ -58,25 +58,27 @@ static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
 #define LOOP_POINTER "l"
 #endif
 
-// A decision by the probability at P: the bound in t, the probability in p, and the flags for
-// "jae" to the branch of a 1.
+// A decision by the probability at P: the range becomes the bound (the range before it kept
+// in t), the probability in p, and the flags for "jae" to the branch of a 1. The branch of a
+// 0, the more frequent, has nothing more to do for the range.
 #define LOOP_DECIDE(P)               \
     "mov %k[range], %k[t]\n\t"       \
-    "shr $11, %k[t]\n\t"             \
+    "shr $11, %k[range]\n\t"         \
     "movzwl " P ", %k[p]\n\t"        \
-    "imul %k[p], %k[t]\n\t"          \
-    "cmp %k[t], %[code]\n\t"
-// The decision was 0: the range shrinks to the bound and the probability grows by
-// (2048 - p) >> 5, which is -((p - 2017) >> 5) with the shift arithmetic: one instruction less.
+    "imul %k[p], %k[range]\n\t"      \
+    "cmp %k[range], %[code]\n\t"
+// The decision was 0: the probability grows by (2048 - p) >> 5, which is -((p - 2017) >> 5)
+// with the shift arithmetic: one instruction less.
 #define LOOP_ZERO(P)                 \
-    "mov %k[t], %k[range]\n\t"       \
     "sub $2017, %k[p]\n\t"           \
     "sar $5, %k[p]\n\t"              \
     "sub %w[p], " P "\n\t"
-// The decision was 1: range and code both lose the bound and the probability falls.
+// The decision was 1: the code loses the bound, the range is what the bound leaves of it,
+// and the probability falls.
 #define LOOP_ONE(P)                  \
-    "sub %k[t], %k[range]\n\t"       \
-    "sub %k[t], %[code]\n\t"         \
+    "sub %k[range], %[code]\n\t"     \
+    "sub %k[range], %k[t]\n\t"       \
+    "mov %k[t], %k[range]\n\t"       \
     "shr $5, %k[p]\n\t"              \
     "sub %w[p], " P "\n\t"
 // A byte more of the input when the range falls below 2^24, going on at `then` when it does
