@@ -46,9 +46,8 @@ static_assert(offsetof(Decoder, loop) == 0 && offsetof(SymbolLoop, reps) == 0 &&
               offsetof(SymbolLoop, size) == 32 && offsetof(SymbolLoop, before) == 36 &&
               offsetof(SymbolLoop, posMask) == 40 && offsetof(SymbolLoop, literalMask) == 44 &&
               offsetof(SymbolLoop, literalShift) == 48 &&
-              offsetof(SymbolLoop, dictionarySize) == 52 &&
-              offsetof(SymbolLoop, matchByte) == 56 && offsetof(SymbolLoop, count) == 60 &&
-              offsetof(SymbolLoop, distance) == 64);
+              offsetof(SymbolLoop, dictionarySize) == 52 && offsetof(SymbolLoop, matchByte) == 56 &&
+              offsetof(SymbolLoop, count) == 60 && offsetof(SymbolLoop, distance) == 64);
 static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
 
 // The size suffix of an instruction on a pointer in memory.
