@@ -86,11 +86,11 @@ struct SymbolLoop {
     uint32_t dictionarySize; // 52
     uint32_t matchByte;      // 56: a literal's match byte, a bit shifted out at a time
     uint32_t count;          // 60: bits of a distance still to decode
-    uint32_t mask;           // 64: the next of them
-    uint32_t distance;       // 68: not 0 when the match reads a distance
-    const uint8_t* next;     // 72: the next packed byte
+    uint32_t distance;       // 64: not 0 when the match reads a distance
+    const uint8_t* next;     // the next packed byte
     const uint8_t* limit;    // the loop comes out before it reads from here on
     uint8_t afterLiteral[12];  // the state that follows a literal in each state
+    uint8_t reversed[64];    // a reverse tree's node of up to five bits to its value
 };
 
 // The decoder's memory: about 50 KB, one per program. A value-initialised one (or one whose

@@ -37,9 +37,8 @@ namespace {
 #define LOOP_DICTIONARY "52(%[w])"
 #define LOOP_MATCH_BYTE "56(%[w])"
 #define LOOP_COUNT "60(%[w])"
-#define LOOP_MASK "64(%[w])"
-#define LOOP_DISTANCE "68(%[w])"
-#define LOOP_NEXT "72(%[w])"
+#define LOOP_DISTANCE "64(%[w])"
+#define LOOP_NEXT "%c[nextAt](%[w])"
 #define LOOP_LIMIT "%c[limitAt](%[w])"
 static_assert(offsetof(Decoder, loop) == 0 && offsetof(SymbolLoop, reps) == 0 &&
               offsetof(SymbolLoop, state) == 16 && offsetof(SymbolLoop, left) == 20 &&
@@ -47,10 +46,8 @@ static_assert(offsetof(Decoder, loop) == 0 && offsetof(SymbolLoop, reps) == 0 &&
               offsetof(SymbolLoop, size) == 32 && offsetof(SymbolLoop, before) == 36 &&
               offsetof(SymbolLoop, posMask) == 40 && offsetof(SymbolLoop, literalMask) == 44 &&
               offsetof(SymbolLoop, literalShift) == 48 &&
-              offsetof(SymbolLoop, dictionarySize) == 52 &&
-              offsetof(SymbolLoop, matchByte) == 56 && offsetof(SymbolLoop, count) == 60 &&
-              offsetof(SymbolLoop, mask) == 64 && offsetof(SymbolLoop, distance) == 68 &&
-              offsetof(SymbolLoop, next) == 72);
+              offsetof(SymbolLoop, dictionarySize) == 52 && offsetof(SymbolLoop, matchByte) == 56 &&
+              offsetof(SymbolLoop, count) == 60 && offsetof(SymbolLoop, distance) == 64);
 static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
 
 // The size suffix of an instruction on a pointer in memory.
@@ -60,25 +57,27 @@ static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
 #define LOOP_POINTER "l"
 #endif
 
-// A decision by the probability at P: the bound in t, the probability in p, and the flags for
-// "jae" to the branch of a 1.
+// A decision by the probability at P: the range becomes the bound (the range before it kept
+// in t), the probability in p, and the flags for "jae" to the branch of a 1. The branch of a
+// 0, the more frequent, has nothing more to do for the range.
 #define LOOP_DECIDE(P)               \
     "mov %k[range], %k[t]\n\t"       \
-    "shr $11, %k[t]\n\t"             \
+    "shr $11, %k[range]\n\t"         \
     "movzwl " P ", %k[p]\n\t"        \
-    "imul %k[p], %k[t]\n\t"          \
-    "cmp %k[t], %[code]\n\t"
-// The decision was 0: the range shrinks to the bound and the probability grows.
+    "imul %k[p], %k[range]\n\t"      \
+    "cmp %k[range], %[code]\n\t"
+// The decision was 0: the probability grows by (2048 - p) >> 5, which is -((p - 2017) >> 5)
+// with the shift arithmetic: one instruction less.
 #define LOOP_ZERO(P)                 \
-    "mov %k[t], %k[range]\n\t"       \
-    "mov $2048, %k[t]\n\t"           \
-    "sub %k[p], %k[t]\n\t"           \
-    "shr $5, %k[t]\n\t"              \
-    "add %w[t], " P "\n\t"
-// The decision was 1: range and code both lose the bound and the probability falls.
+    "sub $2017, %k[p]\n\t"           \
+    "sar $5, %k[p]\n\t"              \
+    "sub %w[p], " P "\n\t"
+// The decision was 1: the code loses the bound, the range is what the bound leaves of it,
+// and the probability falls.
 #define LOOP_ONE(P)                  \
-    "sub %k[t], %k[range]\n\t"       \
-    "sub %k[t], %[code]\n\t"         \
+    "sub %k[range], %[code]\n\t"     \
+    "sub %k[range], %k[t]\n\t"       \
+    "mov %k[t], %k[range]\n\t"       \
     "shr $5, %k[p]\n\t"              \
     "sub %w[p], " P "\n\t"
 // A byte more of the input when the range falls below 2^24, going on at `then` when it does
@@ -92,19 +91,10 @@ static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
     "movb (%[p]), %b[code]\n\t"                    \
     "add" LOOP_POINTER " $1, " LOOP_NEXT "\n\t"
 #define LOOP_NORMALIZE LOOP_NORMALIZE_THEN("9f") "9:\n\t"
-// One bit of the tree at base: the node becomes node * 2 + the bit.
+// One bit of the tree at base: the node becomes node * 2 + the bit. Each branch normalises
+// on its own, so that neither jumps unless it reads a byte.
 #define LOOP_NODE "(%[base],%[node],2)"
 #define LOOP_TREE_BIT                              \
-    LOOP_DECIDE(LOOP_NODE)                         \
-    "jae 1f\n\t" LOOP_ZERO(LOOP_NODE)              \
-    "add %[node], %[node]\n\t"                     \
-    "jmp 2f\n"                                     \
-    "1:\n\t" LOOP_ONE(LOOP_NODE)                   \
-    "lea 1(%[node],%[node]), %[node]\n"            \
-    "2:\n\t" LOOP_NORMALIZE
-// The same where speed counts most (the eight of a literal after a literal): each branch
-// normalises on its own, so that neither jumps unless it reads a byte.
-#define LOOP_FAST_TREE_BIT                         \
     LOOP_DECIDE(LOOP_NODE)                         \
     "jae 1f\n\t" LOOP_ZERO(LOOP_NODE)              \
     "add %[node], %[node]\n\t"                     \
@@ -114,9 +104,21 @@ static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
     "lea 1(%[node],%[node]), %[node]\n\t"          \
     LOOP_NORMALIZE_THEN("2f")                      \
     "2:\n\t"
-// Bits of the tree at base until the node reaches stop (at least one).
-#define LOOP_TREE_UNTIL(stop) \
-    "3:\n\t" LOOP_TREE_BIT "cmp $" stop ", %k[node]\n\t" "jb 3b\n\t"
+// The tree's bits in straight code, one block of the same size for each of eight, called at
+// the block of its first bit: .Ls_bitK decodes 8 - K bits, and a tree that goes on from node
+// with K bits decoded is called at block K. Every tree of the model goes through it (a
+// reverse one too, reversed by a table after), so that none pays for a loop.
+#define LOOP_TREE_BLOCK(k) ".Ls_bit" #k "%=:\n\t" LOOP_TREE_BIT
+#define LOOP_TREE_SIZE "(.Ls_bit1%= - .Ls_bit0%=)"
+// A call of the tree and the place of a block in p. On the host the call steps over the red
+// zone below the stack pointer, where the compiler may keep values.
+#if defined(__x86_64__)
+#define LOOP_CALL(to) "lea -128(%%rsp), %%rsp\n\tcall " to "\n\tlea 128(%%rsp), %%rsp\n\t"
+#define LOOP_BLOCK_AT(label) "lea " label "(%%rip), %[p]\n\t"
+#else
+#define LOOP_CALL(to) "call " to "\n\t"
+#define LOOP_BLOCK_AT(label) "mov $" label ", %k[p]\n\t"
+#endif
 // The next state after a match (after a literal, a match or a short rep) in t, from the state.
 #define LOOP_STATE_AFTER(after7, after10) \
     "mov $" after7 ", %k[t]\n\t"           \
@@ -125,12 +127,9 @@ static_assert(WindowMask == 0x7FFF && sizeof LzmaModel::literal[0] == 0x600);
     "mov $" after10 ", %k[t]\n"            \
     "5:\n\t"                               \
     "mov %k[t], " LOOP_STATE "\n\t"
-// The probability of a literal's bit against its match byte's bit.
-#define LOOP_MATCHED "0x200(%[base],%[node],2)"
-// The match byte's next bit, at 0x100, in t.
-#define LOOP_MATCH_BIT                   \
-    "mov " LOOP_MATCH_BYTE ", %k[t]\n\t" \
-    "and $0x100, %k[t]\n\t"
+// The probability of a literal's bit against its match byte's bit of 0 and of 1.
+#define LOOP_MATCHED0 "0x200(%[base],%[node],2)"
+#define LOOP_MATCHED1 "0x400(%[base],%[node],2)"
 
 // Why the loop came out, the number its code gives.
 enum Event : uintptr_t {
@@ -147,6 +146,12 @@ enum Event : uintptr_t {
                                                 uint32_t& code) {
     uintptr_t node, t, p, base;
     asm volatile(
+        "jmp .Ls_top%=\n\t"
+        // The tree (LOOP_TREE_BLOCK), which returns from the end of its eighth block.
+        LOOP_TREE_BLOCK(0) LOOP_TREE_BLOCK(1) LOOP_TREE_BLOCK(2) LOOP_TREE_BLOCK(3)
+        LOOP_TREE_BLOCK(4) LOOP_TREE_BLOCK(5) LOOP_TREE_BLOCK(6) LOOP_TREE_BLOCK(7)
+        ".Ls_bit8%=:\n\t"
+        "ret\n"
         ".Ls_top%=:\n\t"
         "cmpl $0, " LOOP_LEFT "\n\t"
         "je .Ls_done%=\n"
@@ -176,39 +181,7 @@ enum Event : uintptr_t {
         "mov $1, %k[node]\n\t"
         "cmpl $7, " LOOP_STATE "\n\t"
         "jae .Ls_matched%=\n\t"
-        ".rept 8\n\t" LOOP_FAST_TREE_BIT ".endr\n\t"
-        "jmp .Ls_literal%=\n"
-        // After a match, the bits follow the match byte's until one differs.
-        ".Ls_matched%=:\n\t"
-        "mov " LOOP_AT ", %k[t]\n\t"
-        "sub " LOOP_REP0 ", %k[t]\n\t"
-        "dec %k[t]\n\t"
-        "and $0x7FFF, %k[t]\n\t"
-        "movzbl %c[window](%[w],%[t]), %k[t]\n\t"
-        "mov %k[t], " LOOP_MATCH_BYTE "\n"
-        ".Ls_matchbit%=:\n\t"
-        "shll $1, " LOOP_MATCH_BYTE "\n\t" LOOP_MATCH_BIT
-        "add %k[t], %k[node]\n\t" LOOP_DECIDE(LOOP_MATCHED)
-        // The node with the match bit is below 0x200: its low byte is the node, bit 8 the
-        // match bit, which the flags keep through the node's update.
-        "jae 6f\n\t" LOOP_ZERO(LOOP_MATCHED)
-        "test $0x100, %k[node]\n\t"
-        "movzbl %b[node], %k[node]\n\t"
-        "lea (%[node],%[node]), %[node]\n\t"
-        "jnz .Ls_differs%=\n\t" LOOP_NORMALIZE_THEN("7f")
-        "jmp 7f\n"
-        "6:\n\t" LOOP_ONE(LOOP_MATCHED)
-        "test $0x100, %k[node]\n\t"
-        "movzbl %b[node], %k[node]\n\t"
-        "lea 1(%[node],%[node]), %[node]\n\t"
-        "jz .Ls_differs%=\n\t" LOOP_NORMALIZE_THEN("7f")
-        "7:\n\t"
-        "cmp $0x100, %k[node]\n\t"
-        "jb .Ls_matchbit%=\n\t"
-        "jmp .Ls_literal%=\n"
-        ".Ls_differs%=:\n\t" LOOP_NORMALIZE
-        "cmp $0x100, %k[node]\n\t"
-        "jae .Ls_literal%=\n\t" LOOP_TREE_UNTIL("0x100")
+        LOOP_CALL(".Ls_bit0%=")
         // The literal goes into the window.
         ".Ls_literal%=:\n\t"
         "mov " LOOP_STATE ", %k[t]\n\t"
@@ -227,6 +200,42 @@ enum Event : uintptr_t {
         "decl " LOOP_LEFT "\n\t"
         "mov $2, %k[t]\n\t"
         "jmp .Ls_out%=\n"
+        // After a match, the bits follow the match byte's until one differs.
+        ".Ls_matched%=:\n\t"
+        "mov " LOOP_AT ", %k[t]\n\t"
+        "sub " LOOP_REP0 ", %k[t]\n\t"
+        "dec %k[t]\n\t"
+        "and $0x7FFF, %k[t]\n\t"
+        "movzbl %c[window](%[w],%[t]), %k[t]\n\t"
+        "mov %k[t], " LOOP_MATCH_BYTE "\n"
+        // Its next bit into the carry picks the probabilities: those of a 0 at 0x100, of a
+        // 1 at 0x200; each branch knows which and so which bit of the literal differs.
+        ".Ls_matchbit%=:\n\t"
+        "shlb $1, " LOOP_MATCH_BYTE "\n\t"
+        "jc .Ls_matchone%=\n\t" LOOP_DECIDE(LOOP_MATCHED0)
+        "jae .Ls_zerodiffers%=\n\t" LOOP_ZERO(LOOP_MATCHED0)
+        "add %[node], %[node]\n\t" LOOP_NORMALIZE_THEN("7f")
+        "7:\n\t"
+        "cmp $0x100, %k[node]\n\t"
+        "jb .Ls_matchbit%=\n\t"
+        "jmp .Ls_literal%=\n"
+        ".Ls_matchone%=:\n\t" LOOP_DECIDE(LOOP_MATCHED1)
+        "jb .Ls_onediffers%=\n\t" LOOP_ONE(LOOP_MATCHED1)
+        "lea 1(%[node],%[node]), %[node]\n\t" LOOP_NORMALIZE_THEN("7b")
+        "jmp 7b\n"
+        ".Ls_zerodiffers%=:\n\t" LOOP_ONE(LOOP_MATCHED0)
+        "lea 1(%[node],%[node]), %[node]\n\t"
+        "jmp .Ls_differs%=\n"
+        ".Ls_onediffers%=:\n\t" LOOP_ZERO(LOOP_MATCHED1)
+        "add %[node], %[node]\n"
+        ".Ls_differs%=:\n\t" LOOP_NORMALIZE
+        "cmp $0x100, %k[node]\n\t"
+        "jae .Ls_literal%=\n\t"
+        // The bits left as after a literal, from the block of the first of them.
+        "bsr %k[node], %k[t]\n\t"
+        "imul $" LOOP_TREE_SIZE ", %k[t], %k[t]\n\t" LOOP_BLOCK_AT(".Ls_bit0%=")
+        "add %[t], %[p]\n\t" LOOP_CALL("*%[p]")
+        "jmp .Ls_literal%=\n"
         // A match, a repeated match or a short rep.
         ".Ls_match%=:\n\t" LOOP_ONE("%c[isMatch](%[w],%[node],2)") LOOP_NORMALIZE
         "mov " LOOP_STATE ", %k[node]\n\t" LOOP_DECIDE("%c[isRep](%[w],%[node],2)")
@@ -290,7 +299,7 @@ enum Event : uintptr_t {
         "and " LOOP_POS_MASK ", %k[t]\n\t"
         "shl $4, %k[t]\n\t"
         "lea %c[low](%[base],%[t]), %[base]\n\t"
-        "mov $1, %k[node]\n\t" LOOP_TREE_UNTIL("8")
+        "mov $1, %k[node]\n\t" LOOP_CALL(".Ls_bit5%=")
         "sub $8, %k[node]\n\t"
         "jmp .Ls_lengthdone%=\n"
         ".Ls_choice%=:\n\t" LOOP_ONE("(%[base])") LOOP_NORMALIZE
@@ -300,11 +309,11 @@ enum Event : uintptr_t {
         "and " LOOP_POS_MASK ", %k[t]\n\t"
         "shl $4, %k[t]\n\t"
         "lea %c[mid](%[base],%[t]), %[base]\n\t"
-        "mov $1, %k[node]\n\t" LOOP_TREE_UNTIL("8")
+        "mov $1, %k[node]\n\t" LOOP_CALL(".Ls_bit5%=")
         "jmp .Ls_lengthdone%=\n"
         ".Ls_high%=:\n\t" LOOP_ONE("%c[choice2](%[base])") LOOP_NORMALIZE
         "lea %c[high](%[base]), %[base]\n\t"
-        "mov $1, %k[node]\n\t" LOOP_TREE_UNTIL("256")
+        "mov $1, %k[node]\n\t" LOOP_CALL(".Ls_bit0%=")
         "sub $240, %k[node]\n"
         ".Ls_lengthdone%=:\n\t"
         "lea 2(%[node]), %[t]\n\t"
@@ -318,7 +327,7 @@ enum Event : uintptr_t {
         "5:\n\t"
         "shl $7, %k[node]\n\t"
         "lea %c[posSlot](%[w],%[node]), %[base]\n\t"
-        "mov $1, %k[node]\n\t" LOOP_TREE_UNTIL("64")
+        "mov $1, %k[node]\n\t" LOOP_CALL(".Ls_bit2%=")
         "sub $64, %k[node]\n\t"
         "cmp $4, %k[node]\n\t"
         "jae 5f\n\t"
@@ -333,16 +342,19 @@ enum Event : uintptr_t {
         "dec %k[node]\n\t"
         "shl %%cl, %k[t]\n\t"
         "mov %k[t], " LOOP_REP0 "\n\t"
-        "mov %k[node], " LOOP_COUNT "\n\t"
-        "movl $1, " LOOP_MASK "\n\t"
         "cmp $14, %k[p]\n\t"
         "jae .Ls_direct%=\n\t"
         "sub %k[p], %k[t]\n\t"
         "lea %c[specPos](%[w],%[t],2), %[base]\n\t"
-        "jmp .Ls_reverse%=\n"
+        // Its node bits through the tree, from the block of the first of them.
+        "imul $" LOOP_TREE_SIZE ", %k[node], %k[t]\n\t" LOOP_BLOCK_AT(".Ls_bit8%=")
+        "sub %[t], %[p]\n\t"
+        "mov $1, %k[node]\n\t" LOOP_CALL("*%[p]")
+        "jmp .Ls_reversed%=\n"
         // Bits of equal probability above the four aligned ones.
         ".Ls_direct%=:\n\t"
-        "subl $4, " LOOP_COUNT "\n\t"
+        "sub $4, %k[node]\n\t"
+        "mov %k[node], " LOOP_COUNT "\n\t"
         "xor %k[node], %k[node]\n"
         // The code less the halved range: a 1 unless it borrows, when adding the range back
         // carries; either way the carry is the bit's complement.
@@ -358,22 +370,12 @@ enum Event : uintptr_t {
         "jnz 5b\n\t"
         "shl $4, %k[node]\n\t"
         "add %k[node], " LOOP_REP0 "\n\t"
-        "movl $4, " LOOP_COUNT "\n\t"
-        "lea %c[align](%[w]), %[base]\n"
-        // The low bits through a tree, the lowest first.
-        ".Ls_reverse%=:\n\t"
-        "mov $1, %k[node]\n"
-        "5:\n\t" LOOP_DECIDE(LOOP_NODE) "jae 6f\n\t" LOOP_ZERO(LOOP_NODE)
-        "add %[node], %[node]\n\t"
-        "jmp 7f\n"
-        "6:\n\t" LOOP_ONE(LOOP_NODE)
-        "mov " LOOP_MASK ", %k[t]\n\t"
-        "or %k[t], " LOOP_REP0 "\n\t"
-        "lea 1(%[node],%[node]), %[node]\n"
-        "7:\n\t" LOOP_NORMALIZE
-        "shll $1, " LOOP_MASK "\n\t"
-        "decl " LOOP_COUNT "\n\t"
-        "jnz 5b\n"
+        "lea %c[align](%[w]), %[base]\n\t"
+        "mov $1, %k[node]\n\t" LOOP_CALL(".Ls_bit4%=")
+        // The low bits came through a tree, the lowest first: their node read backwards.
+        ".Ls_reversed%=:\n\t"
+        "movzbl %c[reversed](%[w],%[node]), %k[t]\n\t"
+        "add %k[t], " LOOP_REP0 "\n"
         // The end mark, a distance beyond the dictionary or beyond what came out so far: none
         // is possible before the file's last byte in an intact stream.
         ".Ls_check%=:\n\t"
@@ -386,34 +388,35 @@ enum Event : uintptr_t {
         "cmp %k[p], %k[t]\n\t"
         "jae .Ls_damaged%=\n"
         // The copy: in one go (rep movsb, a byte at a time from the first, as a match
-        // nearer than its length needs) unless the window wraps at either end or fills.
+        // nearer than its length needs) unless the window wraps at either end or fills. The
+        // flags of the run's count, which neither the copy nor a move changes, tell after it
+        // whether the run is done.
         ".Ls_copy%=:\n\t"
-        "mov " LOOP_LENGTH ", %k[t]\n\t"
-        "cmp " LOOP_LEFT ", %k[t]\n\t"
+        "mov " LOOP_LENGTH ", %k[node]\n\t"
+        "cmp " LOOP_LEFT ", %k[node]\n\t"
         "ja .Ls_damaged%=\n\t"
-        "sub %k[t], " LOOP_LEFT "\n\t"
         "mov " LOOP_AT ", %k[p]\n\t"
-        "sub " LOOP_REP0 ", %k[p]\n\t"
-        "dec %k[p]\n\t"
-        "and $0x7FFF, %k[p]\n\t"
-        "lea (%[p],%[t]), %[node]\n\t"
-        "cmp $0x8000, %k[node]\n\t"
+        "mov %k[p], %k[t]\n\t"
+        "sub " LOOP_REP0 ", %k[t]\n\t"
+        "dec %k[t]\n\t"
+        "and $0x7FFF, %k[t]\n\t"
+        "lea (%[t],%[node]), %[base]\n\t"
+        "cmp $0x8000, %k[base]\n\t"
         "jae .Ls_wraps%=\n\t"
-        "mov " LOOP_AT ", %k[node]\n\t"
-        "add %k[t], %k[node]\n\t"
-        "cmp $0x8000, %k[node]\n\t"
+        "lea (%[p],%[node]), %[base]\n\t"
+        "cmp $0x8000, %k[base]\n\t"
         "jae .Ls_wraps%=\n\t"
-        "mov %k[node], " LOOP_AT "\n\t"
-        "mov %k[t], %k[node]\n\t"
+        "mov %k[base], " LOOP_AT "\n\t"
         "mov %k[range], " LOOP_MATCH_BYTE "\n\t"
-        "lea %c[window](%[w],%[p]), %[range]\n\t"
-        "mov " LOOP_AT ", %k[p]\n\t"
-        "sub %k[t], %k[p]\n\t"
+        "lea %c[window](%[w],%[t]), %[range]\n\t"
         "lea %c[window](%[w],%[p]), %[p]\n\t"
+        "sub %k[node], " LOOP_LEFT "\n\t"
         "rep movsb\n\t"
         "mov " LOOP_MATCH_BYTE ", %k[range]\n\t"
-        "jmp .Ls_top%=\n"
+        "jnz .Ls_next%=\n\t"
+        "jmp .Ls_done%=\n"
         ".Ls_wraps%=:\n\t"
+        "sub %k[node], " LOOP_LEFT "\n\t"
         "mov $3, %k[t]\n\t"
         "jmp .Ls_out%=\n"
         ".Ls_done%=:\n\t"
@@ -427,7 +430,8 @@ enum Event : uintptr_t {
         ".Ls_out%=:"
         : [range] "+S"(range), [code] "+d"(code), [node] "=&c"(node), [t] "=&a"(t),
           [p] "=&D"(p), [base] "=&r"(base)
-        : [w] "b"(&decoder), [limitAt] "i"(offsetof(SymbolLoop, limit)),
+        : [w] "b"(&decoder), [nextAt] "i"(offsetof(SymbolLoop, next)),
+          [limitAt] "i"(offsetof(SymbolLoop, limit)),
           [window] "i"(offsetof(Decoder, window)),
           [isMatch] "i"(offsetof(Decoder, model.isMatch)),
           [isRep] "i"(offsetof(Decoder, model.isRep)),
@@ -444,7 +448,8 @@ enum Event : uintptr_t {
           [choice2] "i"(offsetof(LzmaLengthModel, choice2)),
           [low] "i"(offsetof(LzmaLengthModel, low)), [mid] "i"(offsetof(LzmaLengthModel, mid)),
           [high] "i"(offsetof(LzmaLengthModel, high)),
-          [afterLiteral] "i"(offsetof(SymbolLoop, afterLiteral))
+          [afterLiteral] "i"(offsetof(SymbolLoop, afterLiteral)),
+          [reversed] "i"(offsetof(SymbolLoop, reversed))
         : "cc", "memory");
     return t;
 }
@@ -481,6 +486,14 @@ DecodeResult DecodeSymbols(Decoder& decoder, const LzmaProperties& properties, I
     constexpr uint8_t AfterLiteral[12] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 4, 5};
     for (int i = 0; i < 12; ++i) {
         loop.afterLiteral[i] = AfterLiteral[i];
+    }
+    // A reverse tree's node, 1 and then its bits in the order they came, to its value.
+    for (uint32_t node = 1; node < sizeof loop.reversed; ++node) {
+        uint32_t value = 0;
+        for (uint32_t m = node; m > 1; m >>= 1) {
+            value = value << 1 | (m & 1);
+        }
+        loop.reversed[node] = static_cast<uint8_t>(value);
     }
     loop.next = rc.next;
     uintptr_t range = rc.range;

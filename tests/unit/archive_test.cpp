@@ -182,6 +182,10 @@ TEST(Crc32Test, MatchesTheKnownCheckValue) {
         archive::UpdateCrc32(table, 0, reinterpret_cast<const uint8_t*>(text), 4);
     EXPECT_EQ(archive::UpdateCrc32(table, first, reinterpret_cast<const uint8_t*>(text) + 4, 5),
               0xCBF43926u);
+    // Past the bytes taken one at a time, several turns of the bytes taken in groups.
+    const char thrice[] = "123456789123456789123456789";
+    EXPECT_EQ(archive::UpdateCrc32(table, 0, reinterpret_cast<const uint8_t*>(thrice), 27),
+              0x4DDF6E59u);
 }
 
 TEST(ArchiveFormatTest, FileHeadersNameOnlyFilesBelowTheCurrentDirectory) {
