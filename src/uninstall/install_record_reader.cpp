@@ -6,7 +6,7 @@
 #include "platform/hook_stack.h"
 #include "util/dos_call.h"
 
-constinit InstallRecordState Record;
+constinit InstallRecordState Record = {};
 
 namespace {
 

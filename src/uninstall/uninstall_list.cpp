@@ -4,7 +4,7 @@
 #include "platform/dos_files.h"
 #include "util/dos_call.h"
 
-constinit UninstallListState UninstallList;
+constinit UninstallListState UninstallList = {};
 
 namespace {
 
