@@ -29,8 +29,8 @@ enum Moment : uint16_t {
     // The uninstaller checks its record or a file it would remove. It takes the lines out of a
     // system file in the system-file updates' record, at the moments of their rewriting.
     CheckingForRemoval = 1 << 7,
-    ReadingRecord = 1 << 8,         // the earlier record in the target is read
-    WritingRecord = 1 << 9,         // the record of the installation is written
+    CheckingEarlierRecord = 1 << 8,  // the target's record is read for its id and its CRC-32
+    WritingRecord = 1 << 9,          // the record of the installation is written
 };
 
 struct Tenant {
@@ -48,19 +48,22 @@ struct Tenant {
 constexpr Tenant Tenants[] = {
     {field::EditedFieldPlace, EditingField},
     {ChoiceWorkPlace, Choosing},
-    {CopiedFileProofPlace, ProvingCopiedFile | CheckingForRemoval},
+    {CopiedFileProofPlace, ProvingCopiedFile | CheckingForRemoval | CheckingEarlierRecord},
     {JoinWorkPlace, JoiningSplitFile},
     {ShellLineSearchPlace, FindingAutoexecBat},
     {SystemFileUpdatePlace, RewritingConfigSys | RewritingAutoexecBat},
     // The AUTOEXEC.BAT update keeps its notes, the path of the file among them, while it finds
     // the file, asks whether to update it and rewrites it.
     {AutoexecUpdatePlace, FindingAutoexecBat | Choosing | RewritingAutoexecBat},
-    {RecordReadingPlace, ReadingRecord},
     {RecordWritingPlace, WritingRecord},
-    // The updates note what they leave of the product, and find the earlier version's lines,
-    // from the reading of the earlier record to the writing of the new one.
-    {RecordNotesPlace, ReadingRecord | FindingAutoexecBat | RewritingConfigSys |
-                           RewritingAutoexecBat | Choosing | WritingRecord},
+    // The updates note what they leave of the product, from the check of the earlier record to
+    // the writing of the new one.
+    {RecordNotesPlace,
+     FindingAutoexecBat | RewritingConfigSys | RewritingAutoexecBat | Choosing | WritingRecord},
+    // The earlier record is read through for each line an update looks at, and copied into the
+    // new one.
+    {EarlierRecordPlace,
+     CheckingEarlierRecord | RewritingConfigSys | RewritingAutoexecBat | WritingRecord},
 };
 
 constexpr bool AliveTogetherLieApart() {

@@ -145,7 +145,7 @@ void InstallerMain() {
     if (RunState.InstallFailed) {
         ReturnToStart(RunState.OperatorAborted ? ExitInstallAborted : ExitInstallFailed);
     }
-    ReadEarlierRecord();
+    CheckEarlierRecord();
     if (AsksForConfig()) {
         OfferConfigUpdate();
     }

@@ -72,14 +72,12 @@ void WriteAdditions(TextWriter& writer, AutoexecUpdate& work) {
 // With the old lines made remarks, a line that is a remark already, or one that this update
 // writes (a definition line, the Path= line), stays as it is, so that a second run changes
 // nothing.
-bool KeptAsIs(const Text& line, const Text& command, AutoexecUpdate& work) {
-    const int start = PathValueStart(command);
+bool KeptAsIs(const Text& command, int start, uint8_t matching, AutoexecUpdate& work) {
     if (Definition.AddToPath == FlagYes && start >= 0 &&
         IsDir(command, start, command.Length(), work.dir)) {
         work.pathSeen = true;
         return true;
     }
-    const uint8_t matching = MatchingLines(Definition.AutoexecLines, ListAutoexecLines, line);
     work.held |= matching;
     return matching != 0 || IsWord(command.chars, CommandWordLength(command), "REM");
 }
@@ -116,15 +114,16 @@ void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
     bool continues = false;
     Text line = ReadLineHead(previous, &continues);
     const Text command = BatchCommand(line);
+    const int start = PathValueStart(command);
+    const uint8_t matching =
+        continues ? 0 : MatchingLines(Definition.AutoexecLines, ListAutoexecLines, line);
     // The Path= line an earlier version added stays, for the PATH lines' own rules.
-    if (!continues &&
-        DroppedAsEarlier(Notes().autoexec, Definition.AutoexecLines, ListAutoexecLines, line,
-                         PathValueStart(command) >= 0, work.held)) {
+    if (!continues && start < 0 && matching == 0 && AddedEarlier(Notes().autoexec, line)) {
         work.changed = true;
         return;
     }
     if (Definition.RemarkOldLines == FlagYes) {
-        if (continues || !KeptAsIs(line, command, work)) {
+        if (continues || !KeptAsIs(command, start, matching, work)) {
             WriteText(writer, "REM ");
             work.changed = true;
         }
@@ -132,11 +131,10 @@ void CopyLine(TextFile& previous, TextWriter& writer, AutoexecUpdate& work) {
         if (!work.inserted) {
             if (EndsStraightRun(command)) {
                 WriteAdditions(writer, work);
-            } else if (!continues) {
-                work.held |= MatchingLines(Definition.AutoexecLines, ListAutoexecLines, line);
+            } else {
+                work.held |= matching;
             }
         }
-        const int start = PathValueStart(command);
         if (Definition.AddToPath == FlagYes && start >= 0) {
             ExtendPath(line, continues, start, command, work);
         }
@@ -162,10 +160,12 @@ bool RewriteAutoexecBat(SystemFileUpdate& update) {
     }
     update.changed = work.changed;
     // A PATH line without room counts: the user is told on every installation.
-    return EndNotes(Notes().autoexec, update, work.changed || work.tooLong);
+    return work.changed || work.tooLong;
 }
 
-void ReportPathFull() {
+// The update made: its notes stand, and a PATH line without room is told.
+void DoneAutoexecBat() {
+    Notes().autoexec.valid = true;
     if (Work().tooLong) {
         ReportSystemFile(TextId::PathFull, Work().dir);
     }
@@ -188,5 +188,5 @@ void UpdateAutoexecBat(bool ask) {
     }
     Notes().autoexec.path = work.path;
     UpdateSystemFile(work.path, RewriteAutoexecBat, ask ? &Definition.AutoexecNote : nullptr,
-                     ListAutoexecNote, ReportPathFull);
+                     ListAutoexecNote, DoneAutoexecBat);
 }

@@ -16,28 +16,25 @@ namespace {
 struct Minimum {
     const char* key;
     const CountedString<5>* stored;
-    int32_t value;             // 0 or 1 asks for nothing
-    bool seen;                 // in a part of the file that every configuration runs
-    CountedString<12>* noted;  // the record's note: the value as it stood, then the new one
+    int32_t value;  // 0 or 1 asks for nothing
+    bool seen;      // in a part of the file that every configuration runs
 };
 
-Minimum MakeMinimum(const char* key, const CountedString<5>& stored, CountedString<12>& noted) {
-    return {key, &stored, TextToInt(stored), false, &noted};
+Minimum MakeMinimum(const char* key, const CountedString<5>& stored) {
+    return {key, &stored, TextToInt(stored), false};
 }
 
 bool Missing(const Minimum& minimum) {
     return minimum.value > 1 && !minimum.seen;
 }
 
-// The setting's key and the value as stored, blanks removed; the value noted too.
+// The setting's key and the value as stored, blanks removed.
 void WriteSetting(TextWriter& writer, const Minimum& minimum) {
     WriteText(writer, minimum.key);
-    minimum.noted->Append(' ');
     const CountedString<5>& stored = *minimum.stored;
     for (int i = 0; i < stored.Length(); ++i) {
         if (stored.chars[i] != Blank) {
             WriteBytes(writer, &stored.chars[i], 1);
-            minimum.noted->Append(stored.chars[i]);
         }
     }
 }
@@ -54,11 +51,7 @@ int Raises(Minimum& minimum, const Text& key, bool common) {
     if (end < 0) {
         end = key.Length();
     }
-    if (TextToInt(key.chars + start, end - start) >= minimum.value) {
-        return 0;
-    }
-    minimum.noted->Assign(key.chars + start, end - start);
-    return end;
+    return TextToInt(key.chars + start, end - start) < minimum.value ? end : 0;
 }
 
 // A file of DOS 6 configuration blocks ([MENU], [COMMON], one block per choice) applies the lines
@@ -66,13 +59,12 @@ int Raises(Minimum& minimum, const Text& key, bool common) {
 // a [COMMON] block at its end. FreeDOS marks a line of some choices only with a "12?" in front:
 // its lines count as different from the definition's, and the end of the file applies to all.
 //
-// A line that an earlier version of the product added and this one does not is dropped; one
-// that both add is held wherever it stands.
+// A line that an earlier version of the product added and this one does not is dropped.
 bool RewriteConfigSys(SystemFileUpdate& update) {
     SystemFileNotes& notes = Notes().config;
     StartNotes(notes);
-    Minimum minimums[] = {MakeMinimum("FILES=", Definition.FilesMinimum, notes.files),
-                          MakeMinimum("BUFFERS=", Definition.BuffersMinimum, notes.buffers)};
+    Minimum minimums[] = {MakeMinimum("FILES=", Definition.FilesMinimum),
+                          MakeMinimum("BUFFERS=", Definition.BuffersMinimum)};
     bool common = true;
     uint8_t held = 0;
     while (update.existing && !AtEndOfText(update.previous)) {
@@ -84,14 +76,16 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
         if (first == '[') {
             common = key.Equals("[COMMON]");
         }
-        if (common && !continues) {
-            held |= MatchingLines(Definition.ConfigLines, ListConfigLines, line);
+        const uint8_t matching =
+            continues ? 0 : MatchingLines(Definition.ConfigLines, ListConfigLines, line);
+        if (common) {
+            held |= matching;
         }
         if (first == '!') {
             key.DeleteAt(0);
         }
-        if (!continues && DroppedAsEarlier(notes, Definition.ConfigLines, ListConfigLines, line,
-                                           first == '[' && common, held)) {
+        // Its [COMMON] line stays for the lines of other products that may follow it.
+        if (!continues && matching == 0 && !(first == '[' && common) && AddedEarlier(notes, line)) {
             update.changed = true;
             continue;
         }
@@ -131,14 +125,17 @@ bool RewriteConfigSys(SystemFileUpdate& update) {
     }
     for (const Minimum& minimum : minimums) {
         if (Missing(minimum)) {
-            minimum.noted->Append('-');
             WriteSetting(update.writer, minimum);
             EndLine(update.writer);
         }
     }
     WriteLines(update.writer, Definition.ConfigLines, added, false);
     notes.added |= added;
-    return EndNotes(notes, update, update.changed);
+    return update.changed;
+}
+
+void NoteConfigMade() {
+    Notes().config.valid = true;
 }
 
 }  // namespace
@@ -151,5 +148,5 @@ void UpdateConfigSys(bool ask) {
     const Text path = ConfigSysPath();
     Notes().config.path = path;
     UpdateSystemFile(path, RewriteConfigSys, ask ? &Definition.ConfigNote : nullptr, ListConfigNote,
-                     nullptr);
+                     NoteConfigMade);
 }

@@ -1,85 +1,57 @@
 #include "sysfiles/earlier_record.h"
 
-#include "core/install_definition.h"
+#include "install/load_from_source.h"
 #include "sysfiles/system_lines.h"
 
-void ReadEarlierRecord() {
+void CheckEarlierRecord() {
+    RecordState.EarlierCounts = RecordWanted();
+    archive::Crc32Table& table = platform::HookStackTenant(CopiedFileProofPlace).table;
+    archive::MakeCrc32Table(table);
+    const Text id = RecordLine("ID ", ProductIdText());
+    bool ours = false;
+    bool counts = false;
+    uint32_t crc = 0;
+    Text line;
+    for (bool open = OpenEarlierRecord(); open && NextEarlierLine(line);) {
+        // Read through: only the last line may end the record.
+        counts = ours && line.Equals(EndLine(crc));
+        crc = LineCrc(table, crc, line);
+        ours = ours || line.Equals(id);
+    }
+    RecordState.EarlierCounts = counts;
     RecordNotes& notes = Notes();
     notes.config.valid = notes.autoexec.valid = false;
-    RecordState.EarlierUsed = 0;
-    RecordReading& reading = platform::HookStackTenant(RecordReadingPlace);
-    if (!RecordWanted() || !TryOpenTextFile(reading.file, RecordPath())) {
-        return;
-    }
-    archive::MakeCrc32Table(reading.table);
-    uint32_t crc = 0;
-    bool ours = false;
-    int used = 0;
-    while (!AtEndOfText(reading.file)) {
-        Text line;
-        ReadTextLine(reading.file, line);
-        if (line.Equals(EndLine(crc))) {
-            if (ours && AtEndOfText(reading.file)) {
-                RecordState.EarlierUsed = static_cast<uint16_t>(used);
-            }
-            break;
-        }
-        crc = LineCrc(reading.table, crc, line);
-        if (StartsWith(line, 0, "ID ")) {
-            line.DeleteAt(0, 3);
-            ours = line.Equals(ProductIdText());
-        }
-        // The directories made and the sections come last; a record whose lines of them do not
-        // fit is taken for none.
-        if (used != 0 || StartsWith(line, 0, "DIR ") || StartsWith(line, 0, "SYSTEM ")) {
-            const int bytes = 1 + line.Length();
-            ours = ours && used + bytes <= static_cast<int>(sizeof notes.earlier);
-            if (!ours) {
-                break;
-            }
-            // As a text lies in memory: its count, then its characters.
-            __builtin_memcpy(notes.earlier + used, &line, bytes);
-            used += bytes;
-        }
-    }
-    CloseTextFile(reading.file);
 }
 
-bool NextEarlierLine(int& at, Text& line) {
-    const RecordNotes& notes = Notes();
-    if (at >= RecordState.EarlierUsed) {
+bool OpenEarlierRecord() {
+    return RecordState.EarlierCounts &&
+           TryOpenTextFile(platform::HookStackTenant(EarlierRecordPlace), RecordPath());
+}
+
+bool NextEarlierLine(Text& line) {
+    TextFile& file = platform::HookStackTenant(EarlierRecordPlace);
+    if (AtEndOfText(file)) {
+        CloseTextFile(file);
         return false;
     }
-    line.Assign(notes.earlier + at + 1, notes.earlier[at]);
-    at += 1 + notes.earlier[at];
+    ReadTextLine(file, line);
     return true;
 }
 
 bool AddedEarlier(const SystemFileNotes& notes, const Text& line) {
-    const Text key = LineKey(line);
-    Text earlier;
+    // Keys of the record's lines have their keyword in front.
+    const Text section = LineKey(RecordLine("SYSTEM ", notes.path));
+    const Text added = LineKey(RecordLine("ADDED ", line));
     bool of = false;
-    for (int at = 0; NextEarlierLine(at, earlier);) {
-        if (StartsWith(earlier, 0, "SYSTEM ")) {
-            of = SectionOf(earlier, notes);
-        } else if (of && StartsWith(earlier, 0, "ADDED ")) {
-            earlier.DeleteAt(0, 6);
-            if (LineKey(earlier).Equals(key)) {
-                return true;
-            }
+    bool found = false;
+    Text earlier;
+    for (bool open = OpenEarlierRecord(); open && NextEarlierLine(earlier);) {
+        const Text key = LineKey(earlier);
+        if (StartsWith(key, 0, "SYSTEM")) {
+            of = key.Equals(section);
         }
+        // Read through, so that the record is closed.
+        found = found || (of && key.Equals(added));
     }
-    return false;
-}
-
-bool DroppedAsEarlier(SystemFileNotes& notes, const SettingLines& lines, uint8_t list,
-                      const Text& line, bool special, uint8_t& held) {
-    if (!AddedEarlier(notes, line)) {
-        return false;
-    }
-    const uint8_t ours = MatchingLines(lines, list, line);
-    held |= ours;
-    notes.added |= ours;
-    notes.extra = notes.extra || special;
-    return ours == 0 && !special;
+    return found;
 }

@@ -7,6 +7,7 @@
 #include "core/target_directory.h"
 #include "install/run_state.h"
 #include "sysfiles/earlier_record.h"
+#include "sysfiles/file_replace.h"
 #include "sysfiles/record_notes.h"
 #include "sysfiles/system_file.h"
 #include "sysfiles/system_lines.h"
@@ -23,72 +24,42 @@ RecordWriting& Writing() {
 
 void Put(const char* keyword, const Text& value) {
     RecordWriting& writing = Writing();
-    Text line;
-    line.Append(keyword);
-    line.Append(value);
+    const Text line = RecordLine(keyword, value);
     writing.crc = LineCrc(writing.table, writing.crc, line);
     WriteTextLine(writing.writer, line);
 }
 
-// A line of the section under way, behind its SYSTEM line, which comes with its first line.
-void PutInSection(const SystemFileNotes& notes, const char* keyword, const Text& value) {
-    RecordWriting& writing = Writing();
-    if (writing.heading) {
-        writing.heading = false;
-        Put("SYSTEM ", notes.path);
-    }
-    Put(keyword, value);
-}
-
-// The earlier record's lines that stand in the new one. Without notes: its directories (dirs),
-// or the sections of the files that this installation did not rewrite, whose lines are still
-// there. With notes: what the earlier record says of their file but its added lines, a setting
-// raised or the PATH extended, which the update had no cause to do again.
-void PutEarlier(const SystemFileNotes* notes, bool dirs = false) {
-    const RecordNotes& all = Notes();
+// The earlier record's body, every line behind its header and ENTRY lines up to its END line,
+// as it stands: its lines stay where this installation did not take them out, and what the
+// uninstaller takes off is every version's.
+void PutEarlierBody() {
+    bool body = false;
     Text line;
-    const SystemFileNotes* of = nullptr;
-    for (int at = 0; NextEarlierLine(at, line);) {
-        const bool system = StartsWith(line, 0, "SYSTEM ");
-        if (system) {
-            of = all.config.valid && SectionOf(line, all.config)       ? &all.config
-                 : all.autoexec.valid && SectionOf(line, all.autoexec) ? &all.autoexec
-                                                                       : nullptr;
-        }
-        if (notes == nullptr) {
-            if (of == nullptr && StartsWith(line, 0, "DIR ") == dirs) {
-                Put("", line);
-            }
-        } else if (of == notes && !system && !StartsWith(line, 0, "ADDED ")) {
-            PutInSection(*notes, "", line);
+    for (bool open = OpenEarlierRecord(); open && NextEarlierLine(line);) {
+        body = body || StartsWith(line, 0, "DIR ") || StartsWith(line, 0, "SYSTEM ");
+        if (body && !StartsWith(line, 0, "END ")) {
+            Put("", line);
         }
     }
 }
 
-// The section of a file whose update was made or had nothing to offer: what its lines hold of
-// the product.
+// The section of a file whose update was made: what it put there of the product, when it put
+// anything.
 void PutSection(const SystemFileNotes& notes, const SettingLines& lines, bool autoexec) {
-    if (!notes.valid) {
+    if (!notes.valid || !(notes.extended || notes.extra || notes.added != 0)) {
         return;
     }
-    Writing().heading = true;
-    PutEarlier(&notes);
-    if (!notes.files.IsEmpty()) {
-        PutInSection(notes, "FILES ", notes.files);
-    }
-    if (!notes.buffers.IsEmpty()) {
-        PutInSection(notes, "BUFFERS ", notes.buffers);
-    }
+    Put("SYSTEM ", notes.path);
     const Text& dir = CoreState.TargetDirectory;
     if (notes.extended) {
-        PutInSection(notes, "PATH ", dir);
+        Put("PATH ", dir);
     }
     if (notes.extra) {
-        PutInSection(notes, autoexec ? "ADDED Path=" : "ADDED [COMMON]", autoexec ? dir : Text());
+        Put(autoexec ? "ADDED Path=" : "ADDED [COMMON]", autoexec ? dir : Text());
     }
     for (int i = 1; i <= 8; ++i) {
         if ((notes.added >> (i - 1)) & 1) {
-            PutInSection(notes, "ADDED ", ExpandedLine(lines, i, autoexec));
+            Put("ADDED ", ExpandedLine(lines, i, autoexec));
         }
     }
 }
@@ -101,13 +72,13 @@ void WriteInstallRecord() {
     }
     RecordWriting& writing = Writing();
     const Text path = RecordPath();
-    if (CreateTextWriter(writing.writer, DosPath(path).text) != platform::DosOk) {
+    // Beside the record until it is whole: a failure leaves the earlier one.
+    if (CreateReplacement(path, writing.writer) != platform::DosOk) {
         ReportSystemFile(TextId::CannotCreate, path);
         return;
     }
     archive::MakeCrc32Table(writing.table);
     writing.crc = 0;
-    writing.heading = false;
     Put("SETUP86 RECORD 1", Text());
     Put("ID ", ProductIdText());
     Text value = Definition.ProductTitle;
@@ -122,9 +93,7 @@ void WriteInstallRecord() {
             Put("ENTRY ", value);
         }
     }
-    // Those the earlier versions made, then those made now that stand: the last ones of each
-    // entry's path, the shallowest first.
-    PutEarlier(nullptr, true);
+    // Those made now that stand: the last ones of each entry's path, the shallowest first.
     for (int n = 0; n <= RunState.UsedEntryCount; ++n) {
         for (int k = CoreState.DirectoriesMade[n]; k-- > 0;) {
             value = EntryDirectory(n);
@@ -136,10 +105,12 @@ void WriteInstallRecord() {
             }
         }
     }
-    PutEarlier(nullptr);
     const RecordNotes& notes = Notes();
     PutSection(notes.config, Definition.ConfigLines, false);
     PutSection(notes.autoexec, Definition.AutoexecLines, true);
+    PutEarlierBody();
     WriteTextLine(writing.writer, EndLine(writing.crc));
-    CloseTextWriter(writing.writer);
+    CloseReplacement(writing.writer);
+    static_cast<void>(platform::DosDelete(DosPath(path).text));
+    PutInPlace(path, false, true);
 }

@@ -8,15 +8,8 @@
 constinit RecordStateRecord RecordState;
 
 void StartNotes(SystemFileNotes& notes) {
-    notes.extra = notes.extended = false;
+    notes.valid = notes.extra = notes.extended = false;
     notes.added = 0;
-    notes.files.Clear();
-    notes.buffers.Clear();
-}
-
-bool EndNotes(SystemFileNotes& notes, const SystemFileUpdate& update, bool made) {
-    notes.valid = !(update.trial && made);
-    return made;
 }
 
 bool RecordWanted() {
@@ -35,9 +28,11 @@ Text ProductIdText() {
     return id;
 }
 
-bool SectionOf(const Text& line, const SystemFileNotes& notes) {
-    return line.Length() == 7 + notes.path.Length() && StartsWith(line, 0, "SYSTEM ") &&
-           StandsAt(line, 7, notes.path, notes.path.Length());
+Text RecordLine(const char* keyword, const Text& value) {
+    Text line;
+    line.Append(keyword);
+    line.Append(value);
+    return line;
 }
 
 uint32_t LineCrc(const archive::Crc32Table& table, uint32_t crc, const Text& line) {

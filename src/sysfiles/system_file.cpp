@@ -53,7 +53,6 @@ bool Rewrite(bool trial) {
         return trial;
     }
     update.changed = false;
-    update.trial = trial;
     const bool made = state.rewrite(update);
     CloseReplacement(update.writer);
     if (existing) {
@@ -68,7 +67,7 @@ bool Rewrite(bool trial) {
 
 // The answer Yes, or an update made without a question.
 void MakeUpdate() {
-    if (Rewrite(false) && state.done != nullptr) {
+    if (Rewrite(false)) {
         state.done();
     }
 }

@@ -15,7 +15,6 @@
 struct SystemFileUpdate {
     bool existing;
     bool changed;  // the new text says something that the previous file does not
-    bool trial;    // the new text goes to the NUL device
     TextWriter writer;
     TextFile previous;
 };
@@ -27,10 +26,10 @@ constexpr platform::HookStackPlace<SystemFileUpdate> SystemFileUpdatePlace = {0}
 // note, a trial writes the new text to the NUL device first, and only an update to be made is
 // offered below the note and made on Yes; without one it is made at once. Made, the new text
 // takes the file's place when it changed it, the previous file kept beside it with the
-// extension OLD, the attention tone sounds, and done (when given) runs. When there is no file
-// and none can be created, or the file cannot be read although it is there, nothing changes
-// and an error box names the file (after the question), as for a device (at once); beside a
-// file that is there, a temporary file that cannot be created is fatal.
+// extension OLD, the attention tone sounds, and done runs. When there is no file and none can
+// be created, or the file cannot be read although it is there, nothing changes and an error box
+// names the file (after the question), as for a device (at once); beside a file that is there, a
+// temporary file that cannot be created is fatal.
 void UpdateSystemFile(const Text& path, bool (*rewrite)(SystemFileUpdate& update),
                       const MessageLines* note, uint8_t list, void (*done)());
 // An error box of the text that takes value (a file's or directory's name) over the target's

@@ -92,8 +92,14 @@ void RemoveListedFiles(const Text& program) {
 }
 
 void RemoveMadeDirectories() {
-    for (int i = Record.DirectoryCount - 1; i >= 0; --i) {
-        static_cast<void>(
-            platform::DosRemoveDirectory(DosPath(RecordText(Record.Directories[i])).text));
+    // The longest paths first: each version lists the directories it made behind the newer
+    // version's, and one made later inside an earlier one's goes before it.
+    for (int length = RecordLineLength; length > 0; --length) {
+        for (int i = Record.DirectoryCount - 1; i >= 0; --i) {
+            if (Record.Directories[i].length == length) {
+                static_cast<void>(
+                    platform::DosRemoveDirectory(DosPath(RecordText(Record.Directories[i])).text));
+            }
+        }
     }
 }

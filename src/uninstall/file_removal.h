@@ -21,5 +21,5 @@ int CountListedFiles(const Text& program);
 // notes each that differs; then the directories below the entries' directories that held
 // them, deepest first, when they are empty.
 void RemoveListedFiles(const Text& program);
-// The directories the installation made, the last made first, when they are empty.
+// The directories the installations made, the deepest first, when they are empty.
 void RemoveMadeDirectories();

@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint8_t CarriageReturn = 0x0D;
 constexpr uint8_t LineFeed = 0x0A;
-constexpr int RecordLineLength = 127;
 // "END " and eight hexadecimal digits.
 constexpr int EndLineLength = 12;
 
@@ -84,17 +83,39 @@ int EntryNumber(RecordSpan& value) {
     return number;
 }
 
+// Where the lines read so far leave the reading.
+struct ReadingState {
+    bool idSeen;
+    bool body;       // a DIR or SYSTEM line came: the installation's own lines are behind
+    int8_t section;  // the section the lines go to; -1: none
+};
+
+bool SameSpans(RecordSpan a, RecordSpan b) {
+    if (a.length != b.length) {
+        return false;
+    }
+    for (int i = 0; i < a.length; ++i) {
+        if (Record.Bytes[a.at + i] != Record.Bytes[b.at + i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Takes one line (keyword, blank, value) into the record; false when the installer writes no
-// such line there.
-bool TakeLine(RecordSpan keyword, RecordSpan value, const CountedString<30>& id, bool& idSeen) {
-    RecordSection* section =
-        Record.SectionCount > 0 ? &Record.Sections[Record.SectionCount - 1] : nullptr;
+// such line there. Each version of the product installed over the last adds its body of DIR
+// and SYSTEM lines behind the newer one's: a SYSTEM line of a file seen before goes on with its
+// section, and a directory is kept once.
+bool TakeLine(RecordSpan keyword, RecordSpan value, const CountedString<30>& id,
+              ReadingState& state) {
+    RecordSection* section = state.section >= 0 ? &Record.Sections[state.section] : nullptr;
     if (SpanIs(keyword, "FILES") || SpanIs(keyword, "BUFFERS")) {
         // Raised values stay: another product may need them.
         return section != nullptr;
     }
     if (SpanIs(keyword, "PATH")) {
-        if (section == nullptr || section->pathEntry.length != 0 || value.length == 0) {
+        // Every version puts the same target onto the PATH.
+        if (section == nullptr || value.length == 0) {
             return false;
         }
         section->pathEntry = value;
@@ -104,24 +125,48 @@ bool TakeLine(RecordSpan keyword, RecordSpan value, const CountedString<30>& id,
         if (section == nullptr || Record.AddedCount == RecordAddedLines) {
             return false;
         }
+        Record.AddedSection[Record.AddedCount] = static_cast<uint8_t>(state.section);
         Record.Added[Record.AddedCount++] = value;
         ++section->addedCount;
         return true;
     }
-    if (SpanIs(keyword, "SYSTEM")) {
-        if (Record.SectionCount == RecordSections || value.length == 0) {
+    const bool system = SpanIs(keyword, "SYSTEM");
+    if (system || SpanIs(keyword, "DIR")) {
+        if (value.length == 0) {
             return false;
         }
-        Record.Sections[Record.SectionCount++] = {value, {0, 0}, Record.AddedCount, 0};
+        state.body = true;
+        state.section = -1;
+        if (!system) {
+            for (int i = 0; i < Record.DirectoryCount; ++i) {
+                if (SameSpans(Record.Directories[i], value)) {
+                    return true;
+                }
+            }
+            if (Record.DirectoryCount == RecordDirectories) {
+                return false;
+            }
+            Record.Directories[Record.DirectoryCount++] = value;
+            return true;
+        }
+        while (++state.section < Record.SectionCount &&
+               !SameSpans(Record.Sections[state.section].path, value)) {
+        }
+        if (state.section == Record.SectionCount) {
+            if (Record.SectionCount == RecordSections) {
+                return false;
+            }
+            Record.Sections[Record.SectionCount++] = {value, {0, 0}, 0};
+        }
         return true;
     }
-    // The installation's own lines come before its system files'.
-    if (section != nullptr) {
+    // The installation's own lines come before its body.
+    if (state.body) {
         return false;
     }
     if (SpanIs(keyword, "ID")) {
-        idSeen = !idSeen && RecordText(value).Equals(id);
-        return idSeen;
+        state.idSeen = !state.idSeen && RecordText(value).Equals(id);
+        return state.idSeen;
     }
     if (SpanIs(keyword, "TITLE")) {
         Record.Title = value;
@@ -139,20 +184,13 @@ bool TakeLine(RecordSpan keyword, RecordSpan value, const CountedString<30>& id,
         Record.EntryDirectory[entry] = value;
         return true;
     }
-    if (SpanIs(keyword, "DIR")) {
-        if (Record.DirectoryCount == RecordDirectories || value.length == 0) {
-            return false;
-        }
-        Record.Directories[Record.DirectoryCount++] = value;
-        return true;
-    }
     return false;
 }
 
 // Every line before the END line, each a keyword, a blank and its value ended by CR LF, the
 // first one the record's own.
 bool TakeLines(int length, const CountedString<30>& id) {
-    bool idSeen = false;
+    ReadingState state = {false, false, -1};
     int at = 0;
     int number = 0;
     while (at < length) {
@@ -177,13 +215,13 @@ bool TakeLines(int length, const CountedString<30>& id) {
             if (blank == line.length || !TakeLine({line.at, static_cast<uint8_t>(blank)},
                                                   {static_cast<uint16_t>(at + blank + 1),
                                                    static_cast<uint8_t>(line.length - blank - 1)},
-                                                  id, idSeen)) {
+                                                  id, state)) {
                 return false;
             }
         }
         at = end + 2;
     }
-    return idSeen && Record.Target.length != 0;
+    return state.idSeen && Record.Target.length != 0;
 }
 
 }  // namespace

@@ -13,15 +13,15 @@ struct RecordSpan {
 };
 
 // A system file the installation changed, with what it put there: its PATH entry (length 0:
-// none) and its added lines, added[firstAdded] on.
+// none) and the number of its added lines.
 struct RecordSection {
     RecordSpan path;
     RecordSpan pathEntry;
-    uint8_t firstAdded;
     uint8_t addedCount;
 };
 
 constexpr int RecordCapacity = 10240;
+constexpr int RecordLineLength = 127;
 constexpr int RecordEntries = 50;
 constexpr int RecordDirectories = 64;
 constexpr int RecordSections = 4;
@@ -31,9 +31,10 @@ struct InstallRecordState {
     RecordSpan Title;
     RecordSpan Target;
     RecordSpan EntryDirectory[RecordEntries + 1];  // by entry number; length 0: not installed
-    RecordSpan Directories[RecordDirectories];     // in the order made
+    RecordSpan Directories[RecordDirectories];     // each once, each version's in the order made
     RecordSection Sections[RecordSections];
     RecordSpan Added[RecordAddedLines];
+    uint8_t AddedSection[RecordAddedLines];  // the section of each added line
     uint8_t DirectoryCount;
     uint8_t SectionCount;
     uint8_t AddedCount;

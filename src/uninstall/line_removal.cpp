@@ -15,9 +15,9 @@ namespace {
 constexpr uint8_t Separator = ';';
 
 bool IsAdded(const RecordSection& section, const Text& key) {
-    for (int i = 0; i < section.addedCount; ++i) {
-        const Text added = LineKey(RecordText(Record.Added[section.firstAdded + i]));
-        if (added.Equals(key)) {
+    for (int i = 0; i < Record.AddedCount; ++i) {
+        if (&Record.Sections[Record.AddedSection[i]] == &section &&
+            LineKey(RecordText(Record.Added[i])).Equals(key)) {
             return true;
         }
     }

@@ -7,7 +7,7 @@
 set -u
 build="$1"
 scenario="$2/system_file_rename_fails"
-failing="(anonymous namespace)::Rewrite"
+failing="PutInPlace"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/c"

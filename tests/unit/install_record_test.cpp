@@ -91,7 +91,7 @@ class InstallRecordTest : public InstallerFixture {
         "SETUP86 RECORD 1\r\nID ACME PINBALL\r\nTITLE ACME PINBALL 2.0\r\nTARGET C:\\QX650250\r\n"
         "ENTRY 1 C:\\QX650250\r\nENTRY 2 C:\\QX650250\r\nENTRY 3 C:\\QX650250\\MUSIC\r\n"
         "DIR C:\\QX650250\r\nDIR C:\\QX650250\\MUSIC\r\n"
-        "SYSTEM C:\\CONFIG.SYS\r\nFILES 20 30\r\nADDED DEVICE=C:\\QX650250\\PIN.SYS\r\n"
+        "SYSTEM C:\\CONFIG.SYS\r\nADDED DEVICE=C:\\QX650250\\PIN.SYS\r\n"
         "ADDED DEVICE=C:\\QX650250\\OLD.SYS\r\n"
         "SYSTEM C:\\AUTOEXEC.BAT\r\nPATH C:\\QX650250\r\nADDED Path=C:\\QX650250\r\n"
         "ADDED CALL C:\\QX650250\\START.BAT\r\n";
@@ -149,14 +149,15 @@ TEST_F(InstallRecordTest, ASecondVersionDropsTheLinesOnlyTheFirstAddedAndKeepsTh
     EXPECT_EQ(ReadFile(C("CONFIG.SYS")),
               "FILES=30\r\nDOS=HIGH\r\nREM MINE\r\nDEVICE=C:\\QX650250\\PIN.SYS /2\r\n");
     EXPECT_EQ(ReadFile(C("AUTOEXEC.BAT")), V1Autoexec);
+    // Its own body, what it made and added, then the first version's as it stood.
+    const std::string v1 = V1Record;
     EXPECT_EQ(Checked(Record()),
               "SETUP86 RECORD 1\r\nID ACME PINBALL\r\nTITLE ACME PINBALL 2.1\r\n"
               "TARGET C:\\QX650250\r\nENTRY 1 C:\\QX650250\r\nENTRY 2 C:\\QX650250\r\n"
               "ENTRY 3 C:\\QX650250\\MUSIC\r\nENTRY 5 C:\\QX650250\\NEW\r\n"
-              "DIR C:\\QX650250\r\nDIR C:\\QX650250\\MUSIC\r\nDIR C:\\QX650250\\NEW\r\n"
-              "SYSTEM C:\\CONFIG.SYS\r\nFILES 20 30\r\nADDED DEVICE=C:\\QX650250\\PIN.SYS /2\r\n"
-              "SYSTEM C:\\AUTOEXEC.BAT\r\nPATH C:\\QX650250\r\nADDED Path=C:\\QX650250\r\n"
-              "ADDED CALL C:\\QX650250\\START.BAT\r\n");
+              "DIR C:\\QX650250\\NEW\r\n"
+              "SYSTEM C:\\CONFIG.SYS\r\nADDED DEVICE=C:\\QX650250\\PIN.SYS /2\r\n" +
+                  v1.substr(v1.find("DIR ")));
 }
 
 TEST_F(InstallRecordTest, TheSameVersionAgainAsksNothingChangesNothingAndLeavesTheSameRecord) {
@@ -171,18 +172,17 @@ TEST_F(InstallRecordTest, TheSameVersionAgainAsksNothingChangesNothingAndLeavesT
     EXPECT_EQ(Record(), first);
 }
 
-TEST_F(InstallRecordTest, NoToTheSecondVersionsUpdateCarriesTheFirstsSection) {
+TEST_F(InstallRecordTest, NoToTheSecondVersionsUpdateKeepsTheFirstsLinesInFileAndRecord) {
     ASSERT_EQ(Install(FirstKeys).code, 0);
     const std::string config = ReadFile(C("CONFIG.SYS"));
     Version(2);
     EXPECT_EQ(InstallAgain("Enter Enter Enter 'n' 'n' Enter Enter").code, 0);
     EXPECT_EQ(ReadFile(C("CONFIG.SYS")), config);
     const std::string record = Checked(Record());
-    EXPECT_NE(record.find("SYSTEM C:\\CONFIG.SYS\r\nFILES 20 30\r\n"
-                          "ADDED DEVICE=C:\\QX650250\\PIN.SYS\r\n"
-                          "ADDED DEVICE=C:\\QX650250\\OLD.SYS\r\nSYSTEM C:\\AUTOEXEC.BAT\r\n"),
-              std::string::npos)
-        << record;
+    // Only the first version's lines are there, and its body says so behind the second's.
+    const std::string v1 = V1Record;
+    EXPECT_EQ(record.substr(record.find("DIR ")),
+              "DIR C:\\QX650250\\NEW\r\n" + v1.substr(v1.find("DIR ")));
 }
 
 // Only a whole record of the same id is an earlier version's: with any other, the second version

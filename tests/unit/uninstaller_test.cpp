@@ -92,6 +92,29 @@ TEST_F(UninstallerTest, RemovesTheUnchangedFilesTheEmptyDirectoriesTheRecordAndI
               std::vector<std::string>{"C:\\GAME"});
 }
 
+// A second version installed over the first carries the first's body behind its own: a section
+// of a file seen before goes on, a directory seen before counts once, and a directory the second
+// made inside the first's goes before it.
+TEST_F(UninstallerTest, TakesOffEveryVersionOfARecordOfTwo) {
+    PlaceProduct(GameFiles);
+    fs::create_directories(C("GAME/NEW"));
+    const std::string driver2 = "DEVICE=C:\\GAME\\NEW.SYS";
+    WriteFile(C("CONFIG.SYS"), "FILES=30\r\nREM MINE\r\n" + Driver + "\r\n" + driver2 + "\r\n");
+    WriteFile(C("AUTOEXEC.BAT"), "PATH C:\\DOS;C:\\GAME\r\n" + Call + "\r\n");
+    WriteRecord(UninstallRecord(
+        {"SETUP86 RECORD 1", "ID ACME GAME", "TITLE ACME GAME 2.0", "TARGET C:\\GAME",
+         "ENTRY 1 C:\\GAME", "ENTRY 2 C:\\GAME", "ENTRY 3 C:\\GAME\\NEW", "DIR C:\\GAME\\NEW",
+         "SYSTEM C:\\CONFIG.SYS", "ADDED " + driver2, "DIR C:\\GAME", "SYSTEM C:\\CONFIG.SYS",
+         "ADDED " + Driver, "SYSTEM C:\\AUTOEXEC.BAT", "PATH C:\\GAME", "ADDED " + Call,
+         "DIR C:\\GAME\\NEW"}));
+    EXPECT_EQ(Uninstall("'y' 'n' Enter").code, 0);
+    EXPECT_TRUE(ScreensContain("Directories to remove: 2"));
+    EXPECT_TRUE(ScreensContain("C:\\CONFIG.SYS: lines to take out: 2"));
+    EXPECT_FALSE(fs::exists(C("GAME")));
+    EXPECT_EQ(ReadFile(C("CONFIG.SYS")), "FILES=30\r\nREM MINE\r\n");
+    EXPECT_EQ(ReadFile(C("AUTOEXEC.BAT")), "PATH C:\\DOS\r\n");
+}
+
 TEST_F(UninstallerTest, KeepsAndNamesAChangedFileAndTheDirectoriesThatHoldIt) {
     PlaceProduct(GameFiles);
     WriteRecord(UninstallRecord(GameRecord));
