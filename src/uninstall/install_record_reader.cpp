@@ -127,7 +127,6 @@ bool TakeLine(RecordSpan keyword, RecordSpan value, const CountedString<30>& id,
         }
         Record.AddedSection[Record.AddedCount] = static_cast<uint8_t>(state.section);
         Record.Added[Record.AddedCount++] = value;
-        ++section->addedCount;
         return true;
     }
     const bool system = SpanIs(keyword, "SYSTEM");
@@ -156,7 +155,7 @@ bool TakeLine(RecordSpan keyword, RecordSpan value, const CountedString<30>& id,
             if (Record.SectionCount == RecordSections) {
                 return false;
             }
-            Record.Sections[Record.SectionCount++] = {value, {0, 0}, 0};
+            Record.Sections[Record.SectionCount++] = {value, {0, 0}};
         }
         return true;
     }

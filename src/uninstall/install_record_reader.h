@@ -12,12 +12,11 @@ struct RecordSpan {
     uint8_t length;
 };
 
-// A system file the installation changed, with what it put there: its PATH entry (length 0:
-// none) and the number of its added lines.
+// A system file the installation changed, with the PATH entry it put there (length 0: none);
+// its added lines are the record's, each with its section's number.
 struct RecordSection {
     RecordSpan path;
     RecordSpan pathEntry;
-    uint8_t addedCount;
 };
 
 constexpr int RecordCapacity = 10240;

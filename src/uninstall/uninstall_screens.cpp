@@ -63,7 +63,6 @@ void ShowPlan(int files) {
     for (int i = 0; i < Record.SectionCount; ++i) {
         const RecordSection& section = Record.Sections[i];
         Text line = Filled(UninstallerTexts.Lines, RecordText(section.path));
-        line.Append(IntToText(section.addedCount, 1));
         if (section.pathEntry.length != 0) {
             line.Append(UninstallerTexts.PathEntry);
         }

@@ -28,8 +28,8 @@
     X(Files, "uninstall_files", 40, 66, "count", "Files to remove: " TEXT_VALUE_1)                \
     X(Directories, "uninstall_directories", 40, 66, "count",                                      \
       "Directories to remove: " TEXT_VALUE_1)                                                     \
-    X(Lines, "uninstall_lines", 40, 66, "system", TEXT_VALUE_1 ": lines to take out: ")           \
-    X(PathEntry, "uninstall_path_entry", 30, 66, "", ", the PATH entry")                          \
+    X(Lines, "uninstall_lines", 40, 66, "system", TEXT_VALUE_1 ": the lines it added")             \
+    X(PathEntry, "uninstall_path_entry", 30, 66, "", " and its PATH entry")                       \
     X(Kept, "uninstall_kept", 60, 66, "", "Kept, changed since it was installed:")                \
     X(More, "uninstall_more", 30, 66, "count", "and " TEXT_VALUE_1 " more")                       \
     X(RestartQuestion, "uninstall_restart_question", 60, 60, "", "Restart your computer now?")    \

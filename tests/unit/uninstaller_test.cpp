@@ -109,7 +109,8 @@ TEST_F(UninstallerTest, TakesOffEveryVersionOfARecordOfTwo) {
          "DIR C:\\GAME\\NEW"}));
     EXPECT_EQ(Uninstall("'y' 'n' Enter").code, 0);
     EXPECT_TRUE(ScreensContain("Directories to remove: 2"));
-    EXPECT_TRUE(ScreensContain("C:\\CONFIG.SYS: lines to take out: 2"));
+    EXPECT_TRUE(ScreensContain("C:\\CONFIG.SYS: the lines it added"));
+    EXPECT_TRUE(ScreensContain("C:\\AUTOEXEC.BAT: the lines it added and its PATH entry"));
     EXPECT_FALSE(fs::exists(C("GAME")));
     EXPECT_EQ(ReadFile(C("CONFIG.SYS")), "FILES=30\r\nREM MINE\r\n");
     EXPECT_EQ(ReadFile(C("AUTOEXEC.BAT")), "PATH C:\\DOS\r\n");
