@@ -337,7 +337,7 @@ bool StartEntry(uint8_t version) {
         entries.code = EntriesRefused;
         return false;
     }
-    state.filter = {filter, 0, 0, 0, 0, {}};
+    state.filter = {filter, 0, 0, 0};
     entries.left = copy ? 0 : file.size;
     if (entries.mode == Mode::List) {
         ListFile(file, version);
