@@ -543,12 +543,12 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     Mode mode;
     if (!ReadOption(commandTail, &mode)) {
         // The word it does not know, then what it does know.
-        char word[16] = {};
-        for (int i = 0; i < 15 && commandTail[i] > ' '; ++i) {
-            word[i] = commandTail[i];
+        const char* end = commandTail;
+        while (end != commandTail + 15 && *end > ' ') {
+            ++end;
         }
         Say(UnknownOption);
-        Say(word);
+        SayBytes(commandTail, static_cast<uint16_t>(end - commandTail));
         Say(". Alone it unpacks its files here; /L lists them, /T tests them.\r\n");
         return ExitBadOption;
     }
