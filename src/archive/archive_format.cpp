@@ -64,8 +64,8 @@ bool ValidArchiveHeader(const ArchiveHeader& header) {
                                        static_cast<uint32_t>(Signature[3]) << 24;
     uint32_t signature = 0;
     __builtin_memcpy(&signature, header.signature, sizeof signature);
-    return signature == SignatureWord &&
-           header.version - 1u < FormatVersion && header.positionBits <= 4 &&
+    return signature == SignatureWord && header.version - 1u < FormatVersion &&
+           header.positionBits <= 4 &&
            header.literalContextBits + header.literalPositionBits <= MaxLiteralBits &&
            header.dictionarySize != 0 && header.dictionarySize <= MaxDictionarySize;
 }

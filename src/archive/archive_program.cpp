@@ -220,9 +220,9 @@ static_assert(ExitDiskFull == ExitDamaged + 1 && ExitCannotCreate == ExitDamaged
 // The test's own line, in English as the rest of /T.
 constexpr uint8_t TestingText[] = "\x08Testing ";
 
-// Starts a file whose header has been read and whose path is made: its line, and when unpacking its directories and
-// its file. A kept file with copies after it is written to CopyPlace for them. Returns
-// ExitUnpacked, or the failure's code once its line is said.
+// Starts a file whose header has been read and whose path is made: its line, and when
+// unpacking its directories and its file. A kept file with copies after it is written to
+// CopyPlace for them. Returns ExitUnpacked, or the failure's code once its line is said.
 uint8_t BeginFile(Mode mode, bool hasCopies) {
     char* path = state.path.text;
     state.output = {0, 0};
@@ -474,8 +474,8 @@ void TakeEntries(const ArchiveHeader& header) {
             if (StartEntry()) {
                 const FileHeader& file = entries.file;
                 const bool listed = entries.mode == Mode::List;
-                DecodeEntries(properties, listed ? uint8_t{MethodStored} : file.method, file.packedSize,
-                              listed ? file.packedSize : file.size);
+                DecodeEntries(properties, listed ? uint8_t{MethodStored} : file.method,
+                              file.packedSize, listed ? file.packedSize : file.size);
             }
         }
     }

@@ -26,8 +26,8 @@ constexpr uint8_t FilterCount = 7;
 // file. An operand that the file's end cuts short is filtered in the bytes it has.
 struct FilterState {
     uint8_t filter;
-    uint8_t left;    // the call filter: the operand's bytes still to come
-    uint32_t at;     // the place in the file of the next byte
+    uint8_t left;  // the call filter: the operand's bytes still to come
+    uint32_t at;   // the place in the file of the next byte
     // The call filter: what is still to be added to the operand's bytes, the lowest first (less
     // the place after it); the delta: the last four bytes that came out, the latest lowest.
     uint32_t carry;
