@@ -18,40 +18,36 @@ bool NameChar(uint8_t ch) {
     return true;
 }
 
-// An 8.3 component from text[from] up to the end or a backslash; returns the index after it,
-// or -1 when it is not one.
-int Component(const char* text, int from, int size) {
-    int i = from;
-    int base = 0;
-    while (i < size && NameChar(static_cast<uint8_t>(text[i]))) {
-        ++i;
-        ++base;
+// An 8.3 component from at up to end or a backslash; returns where it ends, or nullptr when it
+// is not one.
+const char* Component(const char* at, const char* end) {
+    const char* const base = at;
+    while (at != end && NameChar(static_cast<uint8_t>(*at))) {
+        ++at;
     }
-    if (base == 0 || base > 8) {
-        return -1;
+    if (at == base || at - base > 8) {
+        return nullptr;
     }
-    if (i < size && text[i] == '.') {
-        ++i;
-        int extension = 0;
-        while (i < size && NameChar(static_cast<uint8_t>(text[i]))) {
-            ++i;
-            ++extension;
+    if (at != end && *at == '.') {
+        const char* const extension = ++at;
+        while (at != end && NameChar(static_cast<uint8_t>(*at))) {
+            ++at;
         }
-        if (extension == 0 || extension > 3) {
-            return -1;
+        if (at == extension || at - extension > 3) {
+            return nullptr;
         }
     }
-    return i;
+    return at;
 }
 
-// The zero-terminated length, or -1 when the field holds no terminator.
-int Length(const char* text, int size) {
-    for (int i = 0; i < size; ++i) {
-        if (text[i] == 0) {
-            return i;
+// Where the field's text ends: its terminator, or nullptr when it holds none.
+const char* End(const char* text, int size) {
+    for (const char* at = text; at != text + size; ++at) {
+        if (*at == 0) {
+            return at;
         }
     }
-    return -1;
+    return nullptr;
 }
 
 // A name of a DOS device (CON.CFG, AUX\DATA.TXT) could never be unpacked: DOS would write the
@@ -63,32 +59,33 @@ int Length(const char* text, int size) {
 }  // namespace
 
 bool ValidArchiveHeader(const ArchiveHeader& header) {
-    for (int i = 0; i < 4; ++i) {
-        if (header.signature[i] != Signature[i]) {
-            return false;
-        }
-    }
-    return header.version - 1u < FormatVersion && header.positionBits <= 4 &&
+    // The signature as one little-endian word: one comparison.
+    constexpr uint32_t SignatureWord = Signature[0] | Signature[1] << 8 | Signature[2] << 16 |
+                                       static_cast<uint32_t>(Signature[3]) << 24;
+    uint32_t signature = 0;
+    __builtin_memcpy(&signature, header.signature, sizeof signature);
+    return signature == SignatureWord && header.version - 1u < FormatVersion &&
+           header.positionBits <= 4 &&
            header.literalContextBits + header.literalPositionBits <= MaxLiteralBits &&
            header.dictionarySize != 0 && header.dictionarySize <= MaxDictionarySize;
 }
 
 bool ValidFileHeader(const FileHeader& header, uint8_t version) {
-    const int nameLength = Length(header.name, sizeof header.name);
-    if (nameLength <= 0 || Component(header.name, 0, nameLength) != nameLength) {
+    const char* const nameEnd = End(header.name, sizeof header.name);
+    if (nameEnd == nullptr || nameEnd == header.name ||
+        Component(header.name, nameEnd) != nameEnd) {
         return false;
     }
-    const int directoryLength = Length(header.directory, sizeof header.directory);
-    if (directoryLength < 0 || NamesDevice(header)) {
+    const char* const directoryEnd = End(header.directory, sizeof header.directory);
+    if (directoryEnd == nullptr || NamesDevice(header)) {
         return false;
     }
-    for (int i = 0; i < directoryLength;) {
-        i = Component(header.directory, i, directoryLength);
-        if (i < 0 ||
-            (i < directoryLength && (header.directory[i] != '\\' || i + 1 == directoryLength))) {
+    // Components, each but the last followed by one backslash.
+    for (const char* at = header.directory; at != directoryEnd;) {
+        at = Component(at, directoryEnd);
+        if (at == nullptr || (at != directoryEnd && (*at++ != '\\' || at == directoryEnd))) {
             return false;
         }
-        i += i < directoryLength ? 1 : 0;
     }
     if (header.method == MethodStored) {
         return header.packedSize == header.size;

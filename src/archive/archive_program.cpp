@@ -19,19 +19,23 @@ enum class Mode : uint8_t { Unpack, List, Test };
 struct FileOutput {
     uint16_t handle;
     uint32_t crc;
-    bool diskFull;
 };
 
 // The entries read so far, of every version.
 struct Entries {
     Mode mode;
+    uint8_t version;
     uint16_t fileCount;
     uint16_t count;   // begun
     FileHeader file;  // the entry begun, or the next one's bytes as they come from the stream
     uint16_t got;
-    uint32_t left;  // the bytes still to come of the file begun
+    uint32_t left;  // the bytes still to come of the file begun (its packed bytes when listed)
+    // ExitUnpacked while they go on; a file's failure once its line is said; ArchiveDamaged.
     uint8_t code;
 };
+
+// Marks the entries as no intact archive, which is said once at the end with its path.
+constexpr uint8_t ArchiveDamaged = 0xFF;
 
 struct ArchiveProgramState {
     Decoder decoder;
@@ -119,38 +123,46 @@ bool ReadWhole(void* bytes, uint16_t count) {
     return ReadArchive(nullptr, static_cast<uint8_t*>(bytes), count) == count;
 }
 
-bool WriteOutput(void* context, const uint8_t* bytes, uint16_t count) {
-    auto& output = *static_cast<FileOutput*>(context);
+// The file begun takes the bytes: ExitUnpacked, or why it could not.
+uint8_t WriteOutput(const uint8_t* bytes, uint16_t count) {
+    FileOutput& output = state.output;
     output.crc = UpdateCrc32(state.crcTable, output.crc, bytes, count);
     if (output.handle == 0) {
-        return true;
+        return ExitUnpacked;
     }
     uint16_t done = 0;
     if (platform::DosWrite(output.handle, bytes, count, &done) != platform::DosOk) {
-        return false;
+        return ExitCannotCreate;
     }
-    output.diskFull = done < count;
-    return !output.diskFull;
+    return done < count ? ExitDiskFull : ExitUnpacked;
 }
 
-// Reads past a file's packed bytes.
-// False when the archive ends before the file's packed bytes do.
-bool SkipPacked(const FileHeader& file) {
-    FileOutput nowhere{0, 0, false};
-    return DecodeFile(state.decoder, {}, MethodStored, file.packedSize, file.packedSize,
-                      {ReadArchive, nullptr}, {WriteOutput, &nowhere}) == DecodeResult::Done;
+bool Drop(void* /*context*/, const uint8_t* /*bytes*/, uint16_t /*count*/) {
+    return true;
+}
+
+bool TakeBytes(void* context, const uint8_t* bytes, uint16_t count);
+
+constexpr ByteSource FromArchive{ReadArchive, nullptr};
+constexpr ByteSink Nowhere{Drop, nullptr};
+constexpr ByteSink IntoEntries{TakeBytes, nullptr};
+
+// Reads past count bytes of the archive; false when it ends before.
+bool PassBy(uint32_t count) {
+    return DecodeFile(state.decoder, {}, MethodStored, count, count, FromArchive, Nowhere) ==
+           DecodeResult::Done;
 }
 
 // The entry's path below the current directory: DIR\NAME or NAME.
 void EntryPath(const FileHeader& file, char* path) {
-    int length = 0;
-    for (int i = 0; file.directory[i] != 0; ++i) {
+    uint8_t length = 0;
+    for (uint8_t i = 0; file.directory[i] != 0; ++i) {
         path[length++] = file.directory[i];
     }
     if (length != 0) {
         path[length++] = '\\';
     }
-    for (int i = 0; file.name[i] != 0; ++i) {
+    for (uint8_t i = 0; file.name[i] != 0; ++i) {
         path[length++] = file.name[i];
     }
     path[length] = 0;
@@ -164,13 +176,13 @@ bool IsDirectory(const char* path) {
 
 // Creates each directory of the entry's path that is not there yet.
 bool MakeEntryDirectories(char* path) {
-    for (int i = 0; path[i] != 0; ++i) {
-        if (path[i] != '\\') {
+    for (char* at = path; *at != 0; ++at) {
+        if (*at != '\\') {
             continue;
         }
-        path[i] = 0;
+        *at = 0;
         const bool made = IsDirectory(path) || platform::DosMakeDirectory(path) == platform::DosOk;
-        path[i] = '\\';
+        *at = '\\';
         if (!made) {
             return false;
         }
@@ -208,13 +220,12 @@ static_assert(ExitDiskFull == ExitDamaged + 1 && ExitCannotCreate == ExitDamaged
 // The test's own line, in English as the rest of /T.
 constexpr uint8_t TestingText[] = "\x08Testing ";
 
-// Starts a file whose header has been read: its line, and when unpacking its directories and
-// its file. A kept file with copies after it is written to CopyPlace for them. Returns
-// ExitUnpacked, or the failure's code once its line is said.
-uint8_t BeginFile(const FileHeader& file, Mode mode, bool hasCopies = false) {
+// Starts a file whose header has been read and whose path is made: its line, and when
+// unpacking its directories and its file. A kept file with copies after it is written to
+// CopyPlace for them. Returns ExitUnpacked, or the failure's code once its line is said.
+uint8_t BeginFile(Mode mode, bool hasCopies) {
     char* path = state.path.text;
-    EntryPath(file, path);
-    state.output = {0, 0, false};
+    state.output = {0, 0};
     state.written = path;
     const uint8_t* doing = TestingText;
     if (mode == Mode::Unpack) {
@@ -266,17 +277,31 @@ uint8_t EndFile(const FileHeader& file, uint8_t code) {
                                 : SayLine(FileFailures[code - ExitDamaged], state.path.text, code);
 }
 
-void ListFile(const FileHeader& file, uint8_t version) {
-    DosPath entry;
-    EntryPath(file, entry.text);
+// Ends the entry begun with the code of its unpacking (a listed one has nothing to end); false
+// when the entries stop there.
+bool EndEntry(uint8_t code = ExitUnpacked) {
+    Entries& entries = state.entries;
+    if (entries.mode != Mode::List) {
+        entries.code = EndFile(entries.file, code);
+    }
+    return entries.code == ExitUnpacked;
+}
+
+bool Refuse() {
+    state.entries.code = ArchiveDamaged;
+    return false;
+}
+
+// What comes between a listed file's sizes and its path.
+constexpr uint8_t ListedPathText[] = "\x02  ";
+
+void ListFile(const FileHeader& file) {
     SayNumber(file.size, 10);
     // A file of one stream has no packed bytes of its own.
-    if (version < 3) {
+    if (state.entries.version < 3) {
         SayNumber(file.packedSize, 11);
     }
-    Say("  ");
-    Say(entry.text);
-    Say("\r\n");
+    (void)SayLine(ListedPathText, state.path.text);
     state.total += file.size;
     state.totalHigh = static_cast<uint16_t>(state.totalHigh + (state.total < file.size ? 1 : 0));
 }
@@ -295,11 +320,9 @@ uint8_t MakeCopy(const FileHeader& file) {
     }
     uint8_t code = ExitUnpacked;
     for (uint16_t got = 1; got != 0 && code == ExitUnpacked;) {
-        if (platform::DosRead(handle, state.piece, sizeof state.piece, &got) != platform::DosOk) {
-            code = ExitCannotRead;
-        } else if (!WriteOutput(&state.output, state.piece, got)) {
-            code = state.output.diskFull ? ExitDiskFull : ExitCannotCreate;
-        }
+        code = platform::DosRead(handle, state.piece, sizeof state.piece, &got) != platform::DosOk
+                   ? uint8_t{ExitCannotRead}
+                   : WriteOutput(state.piece, got);
     }
     (void)platform::DosClose(handle);
     return code;
@@ -312,47 +335,41 @@ void DropCopyPlace() {
     }
 }
 
-// Marks the entries as no intact archive.
-constexpr uint8_t EntriesRefused = 0xFF;
-
-bool EndEntry() {
-    Entries& entries = state.entries;
-    if (entries.mode != Mode::List) {
-        entries.code = EndFile(entries.file, ExitUnpacked);
-    }
-    return entries.code == ExitUnpacked;
-}
-
 // An entry whose header has come, read from an archive of version 1 or 2 or from the stream of
-// a later one: the file begun (or listed), and a copy made. Its bytes, if any, follow.
-bool StartEntry(uint8_t version) {
+// a later one: the file begun (or listed), and a copy made. Its bytes, if any, follow; false
+// when the entries stop here.
+bool StartEntry() {
     Entries& entries = state.entries;
     const FileHeader& file = entries.file;
     ++entries.count;
+    const uint8_t version = entries.version;
     const uint32_t flags = version >= 3 ? file.packedSize : 0;
     const uint8_t filter = static_cast<uint8_t>(flags & EntryFilterMask);
     const bool copy = (flags & EntryIsCopy) != 0;
     if (!ValidFileHeader(file, version) || (version >= 3 && file.method != MethodSolid) ||
         filter >= FilterCount) {
-        entries.code = EntriesRefused;
-        return false;
+        return Refuse();
     }
-    state.filter = {filter, 0, 0, 0, 0, {}};
+    state.filter = {filter, 0, 0, 0};
     entries.left = copy ? 0 : file.size;
+    EntryPath(file, state.path.text);
     if (entries.mode == Mode::List) {
-        ListFile(file, version);
+        ListFile(file);
+        // A listed file of an archive before version 3 has its packed bytes passed by.
+        if (version < 3) {
+            entries.left = file.packedSize;
+        }
         return true;
     }
     if (!copy) {
         DropCopyPlace();
     }
-    entries.code = BeginFile(file, entries.mode, (flags & EntryHasCopies) != 0);
+    entries.code = BeginFile(entries.mode, (flags & EntryHasCopies) != 0);
     if (entries.code != ExitUnpacked) {
         return false;
     }
     if (copy) {
-        entries.code = EndFile(file, MakeCopy(file));
-        return entries.code == ExitUnpacked;
+        return EndEntry(MakeCopy(file));
     }
     state.copyMade = state.copyMade || state.written == CopyPlace;
     const char* from = state.written != nullptr ? state.written : "";
@@ -361,20 +378,25 @@ bool StartEntry(uint8_t version) {
     return entries.left != 0 || EndEntry();
 }
 
-// The bytes of a file with a filter go through the piece buffer, where it is undone: the
-// window they come from is the dictionary of the bytes after them.
-bool WriteFiltered(const uint8_t* bytes, uint16_t count) {
-    while (count != 0) {
-        const uint16_t piece = count < sizeof state.piece ? count : sizeof state.piece;
-        __builtin_memcpy(state.piece, bytes, piece);
-        Unfilter(state.filter, state.piece, piece);
-        if (!WriteOutput(&state.output, state.piece, piece)) {
-            return false;
+// The file begun takes count of its bytes. Those of a file with a filter go through the piece
+// buffer, where it is undone: the window they come from is the dictionary of the bytes after
+// them.
+uint8_t WriteBytes(const uint8_t* bytes, uint16_t count) {
+    uint8_t code = ExitUnpacked;
+    while (count != 0 && code == ExitUnpacked) {
+        uint16_t piece = count;
+        const uint8_t* from = bytes;
+        if (state.filter.filter != FilterNone) {
+            piece = count < sizeof state.piece ? count : sizeof state.piece;
+            __builtin_memcpy(state.piece, bytes, piece);
+            Unfilter(state.filter, state.piece, piece);
+            from = state.piece;
         }
+        code = WriteOutput(from, piece);
         bytes += piece;
         count = static_cast<uint16_t>(count - piece);
     }
-    return true;
+    return code;
 }
 
 // Where the decoder's bytes go: the file begun takes its bytes, and in a stream of version 3
@@ -386,13 +408,9 @@ bool TakeBytes(void* /*context*/, const uint8_t* bytes, uint16_t count) {
             const uint16_t piece =
                 entries.left < count ? static_cast<uint16_t>(entries.left) : count;
             entries.left -= piece;
-            const bool written = state.filter.filter == FilterNone
-                                     ? WriteOutput(&state.output, bytes, piece)
-                                     : WriteFiltered(bytes, piece);
-            if (!written) {
-                entries.code =
-                    EndFile(entries.file, state.output.diskFull ? ExitDiskFull : ExitCannotCreate);
-                return false;
+            const uint8_t code = WriteBytes(bytes, piece);
+            if (code != ExitUnpacked) {
+                return EndEntry(code);
             }
             bytes += piece;
             count = static_cast<uint16_t>(count - piece);
@@ -402,14 +420,13 @@ bool TakeBytes(void* /*context*/, const uint8_t* bytes, uint16_t count) {
             continue;
         }
         if (entries.count == entries.fileCount) {
-            entries.code = EntriesRefused;
-            return false;
+            return Refuse();
         }
         reinterpret_cast<uint8_t*>(&entries.file)[entries.got++] = *bytes++;
         --count;
         if (entries.got == sizeof entries.file) {
             entries.got = 0;
-            if (!StartEntry(FormatVersion)) {
+            if (!StartEntry()) {
                 return false;
             }
         }
@@ -418,58 +435,53 @@ bool TakeBytes(void* /*context*/, const uint8_t* bytes, uint16_t count) {
 }
 
 // Decodes packed bytes into TakeBytes: one file's of an archive of version 1 or 2, or the whole
-// stream of a later one. False when the archive is damaged apart from any one file.
-bool DecodeEntries(const LzmaProperties& properties, uint8_t method, uint32_t packedSize,
+// stream of a later one.
+void DecodeEntries(const LzmaProperties& properties, uint8_t method, uint32_t packedSize,
                    uint32_t size) {
     Entries& entries = state.entries;
-    const DecodeResult result = DecodeFile(state.decoder, properties, method, packedSize, size,
-                                           {ReadArchive, nullptr}, {TakeBytes, nullptr});
+    const DecodeResult result =
+        DecodeFile(state.decoder, properties, method, packedSize, size, FromArchive, IntoEntries);
     if (result == DecodeResult::SinkFailed) {
-        return entries.code != EntriesRefused;
+        return;
     }
-    if (entries.left != 0 && entries.mode != Mode::List) {
-        // The packed bytes end inside a file.
-        entries.code = EndFile(entries.file, ExitDamaged);
-        return true;
+    if (entries.left != 0) {
+        // The packed bytes end inside a file: its line names it (a listed one has none).
+        (void)EndEntry(ExitDamaged);
     }
-    return result == DecodeResult::Done && entries.left == 0 && entries.got == 0;
+    if (entries.code == ExitUnpacked &&
+        (result != DecodeResult::Done || entries.left != 0 || entries.got != 0)) {
+        entries.code = ArchiveDamaged;
+    }
 }
 
-// Unpacks, lists or tests every entry; false when the archive is damaged apart from any one
-// file.
-bool TakeEntries(const ArchiveHeader& header) {
+// Unpacks, lists or tests every entry of an archive of its version.
+void TakeEntries(const ArchiveHeader& header) {
     const LzmaProperties properties{header.literalContextBits, header.literalPositionBits,
                                     header.positionBits, header.dictionarySize};
     Entries& entries = state.entries;
     if (header.version >= 3) {
         StreamHeader sizes;
-        return ReadWhole(&sizes, sizeof sizes) &&
-               DecodeEntries(properties, MethodSolid, sizes.packedSize, sizes.size) &&
-               (entries.code != ExitUnpacked || entries.count == header.fileCount);
-    }
-    while (entries.code == ExitUnpacked && entries.count != header.fileCount) {
-        FileHeader& file = entries.file;
-        if (!ReadWhole(&file, sizeof file) || !StartEntry(header.version)) {
-            return entries.code != EntriesRefused && entries.code != ExitUnpacked;
+        if (ReadWhole(&sizes, sizeof sizes)) {
+            DecodeEntries(properties, MethodSolid, sizes.packedSize, sizes.size);
+        } else {
+            (void)Refuse();
         }
-        if (entries.left == 0) {
-            continue;
-        }
-        // Listed, or kept when it is no solid file, the file's packed bytes are passed by.
-        if (entries.mode == Mode::List ||
-            (state.output.handle == 0 && entries.mode == Mode::Unpack &&
-             file.method != MethodSolid)) {
-            entries.left = 0;
-            state.output.crc = file.crc;
-            if (!SkipPacked(file)) {
-                return false;
+    } else {
+        // Each file's header, then its packed bytes; a listed file's are passed by. An archive
+        // that ends before its last header is refused below.
+        while (entries.code == ExitUnpacked && entries.count != header.fileCount &&
+               ReadWhole(&entries.file, sizeof entries.file)) {
+            if (StartEntry()) {
+                const FileHeader& file = entries.file;
+                const bool listed = entries.mode == Mode::List;
+                DecodeEntries(properties, listed ? uint8_t{MethodStored} : file.method,
+                              file.packedSize, listed ? file.packedSize : file.size);
             }
-            (void)EndEntry();
-        } else if (!DecodeEntries(properties, file.method, file.packedSize, file.size)) {
-            return false;
         }
     }
-    return true;
+    if (entries.code == ExitUnpacked && entries.count != header.fileCount) {
+        (void)Refuse();
+    }
 }
 
 // The line about an option the program does not know begins with its mark, which is so in its
@@ -522,19 +534,7 @@ bool SkipProgramImage() {
         return false;
     }
     const uint32_t offset = PayloadOffset(header);
-    if (offset < sizeof header) {
-        return false;
-    }
-    uint32_t left = offset - sizeof header;
-    while (left != 0) {
-        const uint16_t piece =
-            left < InputBufferSize ? static_cast<uint16_t>(left) : InputBufferSize;
-        if (!ReadWhole(state.decoder.input, piece)) {
-            return false;
-        }
-        left -= piece;
-    }
-    return true;
+    return offset >= sizeof header && PassBy(offset - sizeof header);
 }
 
 }  // namespace
@@ -543,12 +543,12 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     Mode mode;
     if (!ReadOption(commandTail, &mode)) {
         // The word it does not know, then what it does know.
-        char word[16] = {};
-        for (int i = 0; i < 15 && commandTail[i] > ' '; ++i) {
-            word[i] = commandTail[i];
+        const char* end = commandTail;
+        while (end != commandTail + 15 && *end > ' ') {
+            ++end;
         }
         Say(UnknownOption);
-        Say(word);
+        SayBytes(commandTail, static_cast<uint16_t>(end - commandTail));
         Say(". Alone it unpacks its files here; /L lists them, /T tests them.\r\n");
         return ExitBadOption;
     }
@@ -558,20 +558,23 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     if (platform::DosOpen(path, platform::OpenRead, &state.archiveHandle) != platform::DosOk) {
         return SayLine(Counted(Texts.CannotOpen), path, ExitCannotRead);
     }
-    ArchiveHeader header;
-    // False once the archive turns out damaged; one whose reading fails is called damaged too,
-    // with the code of a failed read.
-    bool intact =
-        SkipProgramImage() && ReadWhole(&header, sizeof header) && ValidArchiveHeader(header);
     state.total = 0;
     state.totalHigh = 0;
     state.entries = {};
-    state.entries.mode = mode;
-    state.entries.fileCount = header.fileCount;
-    intact = intact && TakeEntries(header);
+    Entries& entries = state.entries;
+    entries.mode = mode;
+    ArchiveHeader header;
+    if (SkipProgramImage() && ReadWhole(&header, sizeof header) && ValidArchiveHeader(header)) {
+        entries.version = header.version;
+        entries.fileCount = header.fileCount;
+        TakeEntries(header);
+    } else {
+        entries.code = ArchiveDamaged;
+    }
     DropCopyPlace();
-    uint8_t code = state.entries.code;
-    if (!intact) {
+    uint8_t code = entries.code;
+    // One whose reading fails is called damaged too, with the code of a failed read.
+    if (code == ArchiveDamaged) {
         code = SayLine(Counted(Texts.DamagedArchive), path,
                        state.readFailed ? ExitCannotRead : ExitDamaged);
     }
@@ -579,7 +582,7 @@ uint8_t RunArchiveProgram(const char* path, const char* commandTail) {
     if (code == ExitUnpacked && mode == Mode::List) {
         SayNumber(state.total, 10, state.totalHigh);
         Say(" bytes in ");
-        SayNumber(header.fileCount, 0);
+        SayNumber(entries.fileCount, 0);
         Say(" files\r\n");
     } else if (code == ExitUnpacked && mode == Mode::Test) {
         Say("No errors\r\n");

@@ -3,38 +3,43 @@
 namespace archive {
 
 void Unfilter(FilterState& state, uint8_t* bytes, uint16_t count) {
-    // The state in locals for the loop: it takes a few instructions a byte on DOS.
+    // The state in locals, and the places of bytes from their pointers: a few instructions a
+    // byte on DOS.
     const uint8_t filter = state.filter;
-    uint32_t at = state.at;
+    uint32_t carry = state.carry;
+    uint8_t* at = bytes;
     uint8_t* const end = bytes + count;
     if (filter >= FilterCalls16) {
-        uint32_t target = state.target;
+        const uint8_t width = filter == FilterCalls16 ? 2 : 4;
         uint8_t left = state.left;
-        unsigned borrow = state.borrow;
-        for (; bytes != end; ++bytes, ++at) {
-            if (left != 0) {
-                // The operand's bytes, lowest first, less the place after it, borrow carried.
-                const unsigned difference = *bytes - (target & 0xFF) - borrow;
-                *bytes = static_cast<uint8_t>(difference);
-                borrow = difference >> 8 & 1;
-                target >>= 8;
-                --left;
-            } else if ((*bytes & 0xFE) == 0xE8) {
-                left = filter == FilterCalls16 ? 2 : 4;
-                target = at + 1 + left;
-                borrow = 0;
+        for (;;) {
+            // Subtracting the place after the operand is adding its negative, a byte at a time
+            // with the carry; what carries past the operand's last byte is dropped.
+            for (; left != 0 && at != end; --left, ++at) {
+                carry += *at;
+                *at = static_cast<uint8_t>(carry);
+                carry >>= 8;
             }
+            while (at != end && (*at & 0xFE) != 0xE8) {
+                ++at;
+            }
+            if (at == end) {
+                break;
+            }
+            ++at;
+            left = width;
+            carry = 0 - (state.at + static_cast<uint32_t>(at - bytes) + width);
         }
-        state.target = target;
         state.left = left;
-        state.borrow = static_cast<uint8_t>(borrow);
     } else if (filter != FilterNone) {
-        for (; bytes != end; ++bytes, ++at) {
-            *bytes = static_cast<uint8_t>(*bytes + state.last[(at - filter) & 3]);
-            state.last[at & 3] = *bytes;
+        const uint8_t back = static_cast<uint8_t>(8 * (filter - FilterDelta1));
+        for (; at != end; ++at) {
+            *at = static_cast<uint8_t>(*at + (carry >> back));
+            carry = carry << 8 | *at;
         }
     }
-    state.at = at;
+    state.carry = carry;
+    state.at += count;
 }
 
 void ApplyFilter(uint8_t filter, uint8_t* bytes, size_t size) {

@@ -26,11 +26,11 @@ constexpr uint8_t FilterCount = 7;
 // file. An operand that the file's end cuts short is filtered in the bytes it has.
 struct FilterState {
     uint8_t filter;
-    uint32_t at;      // the place in the file of the next byte
-    uint32_t target;  // the call filter: what is left to take from the operand's bytes
-    uint8_t left;     // the operand's bytes still to come
-    uint8_t borrow;
-    uint8_t last[4];  // the delta: the last bytes that came out, by their place's lowest bits
+    uint8_t left;  // the call filter: the operand's bytes still to come
+    uint32_t at;   // the place in the file of the next byte
+    // The call filter: what is still to be added to the operand's bytes, the lowest first (less
+    // the place after it); the delta: the last four bytes that came out, the latest lowest.
+    uint32_t carry;
 };
 
 // Undoes the filter on the file's next count bytes, in place.

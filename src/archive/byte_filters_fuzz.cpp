@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes = original;
     auto* at = reinterpret_cast<uint8_t*>(bytes.data());
     archive::ApplyFilter(filter, at, bytes.size());
-    archive::FilterState state{filter, 0, 0, 0, 0, {}};
+    archive::FilterState state{filter, 0, 0, 0};
     for (size_t done = 0; done < bytes.size(); done += piece) {
         const size_t count = bytes.size() - done < piece ? bytes.size() - done : piece;
         archive::Unfilter(state, at + done, static_cast<uint16_t>(count));

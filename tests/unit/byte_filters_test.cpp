@@ -30,7 +30,7 @@ TEST(ByteFiltersTest, UndoingInAnyPiecesGivesBackTheFile) {
             Bytes bytes = code;
             archive::ApplyFilter(filter, bytes.data(), bytes.size());
             EXPECT_EQ(bytes == code, filter == archive::FilterNone) << int{filter};
-            archive::FilterState state{filter, 0, 0, 0, 0, {}};
+            archive::FilterState state{filter, 0, 0, 0};
             for (size_t at = 0; at < bytes.size(); at += piece) {
                 const size_t count = std::min<size_t>(piece, bytes.size() - at);
                 archive::Unfilter(state, bytes.data() + at, static_cast<uint16_t>(count));

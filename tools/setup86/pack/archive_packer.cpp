@@ -136,7 +136,7 @@ void ReadEntries(Archive& found, const std::vector<unsigned char>& stream,
             stream.begin() + static_cast<std::ptrdiff_t>(at),
             stream.begin() + static_cast<std::ptrdiff_t>(at) + file.size);
         at += file.size;
-        archive::FilterState state{static_cast<uint8_t>(filter), 0, 0, 0, 0, {}};
+        archive::FilterState state{static_cast<uint8_t>(filter), 0, 0, 0};
         for (size_t done = 0; done < bytes.size(); done += 0x8000) {
             archive::Unfilter(state, bytes.data() + done,
                               static_cast<uint16_t>(std::min<size_t>(0x8000, bytes.size() - done)));
