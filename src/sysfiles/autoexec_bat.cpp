@@ -149,7 +149,7 @@ AutoexecUpdate& Work() {
 
 bool RewriteAutoexecBat(SystemFileUpdate& update) {
     AutoexecUpdate& work = Work();
-    StartNotes(Notes().autoexec);
+    StartNotes(Notes().autoexec, update);
     work.held = 0;
     work.pathSeen = work.inserted = work.changed = work.tooLong = false;
     while (update.existing && !AtEndOfText(update.previous)) {

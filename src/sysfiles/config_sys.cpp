@@ -62,7 +62,7 @@ int Raises(Minimum& minimum, const Text& key, bool common) {
 // A line that an earlier version of the product added and this one does not is dropped.
 bool RewriteConfigSys(SystemFileUpdate& update) {
     SystemFileNotes& notes = Notes().config;
-    StartNotes(notes);
+    StartNotes(notes, update);
     Minimum minimums[] = {MakeMinimum("FILES=", Definition.FilesMinimum),
                           MakeMinimum("BUFFERS=", Definition.BuffersMinimum)};
     bool common = true;

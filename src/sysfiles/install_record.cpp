@@ -50,6 +50,10 @@ void PutSection(const SystemFileNotes& notes, const SettingLines& lines, bool au
         return;
     }
     Put("SYSTEM ", notes.path);
+    // A file the installation made goes again when the product's lines were all it held.
+    if (notes.created) {
+        Put("CREATED ", notes.path);
+    }
     const Text& dir = CoreState.TargetDirectory;
     if (notes.extended) {
         Put("PATH ", dir);

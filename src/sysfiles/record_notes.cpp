@@ -7,8 +7,9 @@
 
 constinit RecordStateRecord RecordState;
 
-void StartNotes(SystemFileNotes& notes) {
+void StartNotes(SystemFileNotes& notes, const SystemFileUpdate& update) {
     notes.valid = notes.extra = notes.extended = false;
+    notes.created = !update.existing;
     notes.added = 0;
 }
 

@@ -19,6 +19,7 @@ struct SystemFileNotes {
     bool valid;     // the notes stand for the file: its update was made
     bool extra;     // the [COMMON] line (CONFIG.SYS) or the Path= line (AUTOEXEC.BAT) is ours
     bool extended;  // the target was put onto a PATH line
+    bool created;   // there was no file: the update made it
     uint8_t added;  // the definition's lines that are the product's there, one bit each
     Text path;
 };
@@ -54,7 +55,7 @@ inline RecordNotes& Notes() {
 
 // An update's notes start empty at each writing of the new text, a trial's too; they stand for
 // the file once an update is made.
-void StartNotes(SystemFileNotes& notes);
+void StartNotes(SystemFileNotes& notes, const SystemFileUpdate& update);
 
 // True when the installation keeps a record: the layout block names the uninstaller's entry.
 bool RecordWanted();

@@ -121,6 +121,13 @@ bool TakeLine(RecordSpan keyword, RecordSpan value, const CountedString<30>& id,
         section->pathEntry = value;
         return true;
     }
+    if (SpanIs(keyword, "CREATED")) {
+        if (section == nullptr) {
+            return false;
+        }
+        section->created = true;
+        return true;
+    }
     if (SpanIs(keyword, "ADDED")) {
         if (section == nullptr || Record.AddedCount == RecordAddedLines) {
             return false;
@@ -155,7 +162,7 @@ bool TakeLine(RecordSpan keyword, RecordSpan value, const CountedString<30>& id,
             if (Record.SectionCount == RecordSections) {
                 return false;
             }
-            Record.Sections[Record.SectionCount++] = {value, {0, 0}};
+            Record.Sections[Record.SectionCount++] = {value, {0, 0}, false};
         }
         return true;
     }

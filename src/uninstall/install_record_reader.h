@@ -12,11 +12,13 @@ struct RecordSpan {
     uint8_t length;
 };
 
-// A system file the installation changed, with the PATH entry it put there (length 0: none);
-// its added lines are the record's, each with its section's number.
+// A system file the installation changed, with the PATH entry it put there (length 0: none)
+// and whether the installation made it; its added lines are the record's, each with its
+// section's number.
 struct RecordSection {
     RecordSpan path;
     RecordSpan pathEntry;
+    bool created;
 };
 
 constexpr int RecordCapacity = 10240;

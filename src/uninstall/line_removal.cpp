@@ -75,13 +75,15 @@ bool IsCommonLine(const Text& key) {
     return key.Equals("[COMMON]");
 }
 
-void CopyLines(const RecordSection& section, SystemFileUpdate& update) {
+// True when a line stays.
+bool CopyLines(const RecordSection& section, SystemFileUpdate& update) {
     Text dir = RecordText(section.pathEntry);
     UpperText(dir);
     TrimRight(dir);
     // A "[COMMON]" line that the installation added stays only when a line follows it: it
     // waits here until one does.
     bool held = false;
+    bool stays = false;
     Text heldLine;
     while (!AtEndOfText(update.previous)) {
         bool continues = false;
@@ -110,10 +112,12 @@ void CopyLines(const RecordSection& section, SystemFileUpdate& update) {
         }
         WriteText(update.writer, line);
         EndCopiedLine(update.previous, update.writer, continues);
+        stays = true;
     }
     if (held) {
         update.changed = true;
     }
+    return stays;
 }
 
 }  // namespace
@@ -130,9 +134,13 @@ bool RemoveAddedLines(const RecordSection& section) {
     }
     CheckDos(CreateReplacement(path, update.writer));
     update.changed = false;
-    CopyLines(section, update);
+    // A file the installation made that holds nothing else goes, as it was before.
+    const bool gone = !CopyLines(section, update) && section.created;
     CloseReplacement(update.writer);
     CloseTextFile(update.previous);
-    PutInPlace(path, true, update.changed);
+    PutInPlace(path, true, update.changed && !gone);
+    if (gone) {
+        CheckDos(platform::DosDelete(DosPath(path).text));
+    }
     return update.changed;
 }

@@ -111,6 +111,20 @@ TEST_F(InstallRecordTest, ACompleteInstallationRecordsWhatItMadeAndAddedWithItsC
     EXPECT_EQ(Checked(Record()), V1Record);
 }
 
+// A system file the installation made is marked so: the uninstaller removes it again when
+// nothing else is in it.
+TEST_F(InstallRecordTest, ASystemFileThereWasNoneOfIsRecordedAsCreated) {
+    std::filesystem::remove(C("CONFIG.SYS"));
+    std::filesystem::remove(C("AUTOEXEC.BAT"));
+    EXPECT_EQ(Install(FirstKeys).code, 0);
+    const std::string record = Checked(Record());
+    EXPECT_NE(record.find("SYSTEM C:\\CONFIG.SYS\r\nCREATED C:\\CONFIG.SYS\r\n"), std::string::npos)
+        << record;
+    EXPECT_NE(record.find("SYSTEM C:\\AUTOEXEC.BAT\r\nCREATED C:\\AUTOEXEC.BAT\r\n"),
+              std::string::npos)
+        << record;
+}
+
 TEST_F(InstallRecordTest, NoRecordWithoutTheUninstallerOrAfterAnInstallationThatFailed) {
     const struct {
         const char* what;

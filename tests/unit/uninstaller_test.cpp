@@ -92,6 +92,30 @@ TEST_F(UninstallerTest, RemovesTheUnchangedFilesTheEmptyDirectoriesTheRecordAndI
               std::vector<std::string>{"C:\\GAME"});
 }
 
+// A system file the installation made goes when the product's lines were all it held (DOS
+// without an AUTOEXEC.BAT asks for the date and time at its start; with an empty one it does
+// not), and stays with the user's lines when they added some.
+TEST_F(UninstallerTest, ASystemFileTheInstallationMadeGoesWhenNothingElseIsInIt) {
+    for (const std::string& mine : {std::string(), std::string("PROMPT $P$G\r\n")}) {
+        SCOPED_TRACE(mine);
+        fs::remove_all(C());
+        fs::create_directories(C());
+        PlaceProduct(GameFiles);
+        WriteFile(C("AUTOEXEC.BAT"), Call + "\r\n" + mine);
+        std::vector<std::string> record = GameRecord;
+        record.resize(8);
+        record.insert(record.end(), {"SYSTEM C:\\AUTOEXEC.BAT", "CREATED C:\\AUTOEXEC.BAT",
+                                     "ADDED " + Call});
+        WriteRecord(UninstallRecord(record));
+        EXPECT_EQ(Uninstall("'y' 'n' Enter").code, 0);
+        std::map<std::string, std::string> left;
+        if (!mine.empty()) {
+            left = {{"AUTOEXEC.BAT", mine}, {"AUTOEXEC.OLD", Call + "\r\n" + mine}};
+        }
+        EXPECT_EQ(Files(), left);
+    }
+}
+
 // A second version installed over the first carries the first's body behind its own: a section
 // of a file seen before goes on, a directory seen before counts once, and a directory the second
 // made inside the first's goes before it.
