@@ -9,44 +9,34 @@ constexpr uint8_t ShadowSideColour = 0x08;
 constexpr uint8_t ShadowBottomColour = 0x01;
 constexpr int LongestRun = 78;
 
-struct FrameChars {
-    uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
-};
-constexpr FrameChars SingleFrame = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
-constexpr FrameChars NoFrame = {' ', ' ', ' ', ' ', ' ', ' '};
-
-// A row of a box: first, a run of fill, and last.
-void MakeRow(Text& row, uint8_t first, uint8_t fill, int run, uint8_t last) {
-    row.Clear();
-    row.Append(first);
-    AppendRepeated(row, run, fill);
-    row.Append(last);
-}
+// The first, fill and last characters of the top, the middle and the bottom rows.
+using FrameChars = uint8_t[3][3];
+constexpr FrameChars SingleFrame = {{0xDA, 0xC4, 0xBF}, {0xB3, ' ', 0xB3}, {0xC0, 0xC4, 0xD9}};
+constexpr FrameChars NoFrame = {{' ', ' ', ' '}, {' ', ' ', ' '}, {' ', ' ', ' '}};
 
 }  // namespace
 
 void DrawBox(uint8_t attr, uint8_t left, uint8_t top, uint8_t width, uint8_t height, bool framed,
              bool shadow) {
     const FrameChars& frame = framed ? SingleFrame : NoFrame;
-    // The top and bottom rows take a run of at most 78 characters.
-    const int edgeRun = width - 2 > LongestRun ? LongestRun : width - 2;
-    Text row;
-    MakeRow(row, frame.topLeft, frame.horizontal, edgeRun, frame.topRight);
-    WriteAt(row, attr, left, top);
-    MakeRow(row, frame.vertical, Blank, width - 2, frame.vertical);
     const uint8_t middleRows = static_cast<uint8_t>(height - 2);
-    for (int i = 1; i <= middleRows; ++i) {
-        WriteAt(row, attr, left, static_cast<uint8_t>(top + i));
-        if (shadow) {
-            WriteAt(" ", ShadowSideColour, static_cast<uint8_t>(left + width),
-                    static_cast<uint8_t>(top + i));
+    Text row;
+    for (int i = 0; i <= middleRows + 1; ++i) {
+        const int part = i == 0 ? 0 : i > middleRows ? 2 : 1;
+        const uint8_t* chars = frame[part];
+        // The top and bottom rows take a run of at most 78 characters.
+        const int run = part != 1 && width - 2 > LongestRun ? LongestRun : width - 2;
+        row.Clear();
+        row.Append(chars[0]);
+        AppendRepeated(row, run, chars[1]);
+        row.Append(chars[2]);
+        const uint8_t y = static_cast<uint8_t>(top + i);
+        WriteAt(row, attr, left, y);
+        if (shadow && i > 0) {
+            WriteAt(" ", ShadowSideColour, static_cast<uint8_t>(left + width), y);
         }
     }
-    const uint8_t bottom = static_cast<uint8_t>(top + height - 1);
-    MakeRow(row, frame.bottomLeft, frame.horizontal, edgeRun, frame.bottomRight);
-    WriteAt(row, attr, left, bottom);
     if (shadow) {
-        WriteAt(" ", ShadowSideColour, static_cast<uint8_t>(left + width), bottom);
         row.Clear();
         AppendRepeated(row, width, Blank);
         WriteAt(row, ShadowBottomColour, static_cast<uint8_t>(left + 1),

@@ -1,5 +1,6 @@
 #include "toolkit/startup.h"
 
+#include "platform/dos_files.h"
 #include "platform/dos_process.h"
 #include "toolkit/cursor.h"
 #include "toolkit/keyboard.h"
@@ -14,33 +15,28 @@ namespace {
 
 constexpr uint8_t Backslash = '\\';
 
+uint8_t Upper(uint8_t ch) {
+    return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 32) : ch;
+}
+
 // Drive letter first, the drive's current directory for a name without a leading backslash,
 // capitals, and "." and ".." resolved.
 Text ExpandProgramName(const Text& name) {
-    Text full;
     Text rest = name;
-    if (name.At(1) == ':') {
-        const uint8_t letter = name.At(0);
-        full.Append(letter >= 'a' && letter <= 'z' ? static_cast<uint8_t>(letter - 32) : letter);
-        full.Append(':');
-        rest.DeleteAt(0, 2);
-    } else {
-        full.Append(CurrentDirectoryOf(0).At(0));
-        full.Append(':');
+    if (rest.At(1) != ':') {
+        rest.InsertAt(0, ':');
+        rest.InsertAt(0, static_cast<uint8_t>(platform::DosCurrentDrive() + 64));
     }
-    if (rest.At(0) != Backslash) {
-        Text current = CurrentDirectoryOf(static_cast<uint8_t>(full.At(0) - 64));
-        current.DeleteAt(0, 2);
-        if (current.Last() != Backslash) {
-            current.Append(Backslash);
-        }
-        current.Append(rest);
+    if (rest.At(2) != Backslash) {
+        Text current = CurrentDirectoryOf(static_cast<uint8_t>(Upper(rest.At(0)) - 64));
+        current.Append(Backslash);
+        current.Append(SubText(rest, 2, rest.Length()));
         rest = current;
     }
     // Components are laid out again from the root, "." dropped and ".." taking one back.
-    Text result = full;
+    Text result = SubText(rest, 0, 2);
     rest.Append(Backslash);
-    int start = 0;
+    int start = 2;
     while (start < rest.Length()) {
         const int end = rest.Find(Backslash, start);
         const Text component = SubText(rest, start, end - start);
@@ -50,21 +46,14 @@ Text ExpandProgramName(const Text& name) {
         }
         if (component.Equals("..")) {
             const int cut = result.FindLast(Backslash);
-            if (cut > 2) {
-                result.Truncate(cut);
-            } else {
-                result.Truncate(2);
-            }
+            result.Truncate(cut > 2 ? cut : 2);
             continue;
         }
         result.Append(Backslash);
         result.Append(component);
     }
     for (int i = 0; i < result.Length(); ++i) {
-        const uint8_t ch = result.At(i);
-        if (ch >= 'a' && ch <= 'z') {
-            result.Put(i, static_cast<uint8_t>(ch - 32));
-        }
+        result.Put(i, Upper(result.At(i)));
     }
     return result;
 }
@@ -73,7 +62,7 @@ Text ExpandProgramName(const Text& name) {
 
 void LocateProgram() {
     char name[80] = {};
-    if (platform::DosGetVersion().major >= 3 && platform::DosGetProgramName(name, sizeof name)) {
+    if (platform::DosGetProgramName(name, sizeof name)) {
         ProgramState.ProgramPath = ExpandProgramName(Text(name));
     } else {
         Text path = CountedString<79>(CurrentDirectoryOf(0));

@@ -52,12 +52,19 @@ namespace {
     __builtin_unreachable();
 }
 
-void WriteHex(uint16_t value, uint8_t* out) {
-    const char digits[] = "0123456789ABCDEF";
+uint8_t* PutText(uint8_t* out, const char* text) {
+    while (*text != 0) {
+        *out++ = static_cast<uint8_t>(*text++);
+    }
+    return out;
+}
+
+uint8_t* PutHex(uint8_t* out, uint16_t value) {
     for (int i = 3; i >= 0; --i) {
-        out[i] = static_cast<uint8_t>(digits[value & 15]);
+        out[i] = static_cast<uint8_t>("0123456789ABCDEF"[value & 15]);
         value = static_cast<uint16_t>(value >> 4);
     }
+    return out + 4;
 }
 
 }  // namespace
@@ -136,32 +143,19 @@ void FatalIoError(uint16_t code) {
     const uint16_t place =
         static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
     uint8_t report[40];
-    int length = 0;
-    for (const char* text = "\r\nRuntime error "; *text != 0; ++text) {
-        report[length++] = static_cast<uint8_t>(*text);
-    }
-    uint8_t digits[5];
-    int count = 0;
+    char number[6];
+    char* digits = number + sizeof number - 1;
+    *digits = 0;
     uint16_t value = code;
     do {
-        digits[count++] = static_cast<uint8_t>('0' + value % 10);
+        *--digits = static_cast<char>('0' + value % 10);
         value = static_cast<uint16_t>(value / 10);
     } while (value != 0);
-    while (count > 0) {
-        report[length++] = digits[--count];
-    }
-    for (const char* text = " at "; *text != 0; ++text) {
-        report[length++] = static_cast<uint8_t>(*text);
-    }
-    WriteHex(dos::CodeSegment(), report + length);
-    length += 4;
-    report[length++] = ':';
-    WriteHex(place, report + length);
-    length += 4;
-    for (const char* text = ".\r\n"; *text != 0; ++text) {
-        report[length++] = static_cast<uint8_t>(*text);
-    }
-    ConsoleWrite(report, static_cast<uint16_t>(length));
+    uint8_t* out = PutText(PutText(report, "\r\nRuntime error "), digits);
+    out = PutHex(PutText(out, " at "), dos::CodeSegment());
+    *out++ = ':';
+    out = PutText(PutHex(out, place), ".\r\n");
+    ConsoleWrite(report, static_cast<uint16_t>(out - report));
     Terminate(static_cast<uint8_t>(code & 0xFF));
 }
 
