@@ -7,7 +7,7 @@ void CheckEarlierRecord() {
     RecordState.EarlierCounts = RecordWanted();
     archive::Crc32Table& table = platform::HookStackTenant(CopiedFileProofPlace).table;
     archive::MakeCrc32Table(table);
-    const Text id = RecordLine("ID ", ProductIdText());
+    const Text id = RecordLine("ID ", Layout.ProductId);
     bool ours = false;
     bool counts = false;
     uint32_t crc = 0;

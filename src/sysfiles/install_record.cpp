@@ -84,10 +84,11 @@ void WriteInstallRecord() {
     archive::MakeCrc32Table(writing.table);
     writing.crc = 0;
     Put("SETUP86 RECORD 1", Text());
-    Put("ID ", ProductIdText());
-    Text value = Definition.ProductTitle;
-    TrimRight(value);
-    Put("TITLE ", value);
+    // The id and the title as the product file gives them: the uninstaller compares the id
+    // as it stands in its own block.
+    Put("ID ", Layout.ProductId);
+    Put("TITLE ", Definition.ProductTitle);
+    Text value;
     Put("TARGET ", CoreState.TargetDirectory);
     for (int n = 1; n <= RunState.UsedEntryCount; ++n) {
         if (EntryInstalled(n)) {

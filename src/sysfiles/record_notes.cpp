@@ -23,11 +23,6 @@ Text RecordPath() {
     return path;
 }
 
-Text ProductIdText() {
-    Text id = Layout.ProductId;
-    TrimRight(id);
-    return id;
-}
 
 Text RecordLine(const char* keyword, const Text& value) {
     Text line;

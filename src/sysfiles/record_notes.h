@@ -61,8 +61,6 @@ void StartNotes(SystemFileNotes& notes, const SystemFileUpdate& update);
 bool RecordWanted();
 // The record's path in the target directory.
 Text RecordPath();
-// The layout block's id without its trailing blanks.
-Text ProductIdText();
 // A line of the record: the keyword (with its blank) and the value.
 Text RecordLine(const char* keyword, const Text& value);
 // The CRC-32 carried on over the line and its CR LF.
