@@ -193,9 +193,9 @@ awk -v bytes=$(( $(stat -c %s "$work/DATA1.DAT") + $(stat -c %s "$work/DATA2.DAT
   }' "$work/proved.txt" "$work/unproved.txt"
 
 sfx=$(stat -c %s build/SFX.EXE)
-echo "against the budgets: INSTALL.EXE $exe of 49152 bytes ($((49152 - exe)) under)," \
+echo "against the budgets: INSTALL.EXE $exe of 50176 bytes, 48 KB and 1 KB for the uninstall record ($((50176 - exe)) under)," \
      "$((before - during)) of 65536 kept while a child runs ($((65536 - before + during)) under)," \
-     "SFX.EXE $sfx of 12288 bytes ($((12288 - sfx)) under)," \
+     "SFX.EXE $sfx of 12800 bytes ($((12800 - sfx)) under)," \
      "UNINSTAL.EXE $uninstaller of 20480 bytes ($((20480 - uninstaller)) under) and $uninstallerMemory of 81920 of memory ($((81920 - uninstallerMemory)) under)"
 
 exec >&3 3>&-

@@ -1,6 +1,6 @@
 // A text of [texts] as an author may write anything: encoding it either says what is wrong or
 // gives bytes that fit the field and the screen's room, read back as they were written and
-// stored as given (Yes and No padded).
+// stored as given (the labels of Yes and No, the installer's and the uninstaller's, padded).
 #include <string>
 
 #include "fuzz_input.h"
@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return label.substr(0, label.find_last_not_of(' ') + 1);
     };
     const std::string name = field.name;
-    const bool label = name == "yes" || name == "no";
+    const bool label =
+        name == "yes" || name == "no" || name == "uninstall_yes" || name == "uninstall_no";
     FUZZ_CHECK(label ? trimmed(GetText(blocks, field)) == trimmed(bytes)
                      : GetText(blocks, field) == bytes);
     return 0;
