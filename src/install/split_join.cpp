@@ -182,37 +182,31 @@ bool JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     }
     uint16_t joined = 0;
     CheckDos(platform::DosCreate(DosPath(header.name).text, 0, &joined));
-    Text part;
-    uint32_t left = 0;
-    uint16_t input = OpenPart(descriptor, part, left);
     DrawBox(Definition.BoxColour, 2, 11, 78, 3, true, true);
-    WriteAt(part, Definition.BoxColour, 3, 12);
-    uint32_t blocks = 0;
     uint8_t* const buffer = work.block;
     bool full = false;
-    while (!part.IsEmpty()) {
-        WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
-        ++blocks;
+    do {
+        Text part;
+        uint32_t left = 0;
+        const uint16_t input = OpenPart(descriptor, part, left);
+        Text shown = part;
+        PadText(shown, 76, true);
+        WriteAt(shown, Definition.BoxColour, 3, 12);
+        uint32_t blocks = 0;
         uint16_t got = 0;
-        CheckDos(platform::DosRead(input, buffer, sizeof work.block, &got));
-        uint16_t wrote = 0;
-        CheckDos(platform::DosWrite(joined, buffer, got, &wrote));
-        // Once the disk is full, each part left is deleted after its first block.
-        full |= wrote < got;
-        left = got >= left || full ? 0 : left - got;
-        if (left == 0 || got == 0) {
-            CheckDos(platform::DosClose(input));
-            CheckDos(platform::DosDelete(DosPath(part).text));
-            part.Clear();
-            if (!AtEndOfText(descriptor)) {
-                input = OpenPart(descriptor, part, left);
-                Text shown = part;
-                PadText(shown, 76, true);
-                WriteAt(shown, Definition.BoxColour, 3, 12);
-                blocks = 0;
-            }
-        }
-    }
+        do {
+            WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
+            ++blocks;
+            CheckDos(platform::DosRead(input, buffer, sizeof work.block, &got));
+            uint16_t wrote = 0;
+            CheckDos(platform::DosWrite(joined, buffer, got, &wrote));
+            // Once the disk is full, each part left is deleted after its first block.
+            full |= wrote < got;
+            left = got >= left || full ? 0 : left - got;
+        } while (left != 0 && got != 0);
+        CheckDos(platform::DosClose(input));
+        CheckDos(platform::DosDelete(DosPath(part).text));
+    } while (!AtEndOfText(descriptor));
     // A date that cannot be set leaves the joined file dated now; its bytes are whole.
     static_cast<void>(
         platform::DosSetFileTime(joined, static_cast<uint16_t>(header.timeStamp & 0xFFFF),
