@@ -22,6 +22,8 @@
 namespace {
 
 constexpr int NameLength = 12;
+// The header, the joined file's name, its time stamp and a second number; the parts follow.
+constexpr int HeaderLines = 4;
 // The joining line's blanks cover the copying line before it.
 constexpr int JoiningLineLength = 39;
 
@@ -86,8 +88,10 @@ bool DescriptorNamesArePlain(TextFile& descriptor, Text& line) {
     return true;
 }
 
-void SkipHeaderLines(TextFile& descriptor) {
-    for (int i = 0; i < 4; ++i) {
+// Positions the descriptor at its line lines + 1.
+void RewindPast(TextFile& descriptor, int lines) {
+    RewindTextFile(descriptor);
+    for (int i = 0; i < lines; ++i) {
         SkipLineRest(descriptor);
     }
 }
@@ -106,8 +110,7 @@ uint32_t SizeOf(const Text& name) {
 // so that its path buffer is not on the stack while a diskette prompt draws.
 [[gnu::noinline]] void DeleteCopiedParts(TextFile& descriptor, const uint8_t* copied, int count,
                                          Text& part) {
-    RewindTextFile(descriptor);
-    SkipHeaderLines(descriptor);
+    RewindPast(descriptor, HeaderLines);
     for (int i = 0; i <= count && i < 256; ++i) {
         ReadTextLine(descriptor, part);
         if ((copied[i / 8] >> i % 8) & 1) {
@@ -235,16 +238,14 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, JoinWork& work,
         CloseTextFile(descriptor);
         return SplitDescriptorInvalid;
     }
-    RewindTextFile(descriptor);
-    SkipLineRest(descriptor);
+    RewindPast(descriptor, 1);
     ReadTextLine(descriptor, line, NameLength);
     header.name = line;
     header.timeStamp = ReadNumberLine(descriptor, line);
     header.second = ReadNumberLine(descriptor, line);
     const uint16_t code = GatherParts(work, root, diskNumber, entry, line);
     if (code == 0) {
-        RewindTextFile(descriptor);
-        SkipHeaderLines(descriptor);
+        RewindPast(descriptor, HeaderLines);
         return 0;
     }
     CloseTextFile(descriptor);
