@@ -96,6 +96,10 @@ void RewindPast(TextFile& descriptor, int lines) {
     }
 }
 
+platform::DosError Delete(const Text& name) {
+    return platform::DosDelete(DosPath(name).text);
+}
+
 uint32_t SizeOf(const Text& name) {
     platform::DosFindData found;
     CheckDos(platform::DosFindFirst(DosPath(name).text, 0, &found));
@@ -114,7 +118,7 @@ uint32_t SizeOf(const Text& name) {
     for (int i = 0; i <= count && i < 256; ++i) {
         ReadTextLine(descriptor, part);
         if ((copied[i / 8] >> i % 8) & 1) {
-            static_cast<void>(platform::DosDelete(DosPath(part).text));
+            static_cast<void>(Delete(part));
         }
     }
 }
@@ -208,7 +212,7 @@ bool JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
             left = got >= left || full ? 0 : left - got;
         } while (left != 0 && got != 0);
         CheckDos(platform::DosClose(input));
-        CheckDos(platform::DosDelete(DosPath(part).text));
+        CheckDos(Delete(part));
     } while (!AtEndOfText(descriptor));
     // A date that cannot be set leaves the joined file dated now; its bytes are whole.
     static_cast<void>(
@@ -249,7 +253,7 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, JoinWork& work,
         return 0;
     }
     CloseTextFile(descriptor);
-    static_cast<void>(platform::DosDelete(DosPath(name).text));  // the parts went too
+    static_cast<void>(Delete(name));  // the parts went too
     return code;
 }
 
@@ -265,7 +269,7 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
     if (code == 0) {
         const bool joined = JoinParts(work, header, blinking);
         CloseTextFile(work.descriptor);
-        CheckDos(platform::DosDelete(DosPath(name).text));
+        CheckDos(Delete(name));
         const LayoutRecord* descriptor = LayoutOf(entry, 0);
         if (!joined) {
             code = SplitDiskFull;
