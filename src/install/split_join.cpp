@@ -22,6 +22,8 @@
 namespace {
 
 constexpr int NameLength = 12;
+// The header, the joined file's name, its time stamp and a second number; the parts follow.
+constexpr int HeaderLines = 4;
 // The joining line's blanks cover the copying line before it.
 constexpr int JoiningLineLength = 39;
 
@@ -86,10 +88,16 @@ bool DescriptorNamesArePlain(TextFile& descriptor, Text& line) {
     return true;
 }
 
-void SkipHeaderLines(TextFile& descriptor) {
-    for (int i = 0; i < 4; ++i) {
+// Positions the descriptor at its line lines + 1.
+void RewindPast(TextFile& descriptor, int lines) {
+    RewindTextFile(descriptor);
+    for (int i = 0; i < lines; ++i) {
         SkipLineRest(descriptor);
     }
+}
+
+platform::DosError Delete(const Text& name) {
+    return platform::DosDelete(DosPath(name).text);
 }
 
 uint32_t SizeOf(const Text& name) {
@@ -106,12 +114,11 @@ uint32_t SizeOf(const Text& name) {
 // so that its path buffer is not on the stack while a diskette prompt draws.
 [[gnu::noinline]] void DeleteCopiedParts(TextFile& descriptor, const uint8_t* copied, int count,
                                          Text& part) {
-    RewindTextFile(descriptor);
-    SkipHeaderLines(descriptor);
+    RewindPast(descriptor, HeaderLines);
     for (int i = 0; i <= count && i < 256; ++i) {
         ReadTextLine(descriptor, part);
         if ((copied[i / 8] >> i % 8) & 1) {
-            static_cast<void>(platform::DosDelete(DosPath(part).text));
+            static_cast<void>(Delete(part));
         }
     }
 }
@@ -182,37 +189,31 @@ bool JoinParts(JoinWork& work, const SplitHeader& header, uint8_t blinking) {
     }
     uint16_t joined = 0;
     CheckDos(platform::DosCreate(DosPath(header.name).text, 0, &joined));
-    Text part;
-    uint32_t left = 0;
-    uint16_t input = OpenPart(descriptor, part, left);
     DrawBox(Definition.BoxColour, 2, 11, 78, 3, true, true);
-    WriteAt(part, Definition.BoxColour, 3, 12);
-    uint32_t blocks = 0;
     uint8_t* const buffer = work.block;
     bool full = false;
-    while (!part.IsEmpty()) {
-        WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
-        ++blocks;
+    do {
+        Text part;
+        uint32_t left = 0;
+        const uint16_t input = OpenPart(descriptor, part, left);
+        Text shown = part;
+        PadText(shown, 76, true);
+        WriteAt(shown, Definition.BoxColour, 3, 12);
+        uint32_t blocks = 0;
         uint16_t got = 0;
-        CheckDos(platform::DosRead(input, buffer, sizeof work.block, &got));
-        uint16_t wrote = 0;
-        CheckDos(platform::DosWrite(joined, buffer, got, &wrote));
-        // Once the disk is full, each part left is deleted after its first block.
-        full |= wrote < got;
-        left = got >= left || full ? 0 : left - got;
-        if (left == 0 || got == 0) {
-            CheckDos(platform::DosClose(input));
-            CheckDos(platform::DosDelete(DosPath(part).text));
-            part.Clear();
-            if (!AtEndOfText(descriptor)) {
-                input = OpenPart(descriptor, part, left);
-                Text shown = part;
-                PadText(shown, 76, true);
-                WriteAt(shown, Definition.BoxColour, 3, 12);
-                blocks = 0;
-            }
-        }
-    }
+        do {
+            WriteAt(".", Definition.BoxColour, static_cast<uint8_t>(15 + blocks / 16), 12);
+            ++blocks;
+            CheckDos(platform::DosRead(input, buffer, sizeof work.block, &got));
+            uint16_t wrote = 0;
+            CheckDos(platform::DosWrite(joined, buffer, got, &wrote));
+            // Once the disk is full, each part left is deleted after its first block.
+            full |= wrote < got;
+            left = got >= left || full ? 0 : left - got;
+        } while (left != 0 && got != 0);
+        CheckDos(platform::DosClose(input));
+        CheckDos(Delete(part));
+    } while (!AtEndOfText(descriptor));
     // A date that cannot be set leaves the joined file dated now; its bytes are whole.
     static_cast<void>(
         platform::DosSetFileTime(joined, static_cast<uint16_t>(header.timeStamp & 0xFFFF),
@@ -241,20 +242,18 @@ uint16_t ReadSplitDescriptor(const Text& name, const Text& root, JoinWork& work,
         CloseTextFile(descriptor);
         return SplitDescriptorInvalid;
     }
-    RewindTextFile(descriptor);
-    SkipLineRest(descriptor);
+    RewindPast(descriptor, 1);
     ReadTextLine(descriptor, line, NameLength);
     header.name = line;
     header.timeStamp = ReadNumberLine(descriptor, line);
     header.second = ReadNumberLine(descriptor, line);
     const uint16_t code = GatherParts(work, root, diskNumber, entry, line);
     if (code == 0) {
-        RewindTextFile(descriptor);
-        SkipHeaderLines(descriptor);
+        RewindPast(descriptor, HeaderLines);
         return 0;
     }
     CloseTextFile(descriptor);
-    static_cast<void>(platform::DosDelete(DosPath(name).text));  // the parts went too
+    static_cast<void>(Delete(name));  // the parts went too
     return code;
 }
 
@@ -270,7 +269,7 @@ uint16_t JoinSplitParts(const Text& name, const Text& root, uint8_t& diskNumber,
     if (code == 0) {
         const bool joined = JoinParts(work, header, blinking);
         CloseTextFile(work.descriptor);
-        CheckDos(platform::DosDelete(DosPath(name).text));
+        CheckDos(Delete(name));
         const LayoutRecord* descriptor = LayoutOf(entry, 0);
         if (!joined) {
             code = SplitDiskFull;
