@@ -74,13 +74,16 @@ Product Read(const Folder& folder, const std::string& tables) {
 // texts block, then more code.
 std::vector<unsigned char> BuiltUninstaller() {
     const UninstallBlock block = EmptyUninstallBlock();
-    std::vector<unsigned char> program = {'M', 'Z', 0, 0, 1, 0};
-    program.resize(100, 0x90);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&block);
-    program.insert(program.end(), bytes, bytes + sizeof block);
-    const auto* texts = reinterpret_cast<const unsigned char*>(&EnglishUninstallBlock);
-    program.insert(program.end(), texts, texts + sizeof EnglishUninstallBlock);
-    program.resize(program.size() + 40, 0xC3);
+    // Made at its whole size at once: GCC's Release build takes a vector grown in steps for a
+    // write out of its bounds.
+    std::vector<unsigned char> program(100 + sizeof block + sizeof EnglishUninstallBlock + 40,
+                                       0xC3);
+    std::fill_n(program.begin(), 100, 0x90);
+    const unsigned char header[] = {'M', 'Z', 0, 0, 1, 0};
+    std::copy(std::begin(header), std::end(header), program.begin());
+    std::memcpy(program.data() + 100, &block, sizeof block);
+    std::memcpy(program.data() + 100 + sizeof block, &EnglishUninstallBlock,
+                sizeof EnglishUninstallBlock);
     return program;
 }
 
