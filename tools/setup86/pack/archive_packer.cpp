@@ -3,6 +3,7 @@
 #include <lzma.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -496,44 +497,118 @@ void Append(std::vector<unsigned char>& out, const T& value) {
     out.insert(out.end(), bytes, bytes + sizeof value);
 }
 
-// Files this small gain nothing measurable from a filter, or from a model of their own.
-constexpr size_t FilteredFrom = 4096;
-constexpr size_t OwnModelFrom = 65536;
-
 // How a file goes into the stream: its filter, and the model's lc, lp and pb.
 struct FileWay {
     uint8_t filter;
     archive::LzmaProperties properties;
 };
 
-// The filter and model that pack the file smallest alone, where one pays at all: each is tried
-// at a middle preset, which ranks them as the best one does. A model of its own must win by
-// more, as it starts afresh in the stream (and the file after it too).
-FileWay ChooseWay(const std::vector<unsigned char>& bytes,
-                  const archive::LzmaProperties& properties, unsigned threads) {
+// The filters worth a trial on these bytes, none first. Measured on the bench corpora and the
+// host's programs: a call filter wins only on x86 code, where calls and jumps with a near 32-bit
+// offset come at 0.7 % of the bytes and more, and at most 0.02 % elsewhere; a delta wins only
+// where the differences at its distance have less order-0 entropy than the bytes themselves.
+std::vector<uint8_t> FiltersToTry(const std::vector<unsigned char>& bytes) {
+    uint32_t counts[5][256] = {};
+    size_t nearCalls = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        ++counts[0][bytes[i]];
+        for (size_t d = 1; d <= 4; ++d) {
+            ++counts[d][static_cast<uint8_t>(bytes[i] - (i >= d ? bytes[i - d] : 0))];
+        }
+        if ((bytes[i] == 0xE8 || bytes[i] == 0xE9) && i + 4 < bytes.size()) {
+            const uint32_t offset = bytes[i + 1] | bytes[i + 2] << 8 | bytes[i + 3] << 16 |
+                                    static_cast<uint32_t>(bytes[i + 4]) << 24;
+            nearCalls += offset + (1u << 20) < (2u << 20) ? 1 : 0;
+        }
+    }
+    // Order-0 entropy in bits, times the size: the common term n log n drops out of comparisons.
+    const auto entropy = [](const uint32_t(&count)[256]) {
+        double sum = 0;
+        for (const uint32_t c : count) {
+            sum -= c != 0 ? c * std::log2(static_cast<double>(c)) : 0;
+        }
+        return sum;
+    };
+    std::vector<uint8_t> filters{archive::FilterNone};
+    const double plain = entropy(counts[0]);
+    for (uint8_t d = 1; d <= 4; ++d) {
+        if (entropy(counts[d]) < plain) {
+            filters.push_back(static_cast<uint8_t>(archive::FilterDelta1 + d - 1));
+        }
+    }
+    if (nearCalls * 250 >= bytes.size()) {
+        filters.push_back(archive::FilterCalls16);
+        filters.push_back(archive::FilterCalls32);
+    }
+    return filters;
+}
+
+// Files this small gain nothing measurable from a filter, or from a model of their own.
+constexpr size_t FilteredFrom = 4096;
+constexpr size_t OwnModelFrom = 65536;
+
+// The ways worth a trial on a file, the plain one first.
+std::vector<FileWay> WaysToTry(const std::vector<unsigned char>& bytes,
+                               const archive::LzmaProperties& properties) {
     if (bytes.size() < FilteredFrom) {
-        return {archive::FilterNone, properties};
+        return {{archive::FilterNone, properties}};
     }
     // lc, lp and pb for text and code, and for samples of two and four bytes.
     const archive::LzmaProperties models[] = {
         properties, {0, 1, 1, properties.dictionarySize}, {0, 2, 2, properties.dictionarySize}};
     const size_t modelCount = bytes.size() < OwnModelFrom ? 1 : std::size(models);
-    std::vector<size_t> sizes(archive::FilterCount * modelCount);
-    RunConcurrently(sizes.size(), threads, [&](size_t way) {
-        std::vector<unsigned char> filtered = bytes;
-        const auto filter = static_cast<uint8_t>(way % archive::FilterCount);
-        archive::ApplyFilter(filter, filtered.data(), filtered.size());
-        sizes[way] = RawLzma(filtered, PresetOptions(models[way / archive::FilterCount], 6)).size();
-    });
-    // A filter must win clearly: what it saves alone shrinks in the stream.
-    size_t best = 0;
-    for (size_t way = 1; way < sizes.size(); ++way) {
-        const size_t margin = sizes[0] / (way < archive::FilterCount ? 200 : 50) + 64;
-        if (sizes[way] + margin < sizes[0] && sizes[way] < sizes[best]) {
-            best = way;
+    const std::vector<uint8_t> filters = FiltersToTry(bytes);
+    std::vector<FileWay> ways;
+    for (size_t m = 0; m < modelCount; ++m) {
+        for (const uint8_t filter : filters) {
+            ways.push_back({filter, models[m]});
         }
     }
-    return {static_cast<uint8_t>(best % archive::FilterCount), models[best / archive::FilterCount]};
+    return ways;
+}
+
+// For each file, the way that packs it smallest alone, where one pays at all: each is tried at
+// a middle preset, which ranks them as the best one does, all files' trials on every core at
+// once. A model of its own must win by more, as it starts afresh in the stream (and the file
+// after it too).
+std::vector<FileWay> ChooseWays(const std::vector<std::vector<unsigned char>>& contents,
+                                const std::vector<size_t>& files,
+                                const archive::LzmaProperties& properties, unsigned threads) {
+    std::vector<std::vector<FileWay>> candidates(files.size());
+    RunConcurrently(files.size(), threads,
+                    [&](size_t k) { candidates[k] = WaysToTry(contents[files[k]], properties); });
+    std::vector<std::pair<size_t, size_t>> trials;  // (file, way), where there is a choice
+    for (size_t k = 0; k < files.size(); ++k) {
+        for (size_t way = 0; candidates[k].size() > 1 && way < candidates[k].size(); ++way) {
+            trials.emplace_back(k, way);
+        }
+    }
+    std::vector<size_t> sizes(trials.size());
+    RunConcurrently(trials.size(), threads, [&](size_t t) {
+        const FileWay& way = candidates[trials[t].first][trials[t].second];
+        std::vector<unsigned char> filtered = contents[files[trials[t].first]];
+        archive::ApplyFilter(way.filter, filtered.data(), filtered.size());
+        sizes[t] = RawLzma(filtered, PresetOptions(way.properties, 6)).size();
+    });
+    std::vector<FileWay> chosen;
+    for (size_t k = 0, t = 0; k < files.size(); ++k) {
+        const std::vector<FileWay>& ways = candidates[k];
+        size_t best = 0;
+        // A filter must win clearly: what it saves alone shrinks in the stream.
+        for (size_t way = 1; ways.size() > 1 && way < ways.size(); ++way) {
+            const bool ownModel =
+                ways[way].properties.literalContextBits != properties.literalContextBits ||
+                ways[way].properties.literalPositionBits != properties.literalPositionBits ||
+                ways[way].properties.positionBits != properties.positionBits;
+            const size_t margin = sizes[t] / (ownModel ? 50 : 200) + 64;
+            if (sizes[t + way] + margin < sizes[t] && sizes[t + way] < sizes[t + best]) {
+                best = way;
+            }
+        }
+        t += ways.size() > 1 ? ways.size() : 0;
+        chosen.push_back(ways[best]);
+    }
+    return chosen;
 }
 
 // A version 3 archive: the files in the order of their paths, each copy (the same bytes as a
@@ -578,11 +653,16 @@ std::vector<unsigned char> PackStream(const std::vector<unsigned char>& stub,
             }
         }
     }
-    std::vector<FileWay> ways(headers.size(), FileWay{archive::FilterNone, properties});
+    std::vector<size_t> originals;
     for (const size_t i : entries) {
         if (original[i] == i) {
-            ways[i] = ChooseWay(contents[i], properties, threads);
+            originals.push_back(i);
         }
+    }
+    std::vector<FileWay> ways(headers.size(), FileWay{archive::FilterNone, properties});
+    const std::vector<FileWay> chosen = ChooseWays(contents, originals, properties, threads);
+    for (size_t k = 0; k < originals.size(); ++k) {
+        ways[originals[k]] = chosen[k];
     }
     // The stream is flushed behind each header of a file with bytes: damage met in a file's
     // bytes then leaves its header with the archive program, whose message names the file.
